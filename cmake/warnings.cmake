@@ -1,0 +1,10 @@
+function(claw_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+                                             -Wnon-virtual-dtor -Wno-missing-field-initializers)
+    if(CLAW_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+    if(EMSCRIPTEN)
+        target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine -fexceptions)
+    endif()
+endfunction()

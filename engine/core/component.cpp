@@ -1,0 +1,45 @@
+#include "engine/core/component.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/core/lifecycle.hpp"
+#include "engine/runtime/log.hpp"
+#include "engine/runtime/runtime_impl.hpp"
+
+namespace Engine {
+
+Component::Component() = default;
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+
+void Component::SetEnabled(bool enabled) { detail::Lifecycle::SetEnabled(*this, enabled); }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!IsAlive() || _destroying) {
+        Log::Error("Cannot start a routine on a destroyed component.");
+        return {};
+    }
+    if (!_owner->ActiveInHierarchy()) {
+        Log::Error(fmt::format(
+            "Cannot start a routine on a component of \"{0}\": the object is inactive.",
+            _owner->Name()));
+        return {};
+    }
+    return CurrentImpl().routines.Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    auto task = handle.Task().lock();
+    if (task && task->host == this) {
+        CurrentImpl().routines.Stop(handle);
+    }
+}
+
+void Component::StopAllRoutines() {
+    if (_routineCount > 0) {
+        CurrentImpl().routines.StopAll(*this);
+    }
+}
+
+}  // namespace Engine

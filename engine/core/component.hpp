@@ -1,0 +1,88 @@
+#pragma once
+// Behaviour attached to a scene object. The engine calls the lifecycle hooks
+// in this order: OnCreate (once, when the object is first active), OnEnable
+// (each time it becomes active and enabled), Start (once, before its first
+// Update), Update (every frame), OnDisable, OnDestroy. Errors raised by a hook
+// are written to the error log and the frame goes on.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/routine/routine.hpp"
+
+namespace Engine {
+
+class SceneObject;
+class Transform;
+class Collider;
+class RoutineScheduler;
+namespace detail {
+struct Lifecycle;
+}
+
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    SceneObject& Owner() const { return *_owner; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an active object, and its OnEnable has run.
+    bool IsActiveAndEnabled() const { return _live; }
+    bool HasStarted() const { return _started; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Runs the routine's first step now; later steps run in the frame's
+    // routine phase. The routine ends when this component is destroyed or its
+    // object deactivated, not when the component is disabled.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Trigger contacts, called by the physics system on both objects' components.
+    virtual void OnTriggerBegin(Collider& /*other*/) {}
+    virtual void OnTriggerContinue(Collider& /*other*/) {}
+    virtual void OnTriggerEnd(Collider& /*other*/) {}
+
+    // Components that never need Update (such as Transform) opt out, which
+    // keeps them off the frame's update list.
+    bool _wantsUpdate = true;
+
+private:
+    friend class SceneObject;
+    friend class RoutineScheduler;
+    friend struct detail::Lifecycle;
+
+    SceneObject* _owner = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _live = false;
+    bool _started = false;
+    bool _startQueued = false;
+    bool _destroying = false;
+    int _routineCount = 0;
+    std::int32_t _updateSlot = -1;
+    std::int32_t _startSlot = -1;
+};
+
+}  // namespace Engine
+
+#include "engine/core/scene_object.hpp"
+
+template <class T>
+T* Engine::Component::GetComponent() const {
+    return _owner->GetComponent<T>();
+}

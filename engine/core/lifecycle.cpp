@@ -1,0 +1,364 @@
+#include "engine/core/lifecycle.hpp"
+
+#include <fmt/format.h>
+
+#include <exception>
+
+#include "engine/core/component.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/runtime/log.hpp"
+#include "engine/runtime/runtime_impl.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_internal.hpp"
+
+namespace Engine::detail {
+
+namespace {
+struct DepthGuard {
+    Runtime::Impl& impl;
+    explicit DepthGuard(Runtime::Impl& i) : impl(i) { impl.callDepth++; }
+    ~DepthGuard() { impl.callDepth--; }
+};
+
+void SweepIfIdle(Runtime::Impl& impl) {
+    if (impl.CanSweep()) {
+        impl.Sweep();
+    }
+}
+}  // namespace
+
+void Lifecycle::Guarded(const std::function<void()>& call) {
+    DepthGuard depth(CurrentImpl());
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+    } catch (...) {
+        Log::Error("unknown error");
+    }
+}
+
+void Lifecycle::CallHook(Component& c, void (Component::*hook)()) {
+    DepthGuard depth(CurrentImpl());
+    try {
+        (c.*hook)();
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+    } catch (...) {
+        Log::Error("unknown error");
+    }
+}
+
+void Lifecycle::CallTrigger(Component& c, TriggerCall kind, Collider& other) {
+    if (!c.IsAlive() || !c._live) {
+        return;
+    }
+    DepthGuard depth(CurrentImpl());
+    try {
+        switch (kind) {
+            case TriggerCall::Begin:
+                c.OnTriggerBegin(other);
+                break;
+            case TriggerCall::Continue:
+                c.OnTriggerContinue(other);
+                break;
+            case TriggerCall::End:
+                c.OnTriggerEnd(other);
+                break;
+        }
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+    } catch (...) {
+        Log::Error("unknown error");
+    }
+}
+
+void Lifecycle::Attached(Component& c) {
+    Runtime::Impl& impl = CurrentImpl();
+    if (c._wantsUpdate) {
+        c._updateSlot = static_cast<std::int32_t>(impl.updateList.size());
+        impl.updateList.push_back(&c);
+    }
+    if (impl.batchDepth > 0) {
+        impl.batchQueue.emplace_back(&c);
+        return;
+    }
+    BringUp(c);
+}
+
+void Lifecycle::BringUp(Component& c) {
+    if (!c.IsAlive() || c._destroying || !c._owner->ActiveInHierarchy()) {
+        return;
+    }
+    if (!c._created) {
+        c._created = true;
+        CallHook(c, &Component::OnCreate);
+    }
+    if (c.IsAlive() && c._enabled && !c._live && c._owner->ActiveInHierarchy()) {
+        c._live = true;
+        CallHook(c, &Component::OnEnable);
+        if (c.IsAlive() && !c._started && c._startSlot < 0 && c._wantsUpdate) {
+            Runtime::Impl& impl = CurrentImpl();
+            c._startSlot = static_cast<std::int32_t>(impl.startList.size());
+            impl.startList.push_back(&c);
+        }
+    }
+}
+
+void Lifecycle::Disable(Component& c) {
+    if (c._live) {
+        c._live = false;
+        CallHook(c, &Component::OnDisable);
+    }
+}
+
+void Lifecycle::SetEnabled(Component& c, bool enabled) {
+    if (c._enabled == enabled || !c.IsAlive()) {
+        return;
+    }
+    c._enabled = enabled;
+    if (enabled) {
+        if (CurrentImpl().batchDepth == 0 || c._created) {
+            BringUp(c);
+        }
+    } else {
+        Disable(c);
+    }
+}
+
+void Lifecycle::SetActive(SceneObject& o, bool active) {
+    if (o._activeSelf == active || !o.IsAlive()) {
+        return;
+    }
+    o._activeSelf = active;
+    const Transform* parent = o._transform->Parent();
+    UpdateHierarchy(o, parent == nullptr || parent->Owner().ActiveInHierarchy());
+}
+
+void Lifecycle::UpdateHierarchy(SceneObject& o, bool parentActive) {
+    const bool active = parentActive && o._activeSelf;
+    if (active == o._activeInHierarchy || !o.IsAlive()) {
+        return;
+    }
+    o._activeInHierarchy = active;
+    Runtime::Impl& impl = CurrentImpl();
+    // Callbacks may add components or children: walk what existed on entry.
+    const std::size_t componentCount = o._components.size();
+    for (std::size_t i = 0; i < componentCount && o.IsAlive(); ++i) {
+        Component* c = o._components[i].get();
+        if (c == nullptr || !c->IsAlive()) {
+            continue;
+        }
+        if (active) {
+            if (impl.batchDepth > 0 && !c->_created) {
+                continue;  // the batch brings it up
+            }
+            BringUp(*c);
+        } else {
+            Disable(*c);
+            if (c->_routineCount > 0) {
+                impl.routines.StopAll(*c);
+            }
+        }
+    }
+    const std::vector<Transform*> children = o._transform->_children;
+    for (Transform* child : children) {
+        if (child->IsAlive() && o.IsAlive()) {
+            UpdateHierarchy(child->Owner(), o._activeInHierarchy);
+        }
+    }
+}
+
+void Lifecycle::RunStart(Component& c) {
+    // Leaves the start list: it is compacted after the phase.
+    CurrentImpl().startList[static_cast<std::size_t>(c._startSlot)] = nullptr;
+    CurrentImpl().startListDirty = true;
+    c._startSlot = -1;
+    if (c._started || !c._live) {
+        return;  // disabled before its start: queued again at its next enable
+    }
+    c._started = true;
+    CallHook(c, &Component::Start);
+}
+
+void Lifecycle::RunUpdate(Component& c) { CallHook(c, &Component::Update); }
+
+bool Lifecycle::IsUpdating(const Component& c) { return c._live && c._started; }
+
+void Lifecycle::DestroyNow(Object& object) {
+    if (auto* o = dynamic_cast<SceneObject*>(&object)) {
+        DestroyObjectNow(*o);
+    } else if (auto* c = dynamic_cast<Component*>(&object)) {
+        if (dynamic_cast<Transform*>(c) != nullptr) {
+            Log::Error(fmt::format("Cannot destroy the Transform of \"{0}\"; destroy the object instead.",
+                                   c->Owner().Name()));
+            return;
+        }
+        DestroyComponentNow(*c);
+    }
+    SweepIfIdle(CurrentImpl());
+}
+
+namespace {
+void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
+    out.push_back(&o);
+    for (Transform* child : o.GetTransform().Children()) {
+        CollectSubtree(child->Owner(), out);
+    }
+}
+
+void ReleaseSlot(std::vector<Component*>& list, std::int32_t& slot, bool& dirty) {
+    if (slot >= 0) {
+        list[static_cast<std::size_t>(slot)] = nullptr;
+        slot = -1;
+        dirty = true;
+    }
+}
+}  // namespace
+
+void Lifecycle::DestroyComponentNow(Component& c) {
+    if (!c.IsAlive() || c._destroying) {
+        return;
+    }
+    Runtime::Impl& impl = CurrentImpl();
+    c._destroying = true;
+    Disable(c);
+    if (c._created) {
+        CallHook(c, &Component::OnDestroy);
+    }
+    if (c._routineCount > 0) {
+        impl.routines.StopAll(c);
+    }
+    ReleaseSlot(impl.updateList, c._updateSlot, impl.updateListDirty);
+    ReleaseSlot(impl.startList, c._startSlot, impl.startListDirty);
+    c.MarkDead();
+    SceneObject& owner = *c._owner;
+    for (auto& slot : owner._components) {
+        if (slot.get() == &c) {
+            impl.graveyard.push_back(std::move(slot));
+            impl.objectsToCompact.push_back(&owner);
+            break;
+        }
+    }
+}
+
+void Lifecycle::DestroyObjectNow(SceneObject& root) {
+    if (!root.IsAlive() || root._destroying) {
+        return;
+    }
+    Runtime::Impl& impl = CurrentImpl();
+    std::vector<SceneObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (SceneObject* o : subtree) {
+        o->_destroying = true;
+    }
+    for (SceneObject* o : subtree) {
+        for (std::size_t i = 0; i < o->_components.size(); ++i) {
+            if (Component* c = o->_components[i].get(); c != nullptr && c->IsAlive()) {
+                c->_destroying = true;
+                Disable(*c);
+            }
+        }
+    }
+    for (SceneObject* o : subtree) {
+        for (std::size_t i = 0; i < o->_components.size(); ++i) {
+            if (Component* c = o->_components[i].get(); c != nullptr && c->IsAlive() && c->_created) {
+                CallHook(*c, &Component::OnDestroy);
+            }
+        }
+    }
+    for (SceneObject* o : subtree) {
+        for (auto& slot : o->_components) {
+            Component* c = slot.get();
+            if (c == nullptr || !c->IsAlive()) {
+                continue;
+            }
+            if (c->_routineCount > 0) {
+                impl.routines.StopAll(*c);
+            }
+            ReleaseSlot(impl.updateList, c->_updateSlot, impl.updateListDirty);
+            ReleaseSlot(impl.startList, c->_startSlot, impl.startListDirty);
+            c->MarkDead();
+        }
+        o->MarkDead();
+    }
+    // Detach from the parent; the destroyed children keep their links.
+    if (Transform* parent = root._transform->_parent) {
+        std::erase(parent->_children, root._transform);
+        root._transform->_parent = nullptr;
+    }
+    for (SceneObject* o : subtree) {
+        Scene& scene = *o->_scene;
+        impl.graveyard.push_back(std::move(scene._objects[o->_slot]));
+        scene._needsSweep = true;
+    }
+}
+
+void Lifecycle::Sweep(Runtime::Impl& impl) {
+    for (SceneObject* owner : impl.objectsToCompact) {
+        // The owner may itself be in the graveyard; its list is compacted
+        // harmlessly before it is freed below.
+        std::erase(owner->_components, nullptr);
+    }
+    impl.objectsToCompact.clear();
+    auto compactScene = [](Scene& scene) {
+        if (!scene._needsSweep) {
+            return;
+        }
+        scene._needsSweep = false;
+        std::erase(scene._objects, nullptr);
+        for (std::size_t i = 0; i < scene._objects.size(); ++i) {
+            scene._objects[i]->_slot = i;
+        }
+    };
+    for (auto& scene : impl.scenes) {
+        compactScene(*scene);
+    }
+    for (auto& scene : impl.unloadedScenes) {
+        compactScene(*scene);
+    }
+    if (impl.persistent) {
+        compactScene(*impl.persistent);
+    }
+    auto compactList = [](std::vector<Component*>& list, bool& dirty, bool update) {
+        if (!dirty) {
+            return;
+        }
+        dirty = false;
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            (update ? list[i]->_updateSlot : list[i]->_startSlot) = static_cast<std::int32_t>(i);
+        }
+    };
+    compactList(impl.updateList, impl.updateListDirty, true);
+    compactList(impl.startList, impl.startListDirty, false);
+    impl.routines.Sweep();
+    // Freeing runs destructors, which are user code too.
+    if (!impl.graveyard.empty()) {
+        auto dead = std::move(impl.graveyard);
+        impl.graveyard.clear();
+        impl.callDepth++;
+        dead.clear();
+        impl.callDepth--;
+    }
+    std::erase_if(impl.unloadedScenes, [](const auto& s) { return s->_objects.empty(); });
+}
+
+LifecycleBatch::LifecycleBatch() { CurrentImpl().batchDepth++; }
+
+LifecycleBatch::~LifecycleBatch() {
+    Runtime::Impl& impl = CurrentImpl();
+    if (--impl.batchDepth > 0) {
+        return;
+    }
+    auto queue = std::move(impl.batchQueue);
+    impl.batchQueue.clear();
+    for (const Ref<Component>& ref : queue) {
+        if (Component* c = ref.Get()) {
+            Lifecycle::BringUp(*c);
+        }
+    }
+}
+
+}  // namespace Engine::detail

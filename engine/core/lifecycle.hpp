@@ -1,0 +1,57 @@
+#pragma once
+// Engine-internal: the lifecycle state machine of components and objects,
+// and the single place where the engine calls into user code (so that every
+// error raised there is caught, logged and survived).
+
+#include <functional>
+
+#include "engine/runtime/runtime.hpp"
+
+namespace Engine {
+class Component;
+class SceneObject;
+class Collider;
+class Object;
+}  // namespace Engine
+
+namespace Engine::detail {
+
+enum class TriggerCall { Begin, Continue, End };
+
+struct Lifecycle {
+    // Calls into user code: depth-counted, errors written to the error log.
+    static void Guarded(const std::function<void()>& call);
+    static void CallHook(Component& c, void (Component::*hook)());
+    static void CallTrigger(Component& c, TriggerCall kind, Collider& other);
+
+    static void Attached(Component& c);
+    static void BringUp(Component& c);
+    static void SetEnabled(Component& c, bool enabled);
+    static void SetActive(SceneObject& o, bool active);
+    static void UpdateHierarchy(SceneObject& o, bool parentActive);
+    static void DestroyNow(Object& object);
+    static void RunStart(Component& c);
+    static void RunUpdate(Component& c);
+    static bool IsUpdating(const Component& c);
+    // Frees destroyed objects and compacts the lists of `impl`.
+    static void Sweep(Runtime::Impl& impl);
+
+private:
+    static void DestroyObjectNow(SceneObject& o);
+    static void DestroyComponentNow(Component& c);
+    static void Disable(Component& c);
+};
+
+// While alive, components attached to objects are not brought up; at its end
+// every queued component gets OnCreate and OnEnable, in attach order. Scene
+// loads and template instantiation use it so that a hierarchy is complete
+// before its first callback.
+class LifecycleBatch {
+public:
+    LifecycleBatch();
+    ~LifecycleBatch();
+    LifecycleBatch(const LifecycleBatch&) = delete;
+    LifecycleBatch& operator=(const LifecycleBatch&) = delete;
+};
+
+}  // namespace Engine::detail

@@ -1,0 +1,59 @@
+#include "engine/core/scene_object.hpp"
+
+#include "engine/core/lifecycle.hpp"
+#include "engine/runtime/runtime_impl.hpp"
+
+namespace Engine {
+
+SceneObject::SceneObject(std::string name, Scene& scene) : Object(std::move(name)), _scene(&scene) {
+    auto transform = std::make_unique<Transform>();
+    _transform = transform.get();
+    _transform->_owner = this;
+    _transform->_created = true;
+    _transform->_live = true;
+    _components.push_back(std::move(transform));
+}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetActive(bool active) { detail::Lifecycle::SetActive(*this, active); }
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component& ref = *component;
+    ref._owner = this;
+    _components.push_back(std::move(component));
+    detail::Lifecycle::Attached(ref);
+    return ref;
+}
+
+std::vector<Component*> SceneObject::Components() const {
+    std::vector<Component*> out;
+    out.reserve(_components.size());
+    for (const auto& c : _components) {
+        if (c && c->IsAlive()) {
+            out.push_back(c.get());
+        }
+    }
+    return out;
+}
+
+SceneObject* SceneObject::ParentObject() const {
+    Transform* parent = _transform->Parent();
+    return parent != nullptr ? &parent->Owner() : nullptr;
+}
+
+void SceneObject::CollectInChildren(std::vector<Component*>& out, bool includeInactive) const {
+    if (!includeInactive && !_activeInHierarchy) {
+        return;
+    }
+    for (const auto& c : _components) {
+        if (c && c->IsAlive()) {
+            out.push_back(c.get());
+        }
+    }
+    for (Transform* child : _transform->Children()) {
+        child->Owner().CollectInChildren(out, includeInactive);
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,158 @@
+#pragma once
+// An object in a scene: a name, a tag, an active flag, one Transform and any
+// number of components. The scene owns its objects; keep Ref<SceneObject>
+// across frames, never a raw pointer.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/core/ref.hpp"
+
+namespace Engine {
+
+class Component;
+class Transform;
+class Scene;
+class SceneObject;
+namespace detail {
+struct Lifecycle;
+void MoveSubtreeToScene(SceneObject& root, Scene& target);
+void ClearScene(Scene& scene);
+}  // namespace detail
+
+class SceneObject final : public Object {
+public:
+    SceneObject(std::string name, Scene& scene);
+    ~SceneObject() override;
+
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+
+    bool ActiveSelf() const { return _activeSelf; }
+    // Active itself and every ancestor active.
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+
+    Transform& GetTransform() const { return *_transform; }
+    Scene& GetScene() const { return *_scene; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    // Takes a component made elsewhere (the type registry makes them by name).
+    Component& Attach(std::unique_ptr<Component> component);
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    // Searches this object, then its descendants depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Searches this object, then its ancestors.
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Live components in the order they were added (Transform first).
+    std::vector<Component*> Components() const;
+    // The object of the parent transform, or null at the root.
+    SceneObject* ParentObject() const;
+
+private:
+    friend struct detail::Lifecycle;
+    friend class Transform;
+    friend class Scene;
+    friend void detail::MoveSubtreeToScene(SceneObject&, Scene&);
+    friend void detail::ClearScene(Scene&);
+
+    void CollectInChildren(std::vector<Component*>& out, bool includeInactive) const;
+
+    std::string _tag = "Untagged";
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _destroying = false;
+    Scene* _scene;
+    std::size_t _slot = 0;  // position in the scene's object list
+    Transform* _transform = nullptr;
+    std::vector<std::unique_ptr<Component>> _components;  // null slots are swept
+};
+
+}  // namespace Engine
+
+#include "engine/core/component.hpp"
+#include "engine/core/transform.hpp"
+
+namespace Engine {
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    for (const auto& c : _components) {
+        if (c && c->IsAlive()) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : _components) {
+        if (c && c->IsAlive()) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                out.push_back(t);
+            }
+        }
+    }
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<Component*> all;
+    CollectInChildren(all, includeInactive);
+    for (Component* c : all) {
+        if (auto* t = dynamic_cast<T*>(c)) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<Component*> all;
+    CollectInChildren(all, includeInactive);
+    std::vector<T*> out;
+    for (Component* c : all) {
+        if (auto* t = dynamic_cast<T*>(c)) {
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const SceneObject* o = this; o != nullptr; o = o->ParentObject()) {
+        if (auto* found = o->GetComponent<T>()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,68 @@
+#pragma once
+// Position, rotation and scale of a scene object, relative to its parent.
+// World values are derived from the parent chain on request.
+
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/math/quat.hpp"
+#include "engine/math/vec.hpp"
+
+namespace Engine {
+
+class Transform final : public Component {
+public:
+    Transform();
+
+    Transform* Parent() const { return _parent; }
+    // Moves this object under `parent` (null: to the scene's root), appended
+    // after the parent's other children. With keepWorldPose the object stays
+    // where it is in the world; otherwise its local values are kept.
+    void SetParent(Transform* parent, bool keepWorldPose = true);
+    const std::vector<Transform*>& Children() const { return _children; }
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform& Child(int index) const { return *_children.at(index); }
+    Transform& Root();
+    bool IsChildOf(const Transform& ancestor) const;
+
+    Vec3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vec3 p) { _localPosition = p; }
+    Quat LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quat q) { _localRotation = q; }
+    Vec3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vec3 s) { _localScale = s; }
+    Vec3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 degrees) { _localRotation = Quat::Euler(degrees); }
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    Quat Rotation() const;
+    void SetRotation(Quat world);
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+    // Product of the scales up the chain (exact when no parent is both rotated
+    // and non-uniformly scaled).
+    Vec3 LossyScale() const;
+    void SetPositionAndRotation(Vec3 position, Quat rotation);
+
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+    Vec3 InverseTransformDirection(Vec3 world) const { return Rotation().Inverse() * world; }
+    void Translate(Vec3 delta, CoordinateSpace space = CoordinateSpace::Self);
+
+private:
+    friend struct detail::Lifecycle;
+
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vec3 _localPosition{};
+    Quat _localRotation{};
+    Vec3 _localScale = Vec3::One();
+};
+
+}  // namespace Engine

@@ -1,0 +1,224 @@
+#include "engine/routine/routine.hpp"
+
+#include <fmt/format.h>
+
+
+#include "engine/core/component.hpp"
+#include "engine/core/lifecycle.hpp"
+#include "engine/runtime/log.hpp"
+#include "engine/runtime/runtime_impl.hpp"
+
+namespace Engine {
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (_handle) {
+            _handle.destroy();
+        }
+        _handle = std::exchange(other._handle, nullptr);
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (_handle) {
+        _handle.destroy();
+    }
+}
+
+bool Routine::Awaiter::await_suspend(Handle parent) {
+    auto& childPromise = child.promise();
+    childPromise.task = parent.promise().task;
+    childPromise.awaiting = parent;
+    if (childPromise.task != nullptr) {
+        childPromise.task->leaf = child;
+    }
+    child.resume();
+    if (child.done()) {
+        if (childPromise.task != nullptr) {
+            childPromise.task->leaf = parent;
+        }
+        return false;  // finished without waiting: the parent goes on now
+    }
+    return true;
+}
+
+void Routine::Awaiter::await_resume() {
+    if (child && child.promise().error) {
+        std::rethrow_exception(child.promise().error);
+    }
+}
+
+WaitForSeconds::WaitForSeconds(float seconds)
+    : WaitAwaiter{Wait{Wait::Kind::Seconds, CurrentImpl().elapsed + seconds, {}}} {}
+
+WaitForSecondsRealtime::WaitForSecondsRealtime(float seconds)
+    : WaitAwaiter{Wait{Wait::Kind::RealtimeSeconds, CurrentImpl().realtime + seconds, {}}} {}
+
+bool RoutineHandle::IsRunning() const {
+    auto task = _task.lock();
+    return task && !task->finished;
+}
+
+namespace detail {
+void SuspendOn(Routine::Handle routine, Wait wait) {
+    RoutineTask* task = routine.promise().task;
+    if (task == nullptr) {
+        return;  // not started on a host: nothing will resume it
+    }
+    task->leaf = routine;
+    task->wait = std::move(wait);
+    task->waitFrame = Runtime::Exists() ? CurrentImpl().frame : 0;
+}
+}  // namespace detail
+
+namespace {
+std::string DescribeError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
+    if (!routine.Valid()) {
+        return {};
+    }
+    auto task = std::make_shared<detail::RoutineTask>();
+    task->root = std::move(routine);
+    task->leaf = task->root.RootHandle();
+    task->leaf.promise().task = task.get();
+    task->host = &host;
+    task->hostRef = Ref<Component>(&host);
+    host._routineCount++;
+    _tasks.push_back(task);
+    Step(*task);
+    return RoutineHandle(task);
+}
+
+void RoutineScheduler::Step(detail::RoutineTask& task) {
+    Runtime::Impl& impl = CurrentImpl();
+    task.running = true;
+    impl.callDepth++;
+    task.leaf.resume();
+    // Finished routines hand control back to the routine that awaited them,
+    // in this same step.
+    while (!task.finished && task.leaf.done()) {
+        Routine::Handle awaiting = task.leaf.promise().awaiting;
+        if (!awaiting) {
+            break;
+        }
+        task.leaf = awaiting;
+        awaiting.resume();
+    }
+    impl.callDepth--;
+    task.running = false;
+    if (task.finished || task.leaf.done()) {
+        Finish(task);
+    }
+}
+
+void RoutineScheduler::Finish(detail::RoutineTask& task) {
+    if (task.root.Valid() && task.root.Done() && !task.finished) {
+        const auto& error = task.root.RootHandle().promise().error;
+        if (error) {
+            Log::Error(DescribeError(error));
+        }
+    }
+    if (!task.finished) {
+        task.finished = true;
+        if (task.hostRef) {
+            task.host->_routineCount--;
+        }
+    }
+    _hasFinished = true;
+    if (!task.running) {
+        // Destroying the frames runs the destructors of their locals, which
+        // is user code.
+        CurrentImpl().callDepth++;
+        task.root = Routine();
+        CurrentImpl().callDepth--;
+    }
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& handle) {
+    if (auto task = handle.Task().lock(); task && !task->finished) {
+        Finish(*task);
+    }
+}
+
+void RoutineScheduler::StopAll(const Component& host) {
+    for (std::size_t i = 0; i < _tasks.size(); ++i) {
+        auto& task = *_tasks[i];
+        if (!task.finished && task.host == &host) {
+            Finish(task);
+        }
+    }
+}
+
+bool RoutineScheduler::Ready(const detail::RoutineTask& task) const {
+    const Runtime::Impl& impl = CurrentImpl();
+    if (impl.frame <= task.waitFrame) {
+        return false;
+    }
+    switch (task.wait.kind) {
+        case Wait::Kind::NextFrame:
+            return true;
+        case Wait::Kind::Seconds:
+            return impl.elapsed >= task.wait.until;
+        case Wait::Kind::RealtimeSeconds:
+            return impl.realtime >= task.wait.until;
+        case Wait::Kind::Condition:
+            return !task.wait.condition || task.wait.condition();
+    }
+    return true;
+}
+
+void RoutineScheduler::RunPhase() {
+    const std::size_t count = _tasks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Hold the task: a step may stop it or start others.
+        detail::RoutineTask* task = _tasks[i].get();
+        if (task->finished) {
+            continue;
+        }
+        bool ready = false;
+        try {
+            CurrentImpl().callDepth++;
+            ready = Ready(*task);
+            CurrentImpl().callDepth--;
+        } catch (const std::exception& e) {
+            CurrentImpl().callDepth--;
+            Log::Error(e.what());
+            Finish(*task);
+            continue;
+        }
+        if (ready) {
+            Step(*task);
+        }
+    }
+}
+
+void RoutineScheduler::Sweep() {
+    if (!_hasFinished) {
+        return;
+    }
+    _hasFinished = false;
+    std::erase_if(_tasks, [](const auto& task) { return task->finished && !task->running; });
+}
+
+void RoutineScheduler::Clear() {
+    for (auto& task : _tasks) {
+        task->finished = true;
+        task->root = Routine();
+    }
+    _tasks.clear();
+}
+
+}  // namespace Engine

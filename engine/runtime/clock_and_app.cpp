@@ -1,0 +1,114 @@
+// The free functions of Time, Application, Input and Random, which read the
+// current runtime.
+
+#include <array>
+#include <cmath>
+#include <random>
+
+#include "engine/runtime/application.hpp"
+#include "engine/runtime/input.hpp"
+#include "engine/runtime/random.hpp"
+#include "engine/runtime/runtime_impl.hpp"
+#include "engine/runtime/time.hpp"
+
+namespace Engine {
+
+namespace Time {
+float Delta() { return CurrentImpl().delta; }
+float UnscaledDelta() { return CurrentImpl().unscaledDelta; }
+double Elapsed() { return CurrentImpl().elapsed; }
+double RealtimeSinceStartup() { return CurrentImpl().realtime; }
+std::int64_t FrameCount() { return CurrentImpl().frame; }
+float Scale() { return CurrentImpl().timeScale; }
+void SetScale(float scale) { CurrentImpl().timeScale = scale < 0.0f ? 0.0f : scale; }
+float FixedDelta() { return CurrentImpl().fixedDelta; }
+}  // namespace Time
+
+namespace {
+constexpr std::array<std::string_view, 6> kPlatformNames = {
+    "LinuxPlayer", "WindowsPlayer", "OSXPlayer", "Android", "IPhonePlayer", "WebGLPlayer"};
+}
+
+std::string_view PlatformName(RuntimePlatform platform) {
+    const auto index = static_cast<std::size_t>(platform);
+    return index < kPlatformNames.size() ? kPlatformNames[index] : std::string_view("Unknown");
+}
+
+bool ParsePlatform(std::string_view name, RuntimePlatform& out) {
+    for (std::size_t i = 0; i < kPlatformNames.size(); ++i) {
+        if (kPlatformNames[i] == name) {
+            out = static_cast<RuntimePlatform>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace Application {
+RuntimePlatform Platform() { return Runtime::Current().Options().platform; }
+bool IsEditor() { return false; }
+bool IsQuitting() { return !Runtime::Exists() || CurrentImpl().quitting; }
+int TargetFrameRate() { return CurrentImpl().targetFrameRate; }
+void SetTargetFrameRate(int framesPerSecond) { CurrentImpl().targetFrameRate = framesPerSecond; }
+void Quit() { CurrentImpl().quitRequested = true; }
+}  // namespace Application
+
+void ManualPointer::Press(Vec2 position) {
+    _sample.position = position;
+    if (!_sample.held) {
+        _sample.held = true;
+        _sample.pressedSinceLast = true;
+    }
+}
+
+void ManualPointer::Release() {
+    if (_sample.held) {
+        _sample.held = false;
+        _sample.releasedSinceLast = true;
+    }
+}
+
+PointerSample ManualPointer::Sample(double /*time*/) {
+    PointerSample out = _sample;
+    _sample.pressedSinceLast = false;
+    _sample.releasedSinceLast = false;
+    return out;
+}
+
+namespace Input {
+bool PointerHeld() { return CurrentImpl().pointer.held; }
+bool PointerPressed() { return CurrentImpl().pointerPressed; }
+bool PointerReleased() { return CurrentImpl().pointerReleased; }
+Vec2 PointerPosition() { return CurrentImpl().pointer.position; }
+}  // namespace Input
+
+namespace Random {
+namespace {
+std::mt19937_64& Generator() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    return generator;
+}
+// 53 random bits as a double in [0, 1); the same on every standard library,
+// unlike the std distributions.
+double Unit() { return static_cast<double>(Generator()() >> 11) * 0x1.0p-53; }
+}  // namespace
+
+void Seed(std::uint64_t seed) { Generator().seed(seed); }
+
+int Range(int min, int maxExclusive) {
+    if (maxExclusive <= min) {
+        return min;
+    }
+    const double span = static_cast<double>(maxExclusive) - static_cast<double>(min);
+    return static_cast<int>(static_cast<double>(min) + std::floor(Unit() * span));
+}
+
+float Range(float min, float max) {
+    const double u = static_cast<double>(Generator()() >> 40) / static_cast<double>((1u << 24) - 1);
+    return static_cast<float>(min + (max - min) * u);
+}
+
+float Value() { return Range(0.0f, 1.0f); }
+}  // namespace Random
+
+}  // namespace Engine

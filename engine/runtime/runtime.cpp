@@ -1,0 +1,260 @@
+#include "engine/runtime/runtime.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/core/lifecycle.hpp"
+#include "engine/core/lifetime.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/runtime/log.hpp"
+#include "engine/runtime/random.hpp"
+#include "engine/runtime/runtime_impl.hpp"
+#include "engine/runtime/startup_hooks.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_internal.hpp"
+
+namespace Engine {
+
+namespace detail {
+void RunSceneOperations();
+}
+
+namespace {
+Runtime* g_current = nullptr;
+
+struct SystemEntry {
+    FramePhase phase;
+    int order;
+    SystemFunction function;
+    const char* name;
+};
+std::vector<SystemEntry>& Systems() {
+    static std::vector<SystemEntry> systems;
+    return systems;
+}
+
+void RunSystems(Runtime& runtime, FramePhase phase) {
+    for (const SystemEntry& s : Systems()) {
+        if (s.phase == phase) {
+            detail::Lifecycle::Guarded([&] { s.function(runtime); });
+        }
+    }
+}
+
+template <class F>
+void WalkList(Runtime::Impl& impl, std::vector<Component*>& list, F&& f) {
+    impl.iteratingPhase++;
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (Component* c = list[i]) {
+            f(*c);
+        }
+    }
+    impl.iteratingPhase--;
+}
+}  // namespace
+
+bool RegisterSystem(FramePhase phase, int order, SystemFunction function, const char* name) {
+    auto& systems = Systems();
+    systems.push_back({phase, order, function, name});
+    std::stable_sort(systems.begin(), systems.end(),
+                     [](const SystemEntry& a, const SystemEntry& b) { return a.order < b.order; });
+    return true;
+}
+
+Runtime::Runtime(RuntimeOptions options) : _options(options), _impl(std::make_unique<Impl>()) {
+    if (g_current != nullptr) {
+        throw std::logic_error("Only one Engine::Runtime may exist at a time.");
+    }
+    g_current = this;
+    if (_options.seed) {
+        Random::Seed(*_options.seed);
+    }
+}
+
+Runtime::~Runtime() {
+    Impl& impl = *_impl;
+    impl.quitting = true;
+    RunSystems(*this, FramePhase::Quit);
+    // Everything goes, the persistent scene last, with its callbacks.
+    auto scenes = std::move(impl.scenes);
+    impl.scenes.clear();
+    for (auto& scene : scenes) {
+        detail::ClearScene(*scene);
+    }
+    if (impl.persistent) {
+        detail::ClearScene(*impl.persistent);
+    }
+    impl.routines.Clear();
+    impl.Sweep();
+    scenes.clear();
+    impl.persistent.reset();
+    impl.Sweep();
+    // Services go after the objects that may use them, newest first.
+    while (!_services.empty()) {
+        _services.pop_back();
+    }
+    g_current = nullptr;
+}
+
+Runtime& Runtime::Current() {
+    if (g_current == nullptr) {
+        throw std::logic_error("No Engine::Runtime exists.");
+    }
+    return *g_current;
+}
+
+bool Runtime::Exists() { return g_current != nullptr; }
+
+Runtime::Impl& CurrentImpl() { return Runtime::Current().Internals(); }
+
+void* Runtime::FindService(std::type_index type) const {
+    for (const auto& [key, service] : _services) {
+        if (key == type) {
+            return service.get();
+        }
+    }
+    return nullptr;
+}
+
+void Runtime::AddService(std::type_index type, std::shared_ptr<void> service) {
+    _services.emplace_back(type, std::move(service));
+}
+
+void Runtime::Start() {
+    StartupHooks::RunOnce();
+    if (_options.loadFirstScene && !SceneManager::BuildList().empty()) {
+        try {
+            SceneManager::LoadScene(0);
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+        }
+    }
+}
+
+void Runtime::SetPointerSource(std::shared_ptr<PointerSource> source) {
+    _impl->pointerSource = std::move(source);
+}
+
+bool Runtime::QuitRequested() const { return _impl->quitRequested; }
+
+void Runtime::Tick() {
+    Impl& impl = *_impl;
+    // Time.
+    if (_options.fixedStep) {
+        impl.unscaledDelta = *_options.fixedStep;
+        impl.realtime += impl.unscaledDelta;
+    } else {
+        const auto now = std::chrono::steady_clock::now();
+        const double dt = std::chrono::duration<double>(now - impl.lastTick).count();
+        impl.lastTick = now;
+        // A long stall (a breakpoint, a hidden tab) must not become one huge step.
+        impl.unscaledDelta = static_cast<float>(std::min(dt, 1.0 / 3.0));
+        impl.realtime = std::chrono::duration<double>(now - impl.startedAt).count();
+    }
+    impl.delta = impl.unscaledDelta * impl.timeScale;
+    impl.elapsed += impl.delta;
+    impl.frame++;
+    RunSystems(*this, FramePhase::Time);
+
+    // Input.
+    if (impl.pointerSource) {
+        const bool wasHeld = impl.pointer.held;
+        impl.pointer = impl.pointerSource->Sample(impl.elapsed);
+        impl.pointerPressed = impl.pointer.pressedSinceLast || (impl.pointer.held && !wasHeld);
+        impl.pointerReleased = impl.pointer.releasedSinceLast || (!impl.pointer.held && wasHeld);
+    } else {
+        impl.pointerPressed = impl.pointerReleased = false;
+    }
+    RunSystems(*this, FramePhase::Input);
+
+    RunSystems(*this, FramePhase::Physics);
+    impl.Sweep();
+
+    if (!impl.startList.empty()) {
+        WalkList(impl, impl.startList, [](Component& c) { detail::Lifecycle::RunStart(c); });
+    }
+    RunSystems(*this, FramePhase::Start);
+    impl.Sweep();
+
+    WalkList(impl, impl.updateList, [](Component& c) {
+        if (detail::Lifecycle::IsUpdating(c)) {
+            detail::Lifecycle::RunUpdate(c);
+        }
+    });
+    RunSystems(*this, FramePhase::Update);
+    impl.Sweep();
+
+    impl.iteratingPhase++;
+    impl.routines.RunPhase();
+    impl.iteratingPhase--;
+    RunSystems(*this, FramePhase::Routines);
+    impl.Sweep();
+
+    for (FramePhase phase : {FramePhase::Tweens, FramePhase::Presentation, FramePhase::Render}) {
+        RunSystems(*this, phase);
+        impl.Sweep();
+    }
+
+    // End of frame: deferred destroys, then scene operations (which may
+    // destroy more), until nothing is left.
+    for (int round = 0; round < 8 && (!impl.pendingDestroy.empty() || !impl.sceneOperations.empty());
+         ++round) {
+        auto pending = std::move(impl.pendingDestroy);
+        impl.pendingDestroy.clear();
+        for (const Ref<Object>& ref : pending) {
+            if (Object* object = ref.Get()) {
+                detail::Lifecycle::DestroyNow(*object);
+            }
+        }
+        detail::RunSceneOperations();
+    }
+    RunSystems(*this, FramePhase::EndOfFrame);
+    impl.Sweep();
+
+    // Real-time runs honour the requested frame rate when nothing else paces them.
+    if (!_options.fixedStep && impl.targetFrameRate > 0 && _options.paceFrames) {
+        const auto frameLength = std::chrono::duration<double>(1.0 / impl.targetFrameRate);
+        const auto next = impl.lastTick + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
+        std::this_thread::sleep_until(next);
+    }
+}
+
+void Runtime::RunFrames(int count) {
+    for (int i = 0; i < count && !_impl->quitRequested; ++i) {
+        Tick();
+    }
+}
+
+void Runtime::RunFor(double seconds) {
+    const double end = _impl->elapsed + seconds;
+    while (_impl->elapsed < end && !_impl->quitRequested) {
+        Tick();
+    }
+}
+
+void Runtime::Impl::Sweep() {
+    if (CanSweep()) {
+        detail::Lifecycle::Sweep(*this);
+    }
+}
+
+SceneObject& CreateObject(std::string name, Transform* parent) {
+    Scene& scene = parent != nullptr ? parent->Owner().GetScene() : SceneManager::ActiveScene();
+    return scene.CreateObject(std::move(name), parent);
+}
+
+void Destroy(Object* object) {
+    if (object != nullptr && object->IsAlive()) {
+        CurrentImpl().pendingDestroy.emplace_back(object);
+    }
+}
+
+void DestroyImmediate(Object* object) {
+    if (object != nullptr && object->IsAlive()) {
+        detail::Lifecycle::DestroyNow(*object);
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/lifetime.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/runtime/log.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "support/engine_fixture.hpp"
+
+using namespace Engine;
+
+namespace {
+
+// Records every lifecycle call as "<name>.<hook>".
+class Recorder : public Component {
+public:
+    std::vector<std::string>* calls = nullptr;
+    std::string label = "c";
+
+protected:
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void Start() override { Note("start"); }
+    void Update() override { Note("update"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+
+private:
+    void Note(const char* hook) {
+        if (calls != nullptr) {
+            calls->push_back(label + "." + hook);
+        }
+    }
+};
+
+// Destroys its own object from inside one of its callbacks.
+class SelfDestroyer : public Component {
+public:
+    bool immediate = true;
+    bool destroyed = false;
+
+protected:
+    void Update() override {
+        if (immediate) {
+            DestroyImmediate(&Owner());
+        } else {
+            Destroy(&Owner());
+        }
+        // Still safe: the memory lives until the engine returns.
+        destroyed = !IsAlive();
+    }
+};
+
+class Thrower : public Component {
+protected:
+    void Start() override { throw std::runtime_error("boom in start"); }
+    void Update() override { throw std::runtime_error("boom in update"); }
+};
+
+using Calls = std::vector<std::string>;
+
+class LifecycleTest : public EngineTest {
+protected:
+    Recorder& Add(SceneObject& o, const std::string& label) {
+        auto& r = o.AddComponent<Recorder>();
+        r.calls = &calls;
+        r.label = label;
+        return r;
+    }
+    Calls calls;
+};
+
+TEST_F(LifecycleTest, CallsArriveInOrderOverTheObjectsLife) {
+    auto& o = CreateObject("A");
+    // The hooks run as the component is added, so record from creation on.
+    auto& r = o.AddComponent<Recorder>();
+    EXPECT_TRUE(r.IsActiveAndEnabled());
+    r.calls = &calls;
+    Frames(2);
+    Destroy(&o);
+    EXPECT_TRUE(o.IsAlive()) << "deferred destroy waits for the end of the frame";
+    Frames(1);
+    EXPECT_EQ(calls, (Calls{"c.start", "c.update", "c.update", "c.update", "c.disable", "c.destroy"}));
+}
+
+TEST_F(LifecycleTest, CreateAndEnableRunWhenTheComponentIsAdded) {
+    auto& o = CreateObject("A");
+    o.SetActive(false);
+    auto& r = o.AddComponent<Recorder>();
+    r.calls = &calls;
+    Frames(1);
+    EXPECT_TRUE(calls.empty()) << "an inactive object's components wait for activation";
+    o.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(calls, (Calls{"c.create", "c.enable", "c.start", "c.update"}));
+}
+
+TEST_F(LifecycleTest, DisablingAndEnablingRepeatsOnlyEnableAndDisable) {
+    auto& r = Add(CreateObject("A"), "c");
+    Frames(1);
+    calls.clear();
+    r.SetEnabled(false);
+    Frames(1);
+    r.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(calls, (Calls{"c.disable", "c.enable", "c.update"}));
+}
+
+TEST_F(LifecycleTest, StartWaitsUntilTheComponentIsFirstEnabled) {
+    auto& o = CreateObject("A");
+    auto& r = o.AddComponent<Recorder>();
+    r.SetEnabled(false);
+    r.calls = &calls;
+    Frames(2);
+    EXPECT_TRUE(calls.empty());
+    r.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(calls, (Calls{"c.enable", "c.start", "c.update"}));
+}
+
+TEST_F(LifecycleTest, DeactivationReachesChildrenAndTheirOwnFlagsStay) {
+    auto& parent = CreateObject("P");
+    auto& child = CreateObject("C", &parent.GetTransform());
+    auto& grandchild = CreateObject("G", &child.GetTransform());
+    grandchild.SetActive(false);
+    Add(parent, "p");
+    Add(child, "c");
+    Add(grandchild, "g");
+    Frames(1);
+    calls.clear();
+
+    parent.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_EQ(calls, (Calls{"p.disable", "c.disable"}));
+
+    calls.clear();
+    parent.SetActive(true);
+    EXPECT_EQ(calls, (Calls{"p.enable", "c.enable"}));
+    EXPECT_FALSE(grandchild.ActiveInHierarchy()) << "its own flag still holds it inactive";
+}
+
+TEST_F(LifecycleTest, ComponentsCreatedDuringUpdateJoinTheNextFrame) {
+    struct Spawner : Component {
+        Calls* calls = nullptr;
+        bool spawned = false;
+        void Update() override {
+            if (!spawned) {
+                spawned = true;
+                auto& r = Owner().AddComponent<Recorder>();
+                r.calls = calls;
+                r.label = "late";
+            }
+        }
+    };
+    auto& o = CreateObject("A");
+    o.AddComponent<Spawner>().calls = &calls;
+    Frames(1);
+    EXPECT_TRUE(calls.empty());
+    Frames(1);
+    EXPECT_EQ(calls, (Calls{"late.start", "late.update"}));
+}
+
+TEST_F(LifecycleTest, UpdatesRunInCreationOrder) {
+    auto& a = CreateObject("A");
+    auto& b = CreateObject("B");
+    Add(b, "b1");
+    Add(a, "a1");
+    Add(b, "b2");
+    Frames(1);
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls, (Calls{"b1.update", "a1.update", "b2.update"}));
+}
+
+TEST_F(LifecycleTest, ObjectsMayDestroyThemselvesInTheirOwnCallback) {
+    for (bool immediate : {true, false}) {
+        auto& o = CreateObject("Doomed");
+        auto& d = o.AddComponent<SelfDestroyer>();
+        d.immediate = immediate;
+        Ref<SceneObject> ref(o);
+        Frames(1);
+        EXPECT_FALSE(ref) << "immediate=" << immediate;
+        EXPECT_EQ(Errors(), 0);
+    }
+}
+
+TEST_F(LifecycleTest, DestroyingTwiceOrADestroyedObjectIsHarmless) {
+    auto& o = CreateObject("A");
+    Add(o, "c");
+    Ref<SceneObject> ref(o);
+    Destroy(&o);
+    Destroy(&o);
+    Frames(1);
+    DestroyImmediate(ref.Get());
+    Destroy(ref.Get());
+    Frames(1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "c.destroy"), 1);
+}
+
+TEST_F(LifecycleTest, ImmediateDestroyRunsCallbacksAndClearsHandlesAtOnce) {
+    auto& parent = CreateObject("P");
+    auto& child = CreateObject("C", &parent.GetTransform());
+    auto& r = Add(child, "c");
+    Ref<Recorder> component(r);
+    Ref<SceneObject> childRef(child);
+    DestroyImmediate(&parent);
+    EXPECT_FALSE(component);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(calls, (Calls{"c.disable", "c.destroy"}));
+    EXPECT_EQ(SceneManager::ActiveScene().ObjectCount(), 0);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
+    auto& o = CreateObject("A");
+    auto& r = Add(o, "c");
+    Add(o, "d");
+    Destroy(&r);
+    Frames(1);
+    EXPECT_TRUE(o.IsAlive());
+    EXPECT_EQ(o.GetComponents<Recorder>().size(), 1u);
+    EXPECT_EQ(o.GetComponent<Recorder>()->label, "d");
+}
+
+TEST_F(LifecycleTest, ErrorsInCallbacksAreLoggedAndTheFrameGoesOn) {
+    auto& o = CreateObject("A");
+    o.AddComponent<Thrower>();
+    Add(o, "after");
+    Frames(2);
+    EXPECT_TRUE(log.Sink().Contains(Log::Level::Error, "boom in start"));
+    EXPECT_EQ(log.Sink().Count(Log::Level::Error, "boom in update"), 2)
+        << "a component whose Start failed still updates, like any other";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "after.update"), 2);
+}
+
+TEST_F(LifecycleTest, NamesTagsAndComponentQueries) {
+    auto& parent = CreateObject("Parent");
+    auto& child = CreateObject("Child", &parent.GetTransform());
+    child.SetTag("Toy");
+    auto& r = Add(child, "c");
+    EXPECT_TRUE(child.CompareTag("Toy"));
+    EXPECT_EQ(parent.Tag(), "Untagged");
+    EXPECT_EQ(parent.GetComponentInChildren<Recorder>(), &r);
+    EXPECT_EQ(child.GetComponentInParent<Transform>(), &child.GetTransform());
+    child.SetActive(false);
+    EXPECT_EQ(parent.GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(parent.GetComponentInChildren<Recorder>(true), &r);
+    EXPECT_NE(parent.InstanceId(), child.InstanceId());
+}
+
+}  // namespace
