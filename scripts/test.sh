@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets everything up and runs every test: the optimised build, the sanitizer
+# build and the browser build (its tests run under node).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+"$root/scripts/setup.sh"
+export NODE_PATH=/usr/share/nodejs
+jobs="$(nproc)"
+
+echo "== optimised build"
+scripts/build.sh default
+ctest --preset default -j "$jobs"
+
+echo "== sanitizer build"
+scripts/build.sh asan
+ctest --preset asan -j "$jobs"
+
+echo "== browser build"
+scripts/build.sh web
+ctest --preset web -j "$jobs"
