@@ -11,9 +11,13 @@ namespace Engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _owner->GetTransform();
+}
 
-void Component::SetEnabled(bool enabled) { detail::Lifecycle::SetEnabled(*this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    detail::Lifecycle::SetEnabled(*this, enabled);
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!IsAlive() || _destroying) {
@@ -21,9 +25,9 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         return {};
     }
     if (!_owner->ActiveInHierarchy()) {
-        Log::Error(fmt::format(
-            "Cannot start a routine on a component of \"{0}\": the object is inactive.",
-            _owner->Name()));
+        Log::Error(
+            fmt::format("Cannot start a routine on a component of \"{0}\": the object is inactive.",
+                        _owner->Name()));
         return {};
     }
     return CurrentImpl().routines.Start(*this, std::move(routine));

@@ -182,17 +182,22 @@ void Lifecycle::RunStart(Component& c) {
     CallHook(c, &Component::Start);
 }
 
-void Lifecycle::RunUpdate(Component& c) { CallHook(c, &Component::Update); }
+void Lifecycle::RunUpdate(Component& c) {
+    CallHook(c, &Component::Update);
+}
 
-bool Lifecycle::IsUpdating(const Component& c) { return c._live && c._started; }
+bool Lifecycle::IsUpdating(const Component& c) {
+    return c._live && c._started;
+}
 
 void Lifecycle::DestroyNow(Object& object) {
     if (auto* o = dynamic_cast<SceneObject*>(&object)) {
         DestroyObjectNow(*o);
     } else if (auto* c = dynamic_cast<Component*>(&object)) {
         if (dynamic_cast<Transform*>(c) != nullptr) {
-            Log::Error(fmt::format("Cannot destroy the Transform of \"{0}\"; destroy the object instead.",
-                                   c->Owner().Name()));
+            Log::Error(
+                fmt::format("Cannot destroy the Transform of \"{0}\"; destroy the object instead.",
+                            c->Owner().Name()));
             return;
         }
         DestroyComponentNow(*c);
@@ -263,7 +268,8 @@ void Lifecycle::DestroyObjectNow(SceneObject& root) {
     }
     for (SceneObject* o : subtree) {
         for (std::size_t i = 0; i < o->_components.size(); ++i) {
-            if (Component* c = o->_components[i].get(); c != nullptr && c->IsAlive() && c->_created) {
+            if (Component* c = o->_components[i].get();
+                c != nullptr && c->IsAlive() && c->_created) {
                 CallHook(*c, &Component::OnDestroy);
             }
         }
@@ -345,7 +351,9 @@ void Lifecycle::Sweep(Runtime::Impl& impl) {
     std::erase_if(impl.unloadedScenes, [](const auto& s) { return s->_objects.empty(); });
 }
 
-LifecycleBatch::LifecycleBatch() { CurrentImpl().batchDepth++; }
+LifecycleBatch::LifecycleBatch() {
+    CurrentImpl().batchDepth++;
+}
 
 LifecycleBatch::~LifecycleBatch() {
     Runtime::Impl& impl = CurrentImpl();

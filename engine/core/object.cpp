@@ -8,7 +8,9 @@ int g_nextInstanceId = 1;
 
 Object::Object(std::string name) : _name(std::move(name)), _instanceId(g_nextInstanceId++) {}
 
-Object::~Object() { MarkDead(); }
+Object::~Object() {
+    MarkDead();
+}
 
 const std::shared_ptr<detail::Liveness>& Object::LivenessToken() const {
     if (!_liveness) {

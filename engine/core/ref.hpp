@@ -22,8 +22,8 @@ public:
     }
     Ref(T& object) : Ref(&object) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.Get())) {}
 
     // The object, or null once it is destroyed (or when never set).
     T* Get() const { return (_liveness && _liveness->alive) ? _ptr : nullptr; }
@@ -50,6 +50,8 @@ Ref<To> RefCast(const Ref<From>& from) {
 }
 
 // Whether the object behind a raw pointer is present and alive.
-inline bool IsAlive(const Object* object) { return object != nullptr && object->IsAlive(); }
+inline bool IsAlive(const Object* object) {
+    return object != nullptr && object->IsAlive();
+}
 
 }  // namespace Engine

@@ -16,7 +16,9 @@ SceneObject::SceneObject(std::string name, Scene& scene) : Object(std::move(name
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::SetActive(bool active) { detail::Lifecycle::SetActive(*this, active); }
+void SceneObject::SetActive(bool active) {
+    detail::Lifecycle::SetActive(*this, active);
+}
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& ref = *component;

@@ -8,7 +8,9 @@
 
 namespace Engine {
 
-Transform::Transform() { _wantsUpdate = false; }
+Transform::Transform() {
+    _wantsUpdate = false;
+}
 
 Transform& Transform::Root() {
     Transform* t = this;

@@ -96,7 +96,9 @@ Vec3 operator*(Quat q, Vec3 v) {
     return v + t * q.w + Cross(u, t);
 }
 
-float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+float Dot(Quat a, Quat b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 Quat Slerp(Quat a, Quat b, float t) {
     float d = Dot(a, b);

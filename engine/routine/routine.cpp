@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-
 #include "engine/core/component.hpp"
 #include "engine/core/lifecycle.hpp"
 #include "engine/runtime/log.hpp"
@@ -84,7 +83,9 @@ std::string DescribeError(const std::exception_ptr& error) {
 }
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     if (!routine.Valid()) {

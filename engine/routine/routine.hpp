@@ -76,7 +76,9 @@ struct Routine::Awaiter {
     void await_resume();
 };
 
-inline Routine::Awaiter Routine::operator co_await() && noexcept { return Awaiter{_handle}; }
+inline Routine::Awaiter Routine::operator co_await() && noexcept {
+    return Awaiter{_handle};
+}
 
 // What a suspended routine waits for. Every wait resumes in a later frame.
 struct Wait {

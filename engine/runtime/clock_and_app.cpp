@@ -14,14 +14,30 @@
 namespace Engine {
 
 namespace Time {
-float Delta() { return CurrentImpl().delta; }
-float UnscaledDelta() { return CurrentImpl().unscaledDelta; }
-double Elapsed() { return CurrentImpl().elapsed; }
-double RealtimeSinceStartup() { return CurrentImpl().realtime; }
-std::int64_t FrameCount() { return CurrentImpl().frame; }
-float Scale() { return CurrentImpl().timeScale; }
-void SetScale(float scale) { CurrentImpl().timeScale = scale < 0.0f ? 0.0f : scale; }
-float FixedDelta() { return CurrentImpl().fixedDelta; }
+float Delta() {
+    return CurrentImpl().delta;
+}
+float UnscaledDelta() {
+    return CurrentImpl().unscaledDelta;
+}
+double Elapsed() {
+    return CurrentImpl().elapsed;
+}
+double RealtimeSinceStartup() {
+    return CurrentImpl().realtime;
+}
+std::int64_t FrameCount() {
+    return CurrentImpl().frame;
+}
+float Scale() {
+    return CurrentImpl().timeScale;
+}
+void SetScale(float scale) {
+    CurrentImpl().timeScale = scale < 0.0f ? 0.0f : scale;
+}
+float FixedDelta() {
+    return CurrentImpl().fixedDelta;
+}
 }  // namespace Time
 
 namespace {
@@ -45,12 +61,24 @@ bool ParsePlatform(std::string_view name, RuntimePlatform& out) {
 }
 
 namespace Application {
-RuntimePlatform Platform() { return Runtime::Current().Options().platform; }
-bool IsEditor() { return false; }
-bool IsQuitting() { return !Runtime::Exists() || CurrentImpl().quitting; }
-int TargetFrameRate() { return CurrentImpl().targetFrameRate; }
-void SetTargetFrameRate(int framesPerSecond) { CurrentImpl().targetFrameRate = framesPerSecond; }
-void Quit() { CurrentImpl().quitRequested = true; }
+RuntimePlatform Platform() {
+    return Runtime::Current().Options().platform;
+}
+bool IsEditor() {
+    return false;
+}
+bool IsQuitting() {
+    return !Runtime::Exists() || CurrentImpl().quitting;
+}
+int TargetFrameRate() {
+    return CurrentImpl().targetFrameRate;
+}
+void SetTargetFrameRate(int framesPerSecond) {
+    CurrentImpl().targetFrameRate = framesPerSecond;
+}
+void Quit() {
+    CurrentImpl().quitRequested = true;
+}
 }  // namespace Application
 
 void ManualPointer::Press(Vec2 position) {
@@ -76,10 +104,18 @@ PointerSample ManualPointer::Sample(double /*time*/) {
 }
 
 namespace Input {
-bool PointerHeld() { return CurrentImpl().pointer.held; }
-bool PointerPressed() { return CurrentImpl().pointerPressed; }
-bool PointerReleased() { return CurrentImpl().pointerReleased; }
-Vec2 PointerPosition() { return CurrentImpl().pointer.position; }
+bool PointerHeld() {
+    return CurrentImpl().pointer.held;
+}
+bool PointerPressed() {
+    return CurrentImpl().pointerPressed;
+}
+bool PointerReleased() {
+    return CurrentImpl().pointerReleased;
+}
+Vec2 PointerPosition() {
+    return CurrentImpl().pointer.position;
+}
 }  // namespace Input
 
 namespace Random {
@@ -90,10 +126,14 @@ std::mt19937_64& Generator() {
 }
 // 53 random bits as a double in [0, 1); the same on every standard library,
 // unlike the std distributions.
-double Unit() { return static_cast<double>(Generator()() >> 11) * 0x1.0p-53; }
+double Unit() {
+    return static_cast<double>(Generator()() >> 11) * 0x1.0p-53;
+}
 }  // namespace
 
-void Seed(std::uint64_t seed) { Generator().seed(seed); }
+void Seed(std::uint64_t seed) {
+    Generator().seed(seed);
+}
 
 int Range(int min, int maxExclusive) {
     if (maxExclusive <= min) {
@@ -108,7 +148,9 @@ float Range(float min, float max) {
     return static_cast<float>(min + (max - min) * u);
 }
 
-float Value() { return Range(0.0f, 1.0f); }
+float Value() {
+    return Range(0.0f, 1.0f);
+}
 }  // namespace Random
 
 }  // namespace Engine

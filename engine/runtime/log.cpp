@@ -44,14 +44,18 @@ void Write(Level level, std::string_view text) {
     }
 }
 
-void AddSink(std::shared_ptr<Sink> sink) { State().list.push_back(std::move(sink)); }
+void AddSink(std::shared_ptr<Sink> sink) {
+    State().list.push_back(std::move(sink));
+}
 
 void RemoveSink(const std::shared_ptr<Sink>& sink) {
     auto& list = State().list;
     list.erase(std::remove(list.begin(), list.end(), sink), list.end());
 }
 
-void SetConsoleEnabled(bool enabled) { State().console = enabled; }
+void SetConsoleEnabled(bool enabled) {
+    State().console = enabled;
+}
 
 void MemorySink::Write(Level level, std::string_view text) {
     _entries.push_back({level, std::string(text)});

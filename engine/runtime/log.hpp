@@ -23,9 +23,15 @@ public:
 };
 
 void Write(Level level, std::string_view text);
-inline void Info(std::string_view text) { Write(Level::Info, text); }
-inline void Warning(std::string_view text) { Write(Level::Warning, text); }
-inline void Error(std::string_view text) { Write(Level::Error, text); }
+inline void Info(std::string_view text) {
+    Write(Level::Info, text);
+}
+inline void Warning(std::string_view text) {
+    Write(Level::Warning, text);
+}
+inline void Error(std::string_view text) {
+    Write(Level::Error, text);
+}
 
 void AddSink(std::shared_ptr<Sink> sink);
 void RemoveSink(const std::shared_ptr<Sink>& sink);

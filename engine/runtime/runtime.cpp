@@ -105,9 +105,13 @@ Runtime& Runtime::Current() {
     return *g_current;
 }
 
-bool Runtime::Exists() { return g_current != nullptr; }
+bool Runtime::Exists() {
+    return g_current != nullptr;
+}
 
-Runtime::Impl& CurrentImpl() { return Runtime::Current().Internals(); }
+Runtime::Impl& CurrentImpl() {
+    return Runtime::Current().Internals();
+}
 
 void* Runtime::FindService(std::type_index type) const {
     for (const auto& [key, service] : _services) {
@@ -137,7 +141,9 @@ void Runtime::SetPointerSource(std::shared_ptr<PointerSource> source) {
     _impl->pointerSource = std::move(source);
 }
 
-bool Runtime::QuitRequested() const { return _impl->quitRequested; }
+bool Runtime::QuitRequested() const {
+    return _impl->quitRequested;
+}
 
 void Runtime::Tick() {
     Impl& impl = *_impl;
@@ -199,8 +205,8 @@ void Runtime::Tick() {
 
     // End of frame: deferred destroys, then scene operations (which may
     // destroy more), until nothing is left.
-    for (int round = 0; round < 8 && (!impl.pendingDestroy.empty() || !impl.sceneOperations.empty());
-         ++round) {
+    for (int round = 0;
+         round < 8 && (!impl.pendingDestroy.empty() || !impl.sceneOperations.empty()); ++round) {
         auto pending = std::move(impl.pendingDestroy);
         impl.pendingDestroy.clear();
         for (const Ref<Object>& ref : pending) {
@@ -216,7 +222,9 @@ void Runtime::Tick() {
     // Real-time runs honour the requested frame rate when nothing else paces them.
     if (!_options.fixedStep && impl.targetFrameRate > 0 && _options.paceFrames) {
         const auto frameLength = std::chrono::duration<double>(1.0 / impl.targetFrameRate);
-        const auto next = impl.lastTick + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
+        const auto next =
+            impl.lastTick +
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
         std::this_thread::sleep_until(next);
     }
 }

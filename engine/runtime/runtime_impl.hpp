@@ -43,8 +43,8 @@ struct Runtime::Impl {
     bool quitting = false;
 
     // Lifecycle.
-    int callDepth = 0;        // engine calls into user code on the stack
-    int iteratingPhase = 0;   // a phase is walking the lists below
+    int callDepth = 0;       // engine calls into user code on the stack
+    int iteratingPhase = 0;  // a phase is walking the lists below
     int batchDepth = 0;
     std::vector<Ref<Component>> batchQueue;
     std::vector<Component*> updateList;  // creation order; null slots are swept

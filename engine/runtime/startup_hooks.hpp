@@ -17,8 +17,8 @@ void RunAll();
 
 }  // namespace Engine::StartupHooks
 
-#define ENGINE_STARTUP_HOOK(name)                                                      \
-    static void name();                                                                \
-    [[maybe_unused]] static const bool name##_registered =                             \
-        ::Engine::StartupHooks::Register(&name, #name);                                \
+#define ENGINE_STARTUP_HOOK(name)                          \
+    static void name();                                    \
+    [[maybe_unused]] static const bool name##_registered = \
+        ::Engine::StartupHooks::Register(&name, #name);    \
     static void name()

@@ -19,7 +19,9 @@ Scene::Scene(std::string path, int buildIndex)
 
 Scene::~Scene() = default;
 
-std::string Scene::Name() const { return std::filesystem::path(_path).stem().string(); }
+std::string Scene::Name() const {
+    return std::filesystem::path(_path).stem().string();
+}
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     auto object = std::make_unique<SceneObject>(std::move(name), *this);

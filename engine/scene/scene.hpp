@@ -14,7 +14,7 @@ namespace detail {
 struct Lifecycle;
 void MoveSubtreeToScene(SceneObject& root, Scene& target);
 void ClearScene(Scene& scene);
-}
+}  // namespace detail
 
 class Scene {
 public:

@@ -99,9 +99,9 @@ public:
     static std::string PathOf(int buildIndex) {
         const auto& list = Get().buildList;
         if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
-            throw std::out_of_range(fmt::format(
-                "Build index {0} is out of range: the build list has {1} scenes.", buildIndex,
-                list.size()));
+            throw std::out_of_range(
+                fmt::format("Build index {0} is out of range: the build list has {1} scenes.",
+                            buildIndex, list.size()));
         }
         return list[static_cast<std::size_t>(buildIndex)];
     }
@@ -119,7 +119,9 @@ void SetBuildList(std::vector<std::string> paths) {
     SceneManagerImpl::Get().buildList = std::move(paths);
 }
 
-const std::vector<std::string>& BuildList() { return SceneManagerImpl::Get().buildList; }
+const std::vector<std::string>& BuildList() {
+    return SceneManagerImpl::Get().buildList;
+}
 
 int BuildIndexOf(std::string_view path) {
     const auto& list = BuildList();
@@ -153,7 +155,9 @@ Scene& LoadScene(std::string_view path) {
     return SceneManagerImpl::Load(std::string(path), LoadSceneMode::Single);
 }
 
-Scene& LoadScene(int buildIndex) { return LoadScene(SceneManagerImpl::PathOf(buildIndex)); }
+Scene& LoadScene(int buildIndex) {
+    return LoadScene(SceneManagerImpl::PathOf(buildIndex));
+}
 
 AsyncOperation LoadSceneAsync(std::string_view path, LoadSceneMode mode) {
     if (mode != LoadSceneMode::Single && mode != LoadSceneMode::Additive) {
@@ -173,9 +177,9 @@ AsyncOperation LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
 
 AsyncOperation UnloadSceneAsync(Scene& scene) {
     auto state = std::make_shared<AsyncOperation::State>();
-    CurrentImpl().sceneOperations.push_back(
-        {Runtime::Impl::SceneOperation::Kind::Unload, scene.Path(), LoadSceneMode::Single,
-         scene.Handle(), state});
+    CurrentImpl().sceneOperations.push_back({Runtime::Impl::SceneOperation::Kind::Unload,
+                                             scene.Path(), LoadSceneMode::Single, scene.Handle(),
+                                             state});
     return AsyncOperation(state);
 }
 
@@ -226,9 +230,9 @@ Scene& PersistentScene() {
 
 void KeepAcrossLoads(SceneObject& root) {
     if (root.GetTransform().Parent() != nullptr) {
-        Log::Warning(fmt::format(
-            "Only root objects can be kept across scene loads; \"{0}\" has a parent.",
-            root.Name()));
+        Log::Warning(
+            fmt::format("Only root objects can be kept across scene loads; \"{0}\" has a parent.",
+                        root.Name()));
         return;
     }
     detail::MoveSubtreeToScene(root, PersistentScene());

@@ -85,7 +85,8 @@ TEST_F(LifecycleTest, CallsArriveInOrderOverTheObjectsLife) {
     Destroy(&o);
     EXPECT_TRUE(o.IsAlive()) << "deferred destroy waits for the end of the frame";
     Frames(1);
-    EXPECT_EQ(calls, (Calls{"c.start", "c.update", "c.update", "c.update", "c.disable", "c.destroy"}));
+    EXPECT_EQ(calls,
+              (Calls{"c.start", "c.update", "c.update", "c.update", "c.disable", "c.destroy"}));
 }
 
 TEST_F(LifecycleTest, CreateAndEnableRunWhenTheComponentIsAdded) {

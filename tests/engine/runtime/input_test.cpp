@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/runtime/input.hpp"
+#include "engine/runtime/input_timeline.hpp"
+#include "support/engine_fixture.hpp"
+
+using namespace Engine;
+
+namespace {
+
+class InputTest : public EngineTest {
+protected:
+    struct Seen {
+        bool held, pressed, released;
+        bool operator==(const Seen&) const = default;
+    };
+    Seen Frame() {
+        runtime->Tick();
+        return {Input::PointerHeld(), Input::PointerPressed(), Input::PointerReleased()};
+    }
+};
+
+TEST_F(InputTest, PressAndReleaseAreReportedForOneFrame) {
+    auto pointer = std::make_shared<ManualPointer>();
+    runtime->SetPointerSource(pointer);
+    EXPECT_EQ(Frame(), (Seen{false, false, false}));
+    pointer->Press({10, 20});
+    EXPECT_EQ(Frame(), (Seen{true, true, false}));
+    EXPECT_EQ(Frame(), (Seen{true, false, false}));
+    EXPECT_EQ(Input::PointerPosition(), (Vec2{10, 20}));
+    pointer->Release();
+    EXPECT_EQ(Frame(), (Seen{false, false, true}));
+    EXPECT_EQ(Frame(), (Seen{false, false, false}));
+}
+
+TEST_F(InputTest, ATapShorterThanAFrameIsNotLost) {
+    auto pointer = std::make_shared<ManualPointer>();
+    runtime->SetPointerSource(pointer);
+    pointer->Press();
+    pointer->Release();
+    EXPECT_EQ(Frame(), (Seen{false, true, true}));
+}
+
+TEST_F(InputTest, ATimelineDrivesThePointerBySimulatedTime) {
+    InputTimeline timeline;
+    std::string error;
+    ASSERT_TRUE(
+        InputTimeline::Parse("# a tap, then a hold\n"
+                             "0.05 down 270 700\n"
+                             "0.06 up\n"
+                             "\n"
+                             "0.5 down 100 100\n"
+                             "0.6 move 120 110\n"
+                             "1.0 up\n",
+                             timeline, error))
+        << error;
+    runtime->SetPointerSource(std::make_shared<InputTimeline>(timeline));
+    int presses = 0, releases = 0, heldFrames = 0;
+    Vec2 lastHeldAt{};
+    for (int i = 0; i < 90; ++i) {
+        const Seen s = Frame();
+        presses += s.pressed;
+        releases += s.released;
+        if (s.held) {
+            ++heldFrames;
+            lastHeldAt = Input::PointerPosition();
+        }
+    }
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(releases, 2);
+    EXPECT_NEAR(heldFrames, 30, 1);
+    EXPECT_EQ(lastHeldAt, (Vec2{120, 110}));
+}
+
+TEST(InputTimelineTest, MalformedLinesAreRefusedWithTheirNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.0 down 1 2\nsoon up\n", "line 2"},
+        {"1.0 jump\n", "line 1: unknown event \"jump\""},
+        {"1.0 move 3\n", "line 1: \"move\" needs x and y"},
+        {"-1 up\n", "line 1"},
+        {"1.0 up now\n", "line 1: unexpected \"now\""},
+    };
+    for (const auto& [text, message] : cases) {
+        InputTimeline timeline;
+        std::string error;
+        EXPECT_FALSE(InputTimeline::Parse(text, timeline, error)) << text;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+    InputTimeline timeline;
+    std::string error;
+    EXPECT_FALSE(InputTimeline::Load("/nonexistent/timeline.txt", timeline, error));
+    EXPECT_NE(error.find("/nonexistent/timeline.txt"), std::string::npos);
+}
+
+}  // namespace
