@@ -1,5 +1,7 @@
 #include "engine/core/transform.hpp"
 
+#include <algorithm>
+
 #include "engine/core/lifecycle.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/runtime/log.hpp"
@@ -44,6 +46,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         std::erase(_parent->_children, this);
     }
     _parent = parent;
+    Touch();
     if (parent != nullptr) {
         parent->_children.push_back(this);
         if (&parent->Owner().GetScene() != &Owner().GetScene()) {
@@ -67,6 +70,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 world) {
     _localPosition = _parent != nullptr ? _parent->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quat Transform::Rotation() const {
@@ -76,6 +80,15 @@ Quat Transform::Rotation() const {
 void Transform::SetRotation(Quat world) {
     _localRotation =
         _parent != nullptr ? (_parent->Rotation().Inverse() * world).Normalized() : world;
+    Touch();
+}
+
+std::uint64_t Transform::WorldChangeStamp() const {
+    std::uint64_t stamp = _changeStamp;
+    for (const Transform* t = _parent; t != nullptr; t = t->_parent) {
+        stamp = std::max(stamp, t->_changeStamp);
+    }
+    return stamp;
 }
 
 Vec3 Transform::LossyScale() const {

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, relative to its parent.
 // World values are derived from the parent chain on request.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -26,13 +27,22 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
     Vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vec3 p) { _localPosition = p; }
+    void SetLocalPosition(Vec3 p) {
+        _localPosition = p;
+        Touch();
+    }
     Quat LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quat q) { _localRotation = q; }
+    void SetLocalRotation(Quat q) {
+        _localRotation = q;
+        Touch();
+    }
     Vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vec3 s) { _localScale = s; }
+    void SetLocalScale(Vec3 s) {
+        _localScale = s;
+        Touch();
+    }
     Vec3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 degrees) { _localRotation = Quat::Euler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
     Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -55,6 +65,14 @@ public:
     Vec3 InverseTransformDirection(Vec3 world) const { return Rotation().Inverse() * world; }
     void Translate(Vec3 delta, CoordinateSpace space = CoordinateSpace::Self);
 
+    // Change stamps let caches (physics, UI) skip unchanged transforms. Every
+    // change of the local pose or of the parent takes a new, higher value
+    // from one process-wide clock, so the world pose is unchanged since a
+    // stamp was read while WorldChangeStamp() is not above it.
+    std::uint64_t ChangeStamp() const { return _changeStamp; }
+    // The highest change stamp of this transform and its ancestors.
+    std::uint64_t WorldChangeStamp() const;
+
 private:
     friend struct detail::Lifecycle;
 
@@ -63,6 +81,10 @@ private:
     Vec3 _localPosition{};
     Quat _localRotation{};
     Vec3 _localScale = Vec3::One();
+    std::uint64_t _changeStamp = 0;
+
+    void Touch() { _changeStamp = ++s_changeClock; }
+    static inline std::uint64_t s_changeClock = 0;
 };
 
 }  // namespace Engine
