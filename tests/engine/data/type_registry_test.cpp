@@ -1,0 +1,241 @@
+// Reading registered types from JSON: every field kind, defaults for fields
+// left out, and refusals that name the file and the place.
+
+#include "engine/data/type_registry.hpp"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/data_error.hpp"
+#include "engine/math/ease_kind.hpp"
+
+namespace {
+
+using Engine::DataError;
+using Engine::ReadContext;
+using Engine::TypeRegistry;
+using nlohmann::json;
+
+enum class Mood { Calm, Angry };
+
+struct Shape {
+    virtual ~Shape() = default;
+    virtual float Area() const = 0;
+};
+struct Square : Shape {
+    float side = 1;
+    float Area() const override { return side * side; }
+};
+struct Circle : Shape {
+    float radius = 1;
+    float Area() const override { return 3.0f * radius * radius; }
+};
+struct NotAShape {
+    int value = 0;
+};
+
+struct Inner {
+    int count = 7;
+    std::string label = "none";
+};
+
+struct Everything {
+    int count = 5;
+    unsigned small = 1;
+    float speed = 1.5f;
+    double precise = 0.25;
+    bool flag = false;
+    std::string text = "default";
+    Mood mood = Mood::Calm;
+    Engine::EaseKind ease = Engine::EaseKind::Linear;
+    Engine::Vec2 size{1, 2};
+    Engine::Vec3 position{};
+    Engine::Quat rotation{};
+    Engine::Color4 tint = Engine::Color4::White();
+    std::vector<int> numbers;
+    std::map<std::string, float> weights;
+    std::map<Mood, std::string> moodNames;
+    Inner inner;
+    std::vector<Inner> inners;
+    std::unique_ptr<Shape> shape;
+    std::vector<std::unique_ptr<Shape>> shapes;
+};
+
+struct Base {
+    virtual ~Base() = default;
+    int baseValue = 1;
+};
+struct Derived : Base {
+    int ownValue = 2;
+};
+
+ENGINE_REGISTER_ENUM(Mood, {"Calm", Mood::Calm}, {"Angry", Mood::Angry});
+ENGINE_REGISTER_TYPE(Square, implements<Shape>(), field("side", &Square::side));
+ENGINE_REGISTER_TYPE(Circle, implements<Shape>(), field("radius", &Circle::radius));
+ENGINE_REGISTER_TYPE(NotAShape, field("value", &NotAShape::value));
+ENGINE_REGISTER_TYPE(Inner, field("count", &Inner::count), field("label", &Inner::label));
+ENGINE_REGISTER_TYPE(Base, field("baseValue", &Base::baseValue));
+ENGINE_REGISTER_TYPE(Derived, inherits<Base>(), field("ownValue", &Derived::ownValue));
+ENGINE_REGISTER_TYPE_NAMED(Everything, "test.Everything", field("count", &Everything::count),
+                           field("small", &Everything::small), field("speed", &Everything::speed),
+                           field("precise", &Everything::precise),
+                           field("flag", &Everything::flag), field("text", &Everything::text),
+                           field("mood", &Everything::mood), field("ease", &Everything::ease),
+                           field("size", &Everything::size),
+                           field("position", &Everything::position),
+                           field("rotation", &Everything::rotation),
+                           field("tint", &Everything::tint),
+                           field("numbers", &Everything::numbers),
+                           field("weights", &Everything::weights),
+                           field("moodNames", &Everything::moodNames),
+                           field("inner", &Everything::inner),
+                           field("inners", &Everything::inners),
+                           field("shape", &Everything::shape),
+                           field("shapes", &Everything::shapes));
+
+template <class T>
+void Read(const char* name, T& out, const json& value, const std::string& file = "test.json") {
+    const Engine::TypeInfo* info = TypeRegistry::Find(name);
+    ASSERT_NE(info, nullptr) << name;
+    ReadContext context(file);
+    TypeRegistry::ReadFields(*info, &out, value, context);
+}
+
+TEST(TypeRegistryTest, ReadsEveryFieldKind) {
+    Everything e;
+    Read("test.Everything", e, json::parse(R"({
+        "count": -3, "small": 4, "speed": 2, "precise": 0.125, "flag": true, "text": "hi",
+        "mood": "Angry", "ease": "InOutQuad",
+        "size": [3, 4], "position": {"x": 1, "z": -2},
+        "rotation": {"x": 0, "y": 0, "z": 0, "w": 2},
+        "tint": "#FF000080",
+        "numbers": [1, 2, 3], "weights": {"a": 0.5}, "moodNames": {"Calm": "zen"},
+        "inner": {"label": "x"}, "inners": [{"count": 1}, {"count": 2}],
+        "shape": {"$type": "Square", "side": 3},
+        "shapes": [{"$type": "Circle", "radius": 2}, null, {"$type": "Square"}]
+    })"));
+    EXPECT_EQ(e.count, -3);
+    EXPECT_EQ(e.small, 4u);
+    EXPECT_FLOAT_EQ(e.speed, 2.0f);
+    EXPECT_DOUBLE_EQ(e.precise, 0.125);
+    EXPECT_TRUE(e.flag);
+    EXPECT_EQ(e.text, "hi");
+    EXPECT_EQ(e.mood, Mood::Angry);
+    EXPECT_EQ(e.ease, Engine::EaseKind::InOutQuad);
+    EXPECT_EQ(e.size, (Engine::Vec2{3, 4}));
+    EXPECT_EQ(e.position, (Engine::Vec3{1, 0, -2}));
+    EXPECT_EQ(e.rotation, Engine::Quat::Identity());  // normalised
+    EXPECT_FLOAT_EQ(e.tint.r, 1.0f);
+    EXPECT_FLOAT_EQ(e.tint.g, 0.0f);
+    EXPECT_NEAR(e.tint.a, 128.0f / 255.0f, 1e-6);
+    EXPECT_EQ(e.numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_FLOAT_EQ(e.weights.at("a"), 0.5f);
+    EXPECT_EQ(e.moodNames.at(Mood::Calm), "zen");
+    EXPECT_EQ(e.inner.count, 7);  // left out: keeps its default
+    EXPECT_EQ(e.inner.label, "x");
+    ASSERT_EQ(e.inners.size(), 2u);
+    EXPECT_EQ(e.inners[1].count, 2);
+    EXPECT_EQ(e.inners[1].label, "none");
+    ASSERT_NE(e.shape, nullptr);
+    EXPECT_FLOAT_EQ(e.shape->Area(), 9.0f);
+    ASSERT_EQ(e.shapes.size(), 3u);
+    EXPECT_FLOAT_EQ(e.shapes[0]->Area(), 12.0f);
+    EXPECT_EQ(e.shapes[1], nullptr);
+    EXPECT_FLOAT_EQ(e.shapes[2]->Area(), 1.0f);
+}
+
+TEST(TypeRegistryTest, FieldsLeftOutKeepTheirDefaults) {
+    Everything e;
+    Read("test.Everything", e, json::object());
+    EXPECT_EQ(e.count, 5);
+    EXPECT_FLOAT_EQ(e.speed, 1.5f);
+    EXPECT_EQ(e.text, "default");
+    EXPECT_EQ(e.size, (Engine::Vec2{1, 2}));
+    EXPECT_EQ(e.tint, Engine::Color4::White());
+}
+
+TEST(TypeRegistryTest, ReadsFieldsOfRegisteredBases) {
+    Derived d;
+    Read("Derived", d, json::parse(R"({"baseValue": 10, "ownValue": 20})"));
+    EXPECT_EQ(d.baseValue, 10);
+    EXPECT_EQ(d.ownValue, 20);
+}
+
+TEST(TypeRegistryTest, NamesAreShortAndUnique) {
+    EXPECT_EQ(Engine::detail::ShortTypeName(" Quorvale::Game::Gripper "), "Gripper");
+    EXPECT_EQ(Engine::detail::ShortTypeName("ns::Box<ns::Item>"), "Box<ns::Item>");
+    EXPECT_EQ(Engine::detail::ReadableTypeName(typeid(Engine::Ref<Engine::SceneObject>)),
+              "Ref<SceneObject>");
+    EXPECT_NE(TypeRegistry::Find("Square"), nullptr);
+    EXPECT_EQ(TypeRegistry::Find("Square"), TypeRegistry::Find(typeid(Square)));
+    EXPECT_EQ(TypeRegistry::Find("Nope"), nullptr);
+}
+
+struct Twin1 {};
+struct Twin2 {};
+ENGINE_REGISTER_TYPE_NAMED(Twin1, "Twin");
+ENGINE_REGISTER_TYPE_NAMED(Twin2, "Twin");
+
+TEST(TypeRegistryTest, ANameClaimedTwiceIsRefusedWhenUsed) {
+    EXPECT_EQ(TypeRegistry::Find("Twin"), nullptr);
+    ReadContext context("a.json");
+    try {
+        TypeRegistry::Require("Twin", context);
+        FAIL();
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("Twin1, Twin2"), std::string::npos) << e.what();
+    }
+}
+
+struct Refusal {
+    const char* json;
+    const char* pointer;
+    const char* reasonFragment;
+};
+
+class TypeRegistryRefusalTest : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(TypeRegistryRefusalTest, RefusesWithFileAndPlace) {
+    const Refusal& r = GetParam();
+    Everything e;
+    const Engine::TypeInfo* info = TypeRegistry::Find("test.Everything");
+    ReadContext context("levels/one.json");
+    try {
+        TypeRegistry::ReadFields(*info, &e, json::parse(r.json), context);
+        FAIL() << "accepted " << r.json;
+    } catch (const DataError& error) {
+        EXPECT_EQ(error.File(), "levels/one.json");
+        EXPECT_EQ(error.Pointer(), r.pointer) << error.what();
+        EXPECT_NE(error.Reason().find(r.reasonFragment), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("levels/one.json"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypeRegistryRefusalTest,
+    ::testing::Values(
+        Refusal{R"({"speeed": 1})", "/speeed", "unknown field \"speeed\" of test.Everything"},
+        Refusal{R"({"count": "3"})", "/count", "expected a whole number"},
+        Refusal{R"({"count": 2.5})", "/count", "expected a whole number"},
+        Refusal{R"({"count": 3000000000})", "/count", "out of range"},
+        Refusal{R"({"small": -1})", "/small", "at least 0"},
+        Refusal{R"({"flag": 1})", "/flag", "expected true or false"},
+        Refusal{R"({"speed": null})", "/speed", "expected a number"},
+        Refusal{R"({"mood": "Happy"})", "/mood", "members: Calm, Angry"},
+        Refusal{R"({"size": [1]})", "/size", "expected 2 numbers"},
+        Refusal{R"({"position": {"x": 1, "q": 2}})", "/position/q", "unknown member"},
+        Refusal{R"({"rotation": [0, 0, 0, 0]})", "/rotation", "zero quaternion"},
+        Refusal{R"({"tint": "#GG0000"})", "/tint", "expected a colour"},
+        Refusal{R"({"numbers": [1, "two"]})", "/numbers/1", "expected a whole number"},
+        Refusal{R"({"moodNames": {"Sad": "x"}})", "/moodNames/Sad", "not a member of Mood"},
+        Refusal{R"({"inners": [{}, {"cnt": 1}]})", "/inners/1/cnt", "unknown field"},
+        Refusal{R"({"shape": {"side": 1}})", "/shape", "\"$type\""},
+        Refusal{R"({"shape": {"$type": "Hexagon"}})", "/shape/$type", "unknown type"},
+        Refusal{R"({"shape": {"$type": "NotAShape"}})", "/shape/$type", "does not implement Shape"},
+        Refusal{R"({"shapes": [{"$type": "Square", "radius": 1}]})", "/shapes/0/radius",
+                "unknown field \"radius\" of Square"},
+        Refusal{R"({"$id": 1})", "/$id", "unknown field"},
+        Refusal{R"({"a/b~c": 1})", "/a~1b~0c", "unknown field"}));
+
+}  // namespace
