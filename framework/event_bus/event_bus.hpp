@@ -1,0 +1,163 @@
+#pragma once
+// A static publish/subscribe channel per event type. An emit calls every
+// listener at once, from the most recently added to the earliest added, with
+// the sender and the event; there is no queue.
+//
+//   EventBus<HitFinishEvent>::AddListener(MakeListener<&Runner::OnHitFinish>(this));
+//   EventBus<HitFinishEvent>::Emit(this, HitFinishEvent{});
+//
+// Every operation first reads EventBusConfigModule::Instance(), and so raises
+// before changing anything while that module is not registered.
+//
+// Changes during an emit: each listener present when the emit began and not
+// removed since is called exactly once; one removed before its turn is not
+// called; one added during the emit waits for the next emit. A nested emit
+// runs completely before the outer emit goes on. Removal during an emit only
+// blanks the slot; the list is compacted when the outermost emit ends, so
+// positions stay stable under every running emit and nothing is allocated
+// per emit.
+//
+// Inside namespace Quorvale::Ostrel::Common the name EventBus is this
+// namespace; write EventBus::EventBus<TEvent> there.
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/log.hpp"
+#include "framework/event_bus/event_bus_config_module.hpp"
+#include "framework/event_bus/event_listener.hpp"
+#include "framework/utility/object_summary.hpp"
+#include "framework/utility/type_name.hpp"
+
+namespace Quorvale::Ostrel::Common::EventBus {
+
+template <class TEvent>
+class EventBus {
+public:
+    EventBus() = delete;
+
+    // Appends the listener; duplicates are allowed. An empty listener is
+    // refused with a warning.
+    static void AddListener(const EventListener<TEvent>& listener);
+    // Removes the earliest-added equal listener, if any.
+    static void RemoveListener(const EventListener<TEvent>& listener);
+    // Calls every listener with (sender, e), newest first.
+    static void Emit(EventSender sender, const TEvent& e);
+
+    // "EventBus<TEvent>" with the event's display name: the prefix of every
+    // log line of this bus.
+    static const std::string& TypeName() { return GetState().typeName; }
+    static int ListenerCount() { return GetState().liveCount; }
+
+private:
+    struct State {
+        std::string typeName = Utility::Utils::GetFormattedName<EventBus<TEvent>>();
+        // In order of addition; empty slots are listeners removed during an
+        // emit, swept when the outermost emit ends.
+        std::vector<EventListener<TEvent>> listeners;
+        int liveCount = 0;
+        int emitDepth = 0;
+        bool hasEmptySlots = false;
+    };
+
+    static State& GetState() {
+        static State state;
+        return state;
+    }
+    static const EventBusConfigModule& Config() { return EventBusConfigModule::Instance(); }
+
+    // Marks an emit as running; sweeps the empty slots when the outermost
+    // emit ends, also when a listener raises.
+    class EmitScope {
+    public:
+        explicit EmitScope(State& state) : _state(state) { ++_state.emitDepth; }
+        ~EmitScope() {
+            if (--_state.emitDepth == 0 && _state.hasEmptySlots) {
+                std::erase_if(_state.listeners, [](const EventListener<TEvent>& l) { return !l; });
+                _state.hasEmptySlots = false;
+            }
+        }
+        EmitScope(const EmitScope&) = delete;
+        EmitScope& operator=(const EmitScope&) = delete;
+
+    private:
+        State& _state;
+    };
+
+    static void LogEmit(const State& state, const TEvent& e, bool withArguments);
+};
+
+template <class TEvent>
+void EventBus<TEvent>::AddListener(const EventListener<TEvent>& listener) {
+    const EventBusConfigModule& config = Config();
+    State& state = GetState();
+    if (!listener) {
+        Engine::Log::Warning(
+            fmt::format("{0}: Cannot add an empty listener. Ignoring.", state.typeName));
+        return;
+    }
+    if (config.LogAddListener()) {
+        Engine::Log::Info(fmt::format("{0}: Adding listener", state.typeName));
+    }
+    state.listeners.push_back(listener);
+    ++state.liveCount;
+}
+
+template <class TEvent>
+void EventBus<TEvent>::RemoveListener(const EventListener<TEvent>& listener) {
+    const EventBusConfigModule& config = Config();
+    State& state = GetState();
+    if (config.LogRemoveListener()) {
+        Engine::Log::Info(fmt::format("{0}: Removing listener", state.typeName));
+    }
+    if (!listener) {
+        return;
+    }
+    auto found = std::find(state.listeners.begin(), state.listeners.end(), listener);
+    if (found == state.listeners.end()) {
+        return;
+    }
+    if (state.emitDepth > 0) {
+        *found = EventListener<TEvent>();
+        state.hasEmptySlots = true;
+    } else {
+        state.listeners.erase(found);
+    }
+    --state.liveCount;
+}
+
+template <class TEvent>
+void EventBus<TEvent>::Emit(EventSender sender, const TEvent& e) {
+    const EventBusConfigModule& config = Config();
+    State& state = GetState();
+    if (config.LogEmit()) {
+        LogEmit(state, e, config.LogArguments());
+    }
+    EmitScope scope(state);
+    // Listeners added from here on stand above the starting position and wait
+    // for the next emit; slots below it never move while an emit runs.
+    for (std::size_t i = state.listeners.size(); i-- > 0;) {
+        // A copy: the call may add listeners and so move the list.
+        const EventListener<TEvent> listener = state.listeners[i];
+        if (listener) {
+            listener(sender, e);
+        }
+    }
+}
+
+template <class TEvent>
+void EventBus<TEvent>::LogEmit(const State& state, const TEvent& e, bool withArguments) {
+    std::string text =
+        fmt::format("{0}: Emitting to {1} listeners", state.typeName, state.liveCount);
+    text += '\n';
+    if (withArguments) {
+        text += Utility::Extensions::ToObjectSummaryString(e);
+        text += '\n';
+    }
+    Engine::Log::Info(text);
+}
+
+}  // namespace Quorvale::Ostrel::Common::EventBus
