@@ -27,6 +27,7 @@ public:
     ~Component() override;
 
     SceneObject& Owner() const { return *_owner; }
+    Component* AsComponent() override { return this; }
     Transform& GetTransform() const;
 
     bool Enabled() const { return _enabled; }
@@ -35,6 +36,7 @@ public:
     bool IsActiveAndEnabled() const { return _live; }
     bool HasStarted() const { return _started; }
 
+    // Defined in scene_object.hpp.
     template <class T>
     T* GetComponent() const;
 
@@ -80,9 +82,8 @@ private:
 
 }  // namespace Engine
 
+// Components are used with their objects: bring SceneObject and Transform in
+// too (transform.hpp includes this file itself, and then scene_object.hpp).
+#ifndef ENGINE_DEFINING_TRANSFORM
 #include "engine/core/scene_object.hpp"
-
-template <class T>
-T* Engine::Component::GetComponent() const {
-    return _owner->GetComponent<T>();
-}
+#endif

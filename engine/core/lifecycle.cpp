@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <span>
 
 #include "engine/core/component.hpp"
 #include "engine/core/scene_object.hpp"
@@ -21,9 +22,12 @@ struct DepthGuard {
     ~DepthGuard() { impl.callDepth--; }
 };
 
-void SweepIfIdle(Runtime::Impl& impl) {
+// Outside every engine call an immediate destroy frees the memory at once;
+// the lists are compacted at the next phase boundary, so that destroying
+// many objects one by one stays linear.
+void FreeIfIdle(Runtime::Impl& impl) {
     if (impl.CanSweep()) {
-        impl.Sweep();
+        Lifecycle::FreeDestroyed(impl);
     }
 }
 }  // namespace
@@ -191,9 +195,9 @@ bool Lifecycle::IsUpdating(const Component& c) {
 }
 
 void Lifecycle::DestroyNow(Object& object) {
-    if (auto* o = dynamic_cast<SceneObject*>(&object)) {
+    if (SceneObject* o = object.AsSceneObject()) {
         DestroyObjectNow(*o);
-    } else if (auto* c = dynamic_cast<Component*>(&object)) {
+    } else if (Component* c = object.AsComponent()) {
         if (dynamic_cast<Transform*>(c) != nullptr) {
             Log::Error(
                 fmt::format("Cannot destroy the Transform of \"{0}\"; destroy the object instead.",
@@ -202,7 +206,7 @@ void Lifecycle::DestroyNow(Object& object) {
         }
         DestroyComponentNow(*c);
     }
-    SweepIfIdle(CurrentImpl());
+    FreeIfIdle(CurrentImpl());
 }
 
 namespace {
@@ -253,8 +257,15 @@ void Lifecycle::DestroyObjectNow(SceneObject& root) {
         return;
     }
     Runtime::Impl& impl = CurrentImpl();
-    std::vector<SceneObject*> subtree;
-    CollectSubtree(root, subtree);
+    // Most destroyed objects have no children: skip the allocation then.
+    std::vector<SceneObject*> descendants;
+    SceneObject* single[1] = {&root};
+    if (!root._transform->_children.empty()) {
+        CollectSubtree(root, descendants);
+    }
+    const std::span<SceneObject*> subtree = descendants.empty()
+                                                ? std::span<SceneObject*>(single)
+                                                : std::span<SceneObject*>(descendants);
     for (SceneObject* o : subtree) {
         o->_destroying = true;
     }
@@ -287,6 +298,7 @@ void Lifecycle::DestroyObjectNow(SceneObject& root) {
             ReleaseSlot(impl.startList, c->_startSlot, impl.startListDirty);
             c->MarkDead();
         }
+        o->_transform->MarkDead();
         o->MarkDead();
     }
     // Detach from the parent; the destroyed children keep their links.
@@ -301,13 +313,32 @@ void Lifecycle::DestroyObjectNow(SceneObject& root) {
     }
 }
 
-void Lifecycle::Sweep(Runtime::Impl& impl) {
+void Lifecycle::FreeDestroyed(Runtime::Impl& impl) {
     for (SceneObject* owner : impl.objectsToCompact) {
-        // The owner may itself be in the graveyard; its list is compacted
-        // harmlessly before it is freed below.
+        // The owner may itself be destroyed; its list is compacted harmlessly
+        // before it is freed below.
         std::erase(owner->_components, nullptr);
     }
     impl.objectsToCompact.clear();
+    if (!impl.graveyard.empty()) {
+        // Objects still listed for the end-of-frame destroy stay until that
+        // list has let go of them.
+        auto dead = std::move(impl.graveyard);
+        impl.graveyard.clear();
+        for (auto& object : dead) {
+            if (object->_destroyQueued) {
+                impl.graveyard.push_back(std::move(object));
+            }
+        }
+        // Freeing runs destructors, which are user code too.
+        impl.callDepth++;
+        dead.clear();
+        impl.callDepth--;
+    }
+}
+
+void Lifecycle::Sweep(Runtime::Impl& impl) {
+    FreeDestroyed(impl);
     auto compactScene = [](Scene& scene) {
         if (!scene._needsSweep) {
             return;
@@ -340,15 +371,25 @@ void Lifecycle::Sweep(Runtime::Impl& impl) {
     compactList(impl.updateList, impl.updateListDirty, true);
     compactList(impl.startList, impl.startListDirty, false);
     impl.routines.Sweep();
-    // Freeing runs destructors, which are user code too.
-    if (!impl.graveyard.empty()) {
-        auto dead = std::move(impl.graveyard);
-        impl.graveyard.clear();
-        impl.callDepth++;
-        dead.clear();
-        impl.callDepth--;
-    }
     std::erase_if(impl.unloadedScenes, [](const auto& s) { return s->_objects.empty(); });
+}
+
+void Lifecycle::QueueDestroy(Object& object) {
+    if (object.IsAlive() && !object._destroyQueued) {
+        object._destroyQueued = true;
+        CurrentImpl().pendingDestroy.push_back(&object);
+    }
+}
+
+void Lifecycle::RunQueuedDestroys(Runtime::Impl& impl) {
+    auto pending = std::move(impl.pendingDestroy);
+    impl.pendingDestroy.clear();
+    for (Object* object : pending) {
+        object->_destroyQueued = false;
+        if (object->IsAlive()) {
+            DestroyNow(*object);
+        }
+    }
 }
 
 LifecycleBatch::LifecycleBatch() {

@@ -30,11 +30,17 @@ struct Lifecycle {
     static void SetActive(SceneObject& o, bool active);
     static void UpdateHierarchy(SceneObject& o, bool parentActive);
     static void DestroyNow(Object& object);
+    // The end-of-frame destroy list; a listed object is not freed before it
+    // has been processed.
+    static void QueueDestroy(Object& object);
+    static void RunQueuedDestroys(Runtime::Impl& impl);
     static void RunStart(Component& c);
     static void RunUpdate(Component& c);
     static bool IsUpdating(const Component& c);
     // Frees destroyed objects and compacts the lists of `impl`.
     static void Sweep(Runtime::Impl& impl);
+    // Frees destroyed objects only; cheap enough after every destroy.
+    static void FreeDestroyed(Runtime::Impl& impl);
 
 private:
     static void DestroyObjectNow(SceneObject& o);

@@ -8,7 +8,11 @@
 
 namespace Engine {
 
+class SceneObject;
+class Component;
+
 namespace detail {
+struct Lifecycle;
 // Shared between an object and its handles; outlives the object.
 struct Liveness {
     bool alive = true;
@@ -31,14 +35,21 @@ public:
     // The token that Ref<T> watches; created on first request.
     const std::shared_ptr<detail::Liveness>& LivenessToken() const;
 
+    // Cheap downcasts for the engine's own object kinds.
+    virtual SceneObject* AsSceneObject() { return nullptr; }
+    virtual Component* AsComponent() { return nullptr; }
+
 protected:
     // Makes every handle to this object read as absent.
     void MarkDead();
 
 private:
+    friend struct detail::Lifecycle;
+
     std::string _name;
     int _instanceId;
     bool _dead = false;
+    bool _destroyQueued = false;  // waits in the end-of-frame destroy list
     mutable std::shared_ptr<detail::Liveness> _liveness;
 };
 

@@ -6,12 +6,9 @@
 namespace Engine {
 
 SceneObject::SceneObject(std::string name, Scene& scene) : Object(std::move(name)), _scene(&scene) {
-    auto transform = std::make_unique<Transform>();
-    _transform = transform.get();
     _transform->_owner = this;
     _transform->_created = true;
     _transform->_live = true;
-    _components.push_back(std::move(transform));
 }
 
 SceneObject::~SceneObject() = default;
@@ -30,7 +27,8 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
 
 std::vector<Component*> SceneObject::Components() const {
     std::vector<Component*> out;
-    out.reserve(_components.size());
+    out.reserve(_components.size() + 1);
+    out.push_back(_transform);
     for (const auto& c : _components) {
         if (c && c->IsAlive()) {
             out.push_back(c.get());
@@ -48,6 +46,7 @@ void SceneObject::CollectInChildren(std::vector<Component*>& out, bool includeIn
     if (!includeInactive && !_activeInHierarchy) {
         return;
     }
+    out.push_back(_transform);
     for (const auto& c : _components) {
         if (c && c->IsAlive()) {
             out.push_back(c.get());

@@ -6,11 +6,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/transform.hpp"
 
 namespace Engine {
 
@@ -32,6 +35,7 @@ public:
     const std::string& Tag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    SceneObject* AsSceneObject() override { return this; }
 
     bool ActiveSelf() const { return _activeSelf; }
     // Active itself and every ancestor active.
@@ -83,20 +87,27 @@ private:
     bool _activeInHierarchy = true;
     bool _destroying = false;
     Scene* _scene;
-    std::size_t _slot = 0;  // position in the scene's object list
-    Transform* _transform = nullptr;
-    std::vector<std::unique_ptr<Component>> _components;  // null slots are swept
+    std::size_t _slot = 0;    // position in the scene's object list
+    Transform _ownTransform;  // every object has one: kept inline, not on the heap
+    Transform* _transform = &_ownTransform;
+    // The other components, in the order they were added; null slots are swept.
+    std::vector<std::unique_ptr<Component>> _components;
 };
 
 }  // namespace Engine
 
-#include "engine/core/component.hpp"
-#include "engine/core/transform.hpp"
-
 namespace Engine {
 
 template <class T>
+T* Component::GetComponent() const {
+    return _owner->GetComponent<T>();
+}
+
+template <class T>
 T* SceneObject::GetComponent() const {
+    if constexpr (std::is_base_of_v<T, Transform>) {
+        return _transform;
+    }
     for (const auto& c : _components) {
         if (c && c->IsAlive()) {
             if (auto* t = dynamic_cast<T*>(c.get())) {
@@ -110,6 +121,9 @@ T* SceneObject::GetComponent() const {
 template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
+    if constexpr (std::is_base_of_v<T, Transform>) {
+        out.push_back(_transform);
+    }
     for (const auto& c : _components) {
         if (c && c->IsAlive()) {
             if (auto* t = dynamic_cast<T*>(c.get())) {

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#define ENGINE_DEFINING_TRANSFORM
 #include "engine/core/component.hpp"
+#undef ENGINE_DEFINING_TRANSFORM
 #include "engine/math/quat.hpp"
 #include "engine/math/vec.hpp"
 
@@ -88,3 +90,5 @@ private:
 };
 
 }  // namespace Engine
+
+#include "engine/core/scene_object.hpp"

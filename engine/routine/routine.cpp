@@ -28,6 +28,7 @@ Routine::~Routine() {
 bool Routine::Awaiter::await_suspend(Handle parent) {
     auto& childPromise = child.promise();
     childPromise.task = parent.promise().task;
+    childPromise.frameCounter = parent.promise().frameCounter;
     childPromise.awaiting = parent;
     if (childPromise.task != nullptr) {
         childPromise.task->leaf = child;
@@ -48,26 +49,15 @@ void Routine::Awaiter::await_resume() {
     }
 }
 
-WaitForSeconds::WaitForSeconds(float seconds)
-    : WaitAwaiter{Wait{Wait::Kind::Seconds, CurrentImpl().elapsed + seconds, {}}} {}
-
-WaitForSecondsRealtime::WaitForSecondsRealtime(float seconds)
-    : WaitAwaiter{Wait{Wait::Kind::RealtimeSeconds, CurrentImpl().realtime + seconds, {}}} {}
-
 bool RoutineHandle::IsRunning() const {
     auto task = _task.lock();
     return task && !task->finished;
 }
 
 namespace detail {
-void SuspendOn(Routine::Handle routine, Wait wait) {
-    RoutineTask* task = routine.promise().task;
-    if (task == nullptr) {
-        return;  // not started on a host: nothing will resume it
-    }
-    task->leaf = routine;
-    task->wait = std::move(wait);
-    task->waitFrame = Runtime::Exists() ? CurrentImpl().frame : 0;
+double ClockNow(Wait::Kind kind) {
+    const Runtime::Impl& impl = CurrentImpl();
+    return kind == Wait::Kind::RealtimeSeconds ? impl.realtime : impl.elapsed;
 }
 }  // namespace detail
 
@@ -95,6 +85,7 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     task->root = std::move(routine);
     task->leaf = task->root.RootHandle();
     task->leaf.promise().task = task.get();
+    task->leaf.promise().frameCounter = &_impl.frame;
     task->host = &host;
     task->hostRef = Ref<Component>(&host);
     host._routineCount++;
@@ -104,7 +95,7 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
 }
 
 void RoutineScheduler::Step(detail::RoutineTask& task) {
-    Runtime::Impl& impl = CurrentImpl();
+    Runtime::Impl& impl = _impl;
     task.running = true;
     impl.callDepth++;
     task.leaf.resume();
@@ -142,9 +133,9 @@ void RoutineScheduler::Finish(detail::RoutineTask& task) {
     if (!task.running) {
         // Destroying the frames runs the destructors of their locals, which
         // is user code.
-        CurrentImpl().callDepth++;
+        _impl.callDepth++;
         task.root = Routine();
-        CurrentImpl().callDepth--;
+        _impl.callDepth--;
     }
 }
 
@@ -164,44 +155,55 @@ void RoutineScheduler::StopAll(const Component& host) {
 }
 
 bool RoutineScheduler::Ready(const detail::RoutineTask& task) const {
-    const Runtime::Impl& impl = CurrentImpl();
-    if (impl.frame <= task.waitFrame) {
+    const auto& promise = task.leaf.promise();
+    if (_impl.frame <= promise.waitFrame) {
         return false;
     }
-    switch (task.wait.kind) {
+    switch (promise.wait.kind) {
         case Wait::Kind::NextFrame:
             return true;
         case Wait::Kind::Seconds:
-            return impl.elapsed >= task.wait.until;
+            return _impl.elapsed >= promise.wait.until;
         case Wait::Kind::RealtimeSeconds:
-            return impl.realtime >= task.wait.until;
+            return _impl.realtime >= promise.wait.until;
         case Wait::Kind::Condition:
-            return !task.wait.condition || task.wait.condition();
+            return !promise.wait.condition || promise.wait.condition();
     }
     return true;
 }
 
 void RoutineScheduler::RunPhase() {
+    const std::int64_t frame = _impl.frame;
     const std::size_t count = _tasks.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // Hold the task: a step may stop it or start others.
-        detail::RoutineTask* task = _tasks[i].get();
-        if (task->finished) {
+        // A step may stop this task or start others; the list only grows
+        // during the phase, and finished tasks are swept after it.
+        detail::RoutineTask& task = *_tasks[i];
+        if (task.finished) {
             continue;
         }
-        bool ready = false;
-        try {
-            CurrentImpl().callDepth++;
-            ready = Ready(*task);
-            CurrentImpl().callDepth--;
-        } catch (const std::exception& e) {
-            CurrentImpl().callDepth--;
-            Log::Error(e.what());
-            Finish(*task);
-            continue;
+        const auto& promise = task.leaf.promise();
+        if (promise.waitFrame >= frame) {
+            continue;  // began waiting in this frame
+        }
+        bool ready;
+        if (promise.wait.kind != Wait::Kind::Condition) {
+            ready = Ready(task);
+        } else {
+            // A condition is user code: an error in it ends the routine.
+            _impl.callDepth++;
+            try {
+                ready = Ready(task);
+            } catch (const std::exception& e) {
+                Log::Error(e.what());
+                _impl.callDepth--;
+                Finish(task);
+                continue;
+            }
+            _impl.callDepth--;
         }
         if (ready) {
-            Step(*task);
+            Step(task);
         }
     }
 }

@@ -20,6 +20,7 @@
 // wait, and never make a capturing lambda itself a coroutine; pass values or
 // Ref<T>.
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -32,6 +33,14 @@ namespace Engine {
 namespace detail {
 struct RoutineTask;
 }
+
+// What a suspended routine waits for. Every wait resumes in a later frame.
+struct Wait {
+    enum class Kind { NextFrame, Seconds, RealtimeSeconds, Condition };
+    Kind kind = Kind::NextFrame;
+    double until = 0.0;
+    std::function<bool()> condition;
+};
 
 class Routine {
 public:
@@ -61,6 +70,17 @@ struct Routine::promise_type {
     detail::RoutineTask* task = nullptr;
     Handle awaiting;  // the routine that co_awaits this one, if any
     std::exception_ptr error;
+    // What this routine waits for while suspended, and the frame it began
+    // waiting in. Written by the awaiters directly, read by the scheduler.
+    Wait wait;
+    std::int64_t waitFrame = 0;
+    const std::int64_t* frameCounter = nullptr;  // the runtime's frame number
+
+    void BeginWait(Wait::Kind kind, double until) {
+        wait.kind = kind;
+        wait.until = until;
+        waitFrame = frameCounter != nullptr ? *frameCounter : 0;
+    }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }
@@ -80,48 +100,46 @@ inline Routine::Awaiter Routine::operator co_await() && noexcept {
     return Awaiter{_handle};
 }
 
-// What a suspended routine waits for. Every wait resumes in a later frame.
-struct Wait {
-    enum class Kind { NextFrame, Seconds, RealtimeSeconds, Condition };
-    Kind kind = Kind::NextFrame;
-    double until = 0.0;
-    std::function<bool()> condition;
-};
-
 namespace detail {
-// Records `wait` on the task of the suspending routine.
-void SuspendOn(Routine::Handle routine, Wait wait);
+double ClockNow(Wait::Kind kind);
 }  // namespace detail
 
-// Awaitable base of every wait kind.
-struct WaitAwaiter {
-    Wait wait;
+// Resumes in the next frame.
+struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) { detail::SuspendOn(h, std::move(wait)); }
+    void await_suspend(Routine::Handle h) const {
+        h.promise().BeginWait(Wait::Kind::NextFrame, 0.0);
+    }
     void await_resume() const noexcept {}
 };
 
-// Resumes in the next frame.
-struct NextFrame : WaitAwaiter {
-    NextFrame() : WaitAwaiter{Wait{Wait::Kind::NextFrame, 0.0, {}}} {}
+// Resumes once this much scaled game time (or, for the real-time form, real
+// time whatever the time scale) has passed.
+template <Wait::Kind kKind>
+struct WaitForTime {
+    double until;
+    explicit WaitForTime(float seconds) : until(detail::ClockNow(kKind) + seconds) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { h.promise().BeginWait(kKind, until); }
+    void await_resume() const noexcept {}
 };
-// Resumes once this much scaled game time has passed.
-struct WaitForSeconds : WaitAwaiter {
-    explicit WaitForSeconds(float seconds);
-};
-// Resumes once this much real time has passed, whatever the time scale.
-struct WaitForSecondsRealtime : WaitAwaiter {
-    explicit WaitForSecondsRealtime(float seconds);
-};
+using WaitForSeconds = WaitForTime<Wait::Kind::Seconds>;
+using WaitForSecondsRealtime = WaitForTime<Wait::Kind::RealtimeSeconds>;
+
 // Resumes in the first later frame in which the condition holds.
-struct WaitUntil : WaitAwaiter {
-    explicit WaitUntil(std::function<bool()> condition)
-        : WaitAwaiter{Wait{Wait::Kind::Condition, 0.0, std::move(condition)}} {}
+struct WaitUntil {
+    std::function<bool()> condition;
+    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) {
+        h.promise().wait.condition = std::move(condition);
+        h.promise().BeginWait(Wait::Kind::Condition, 0.0);
+    }
+    void await_resume() const noexcept {}
 };
 // Resumes in the first later frame in which the condition no longer holds.
 struct WaitWhile : WaitUntil {
-    explicit WaitWhile(std::function<bool()> condition)
-        : WaitUntil([c = std::move(condition)] { return !c(); }) {}
+    explicit WaitWhile(std::function<bool()> c) : WaitUntil([c = std::move(c)] { return !c(); }) {}
 };
 
 // A started routine, seen from outside: it may be asked whether it still runs.

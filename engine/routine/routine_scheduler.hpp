@@ -7,6 +7,7 @@
 
 #include "engine/core/ref.hpp"
 #include "engine/routine/routine.hpp"
+#include "engine/runtime/runtime.hpp"
 
 namespace Engine {
 
@@ -16,8 +17,6 @@ namespace detail {
 struct RoutineTask {
     Routine root;          // owns the outermost frame, and through it the nested ones
     Routine::Handle leaf;  // the innermost routine, the one that waits
-    Wait wait;
-    std::int64_t waitFrame = 0;
     Component* host = nullptr;
     Ref<Component> hostRef;
     bool running = false;
@@ -27,6 +26,7 @@ struct RoutineTask {
 
 class RoutineScheduler {
 public:
+    explicit RoutineScheduler(Runtime::Impl& impl) : _impl(impl) {}
     ~RoutineScheduler();
     RoutineHandle Start(Component& host, Routine routine);
     void Stop(const RoutineHandle& handle);
@@ -43,6 +43,7 @@ private:
     void Finish(detail::RoutineTask& task);
     bool Ready(const detail::RoutineTask& task) const;
 
+    Runtime::Impl& _impl;
     std::vector<std::shared_ptr<detail::RoutineTask>> _tasks;
     bool _hasFinished = false;
 };

@@ -21,8 +21,6 @@ void RunSceneOperations();
 }
 
 namespace {
-Runtime* g_current = nullptr;
-
 struct SystemEntry {
     FramePhase phase;
     int order;
@@ -64,10 +62,10 @@ bool RegisterSystem(FramePhase phase, int order, SystemFunction function, const 
 }
 
 Runtime::Runtime(RuntimeOptions options) : _options(options), _impl(std::make_unique<Impl>()) {
-    if (g_current != nullptr) {
+    if (s_current != nullptr) {
         throw std::logic_error("Only one Engine::Runtime may exist at a time.");
     }
-    g_current = this;
+    s_current = this;
     if (_options.seed) {
         Random::Seed(*_options.seed);
     }
@@ -77,6 +75,7 @@ Runtime::~Runtime() {
     Impl& impl = *_impl;
     impl.quitting = true;
     RunSystems(*this, FramePhase::Quit);
+    detail::Lifecycle::RunQueuedDestroys(impl);
     // Everything goes, the persistent scene last, with its callbacks.
     auto scenes = std::move(impl.scenes);
     impl.scenes.clear();
@@ -95,22 +94,11 @@ Runtime::~Runtime() {
     while (!_services.empty()) {
         _services.pop_back();
     }
-    g_current = nullptr;
+    s_current = nullptr;
 }
 
-Runtime& Runtime::Current() {
-    if (g_current == nullptr) {
-        throw std::logic_error("No Engine::Runtime exists.");
-    }
-    return *g_current;
-}
-
-bool Runtime::Exists() {
-    return g_current != nullptr;
-}
-
-Runtime::Impl& CurrentImpl() {
-    return Runtime::Current().Internals();
+void Runtime::ThrowNoRuntime() {
+    throw std::logic_error("No Engine::Runtime exists.");
 }
 
 void* Runtime::FindService(std::type_index type) const {
@@ -207,13 +195,8 @@ void Runtime::Tick() {
     // destroy more), until nothing is left.
     for (int round = 0;
          round < 8 && (!impl.pendingDestroy.empty() || !impl.sceneOperations.empty()); ++round) {
-        auto pending = std::move(impl.pendingDestroy);
-        impl.pendingDestroy.clear();
-        for (const Ref<Object>& ref : pending) {
-            if (Object* object = ref.Get()) {
-                detail::Lifecycle::DestroyNow(*object);
-            }
-        }
+        detail::Lifecycle::RunQueuedDestroys(impl);
+        impl.Sweep();
         detail::RunSceneOperations();
     }
     RunSystems(*this, FramePhase::EndOfFrame);
@@ -254,8 +237,8 @@ SceneObject& CreateObject(std::string name, Transform* parent) {
 }
 
 void Destroy(Object* object) {
-    if (object != nullptr && object->IsAlive()) {
-        CurrentImpl().pendingDestroy.emplace_back(object);
+    if (object != nullptr) {
+        detail::Lifecycle::QueueDestroy(*object);
     }
 }
 

@@ -39,8 +39,13 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    static Runtime& Current();
-    static bool Exists();
+    static Runtime& Current() {
+        if (s_current == nullptr) {
+            ThrowNoRuntime();
+        }
+        return *s_current;
+    }
+    static bool Exists() { return s_current != nullptr; }
 
     const RuntimeOptions& Options() const { return _options; }
 
@@ -64,6 +69,9 @@ public:
     Impl& Internals() { return *_impl; }
 
 private:
+    [[noreturn]] static void ThrowNoRuntime();
+    static inline Runtime* s_current = nullptr;
+
     void* FindService(std::type_index type) const;
     void AddService(std::type_index type, std::shared_ptr<void> service);
 

@@ -51,11 +51,11 @@ struct Runtime::Impl {
     std::vector<Component*> startList;   // awaiting Start; null slots are swept
     bool updateListDirty = false;
     bool startListDirty = false;
-    std::vector<Ref<Object>> pendingDestroy;
+    std::vector<Object*> pendingDestroy;             // see Lifecycle::QueueDestroy
     std::vector<std::unique_ptr<Object>> graveyard;  // destroyed, freed at the sweep
     std::vector<SceneObject*> objectsToCompact;      // had components removed
 
-    RoutineScheduler routines;
+    RoutineScheduler routines{*this};
 
     // Scenes.
     struct SceneOperation {
@@ -76,6 +76,8 @@ struct Runtime::Impl {
     void Sweep();
 };
 
-Runtime::Impl& CurrentImpl();
+inline Runtime::Impl& CurrentImpl() {
+    return Runtime::Current().Internals();
+}
 
 }  // namespace Engine

@@ -1,0 +1,143 @@
+// bench-links: engine_core
+// Resuming a routine against a plain virtual call (the baseline), and the
+// cost of creating and destroying scene objects.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/lifetime.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/routine/routine.hpp"
+#include "engine/runtime/log.hpp"
+#include "engine/runtime/runtime.hpp"
+#include "engine/runtime/runtime_impl.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_manager.hpp"
+
+namespace {
+
+struct Step {
+    virtual ~Step() = default;
+    virtual void Run() = 0;
+};
+struct Counter final : Step {
+    int count = 0;
+    [[gnu::noinline]] void Run() override { ++count; }
+};
+struct OtherCounter final : Step {
+    int count = 0;
+    [[gnu::noinline]] void Run() override { count += 2; }
+};
+
+Engine::RuntimeOptions Fixed() {
+    Engine::RuntimeOptions options;
+    options.fixedStep = 1.0f / 60.0f;
+    return options;
+}
+
+// Baseline: one virtual call per step, to a target chosen at run time so
+// that the compiler cannot devirtualise it.
+void VirtualCall(benchmark::State& state) {
+    Counter a;
+    OtherCounter b;
+    Step* step = state.range(0) == 0 ? static_cast<Step*>(&a) : static_cast<Step*>(&b);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(step);
+        step->Run();
+    }
+    benchmark::DoNotOptimize(a.count + b.count);
+}
+BENCHMARK(VirtualCall)->Arg(0);
+
+class Host : public Engine::Component {};
+
+Engine::Routine Forever(int* count) {
+    while (true) {
+        ++*count;
+        co_await Engine::NextFrame{};
+    }
+}
+
+// Seconds per item, shown in the report as a time per resume or per call.
+benchmark::Counter PerItem(benchmark::State& state, std::int64_t itemsPerIteration) {
+    return benchmark::Counter(static_cast<double>(state.iterations() * itemsPerIteration),
+                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The routine phase of one frame with N waiting routines: for each, the wait
+// check and the resume. Measured through the scheduler's phase, not a whole
+// frame; the figure to compare is the time per resume.
+void RoutineResume(benchmark::State& state) {
+    Engine::Log::ScopedCapture quiet;
+    Engine::Runtime runtime(Fixed());
+    auto& host = Engine::CreateObject("host").AddComponent<Host>();
+    int count = 0;
+    const auto routines = state.range(0);
+    for (std::int64_t i = 0; i < routines; ++i) {
+        host.StartRoutine(Forever(&count));
+    }
+    auto& impl = runtime.Internals();
+    for (auto _ : state) {
+        impl.frame++;
+        impl.routines.RunPhase();
+    }
+    benchmark::DoNotOptimize(count);
+    state.counters["per_resume"] = PerItem(state, routines);
+}
+BENCHMARK(RoutineResume)->Arg(1)->Arg(1000);
+
+// The bare coroutine resume, without the scheduler: the floor of any routine.
+void BareCoroutineResume(benchmark::State& state) {
+    Engine::Log::ScopedCapture quiet;
+    Engine::Runtime runtime(Fixed());
+    int count = 0;
+    Engine::Routine routine = Forever(&count);
+    auto handle = routine.RootHandle();
+    for (auto _ : state) {
+        handle.resume();
+    }
+    benchmark::DoNotOptimize(count);
+}
+BENCHMARK(BareCoroutineResume);
+
+void RoutineStart(benchmark::State& state) {
+    Engine::Log::ScopedCapture quiet;
+    Engine::Runtime runtime(Fixed());
+    auto& host = Engine::CreateObject("host").AddComponent<Host>();
+    int count = 0;
+    for (auto _ : state) {
+        auto handle = host.StartRoutine(Forever(&count));
+        host.StopRoutine(handle);
+        runtime.Internals().routines.Sweep();
+    }
+    benchmark::DoNotOptimize(count);
+}
+BENCHMARK(RoutineStart);
+
+class Payload : public Engine::Component {
+public:
+    int value = 0;
+};
+
+// Creating 100,000 objects with one component each and destroying them at the
+// end of a frame.
+void CreateAndDestroy100k(benchmark::State& state) {
+    Engine::Log::ScopedCapture quiet;
+    Engine::Runtime runtime(Fixed());
+    auto& scene = Engine::SceneManager::ActiveScene();
+    for (auto _ : state) {
+        for (int i = 0; i < 100000; ++i) {
+            auto& o = scene.CreateObject("object");
+            o.AddComponent<Payload>();
+        }
+        for (Engine::SceneObject* o : scene.RootObjects()) {
+            Engine::Destroy(o);
+        }
+        runtime.Tick();
+    }
+    state.counters["objects"] = 100000;
+}
+BENCHMARK(CreateAndDestroy100k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
