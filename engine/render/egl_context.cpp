@@ -1,0 +1,102 @@
+// Headless rendering without a display server: Mesa's surfaceless EGL
+// platform with no surface at all; the renderer draws into its own
+// framebuffer objects.
+
+#include <epoxy/egl.h>
+
+#include <cstring>
+
+#include "engine/render/gl_context.hpp"
+
+namespace Engine::Render {
+namespace {
+
+class EglContext final : public GlContext {
+public:
+    EglContext(EGLDisplay display, EGLContext context, int width, int height)
+        : _display(display), _context(context), _width(width), _height(height) {}
+    ~EglContext() override {
+        eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(_display, _context);
+        eglTerminate(_display);
+    }
+    void MakeCurrent() override {
+        eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, _context);
+    }
+    void FrameSize(int& width, int& height) const override {
+        width = _width;
+        height = _height;
+    }
+
+private:
+    EGLDisplay _display;
+    EGLContext _context;
+    int _width, _height;
+};
+
+}  // namespace
+
+std::unique_ptr<GlContext> CreateHeadlessContext(const RenderOptions& options, std::string& error) {
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (clientExtensions == nullptr ||
+        std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless") == nullptr) {
+        error = "EGL has no surfaceless platform (Mesa's EGL is needed for headless rendering).";
+        return nullptr;
+    }
+    // The EXT entry point: the core one aborts under libepoxy.
+    EGLDisplay display =
+        eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (display == EGL_NO_DISPLAY || eglInitialize(display, &major, &minor) == EGL_FALSE) {
+        error = "Cannot initialise the EGL surfaceless display.";
+        return nullptr;
+    }
+    const bool es = options.openGlEs;
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
+                                       EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (eglChooseConfig(display, configAttributes, &config, 1, &count) == EGL_FALSE || count < 1) {
+        eglTerminate(display);
+        error = "No EGL configuration for off-screen rendering.";
+        return nullptr;
+    }
+    eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API);
+    const EGLint glAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                   3,
+                                   EGL_CONTEXT_MINOR_VERSION,
+                                   3,
+                                   EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                   EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                   EGL_NONE};
+    const EGLint esAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                                   EGL_NONE};
+    EGLContext context =
+        eglCreateContext(display, config, EGL_NO_CONTEXT, es ? esAttributes : glAttributes);
+    if (context == EGL_NO_CONTEXT) {
+        eglTerminate(display);
+        error = es ? "Cannot create an OpenGL ES 3.0 context with EGL."
+                   : "Cannot create an OpenGL 3.3 core context with EGL.";
+        return nullptr;
+    }
+    if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_FALSE) {
+        eglDestroyContext(display, context);
+        eglTerminate(display);
+        error = "Cannot make the EGL context current without a surface.";
+        return nullptr;
+    }
+    return std::make_unique<EglContext>(display, context, options.width, options.height);
+}
+
+}  // namespace Engine::Render

@@ -1,0 +1,380 @@
+#include "engine/render/frame_renderer.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/mesh_data.hpp"
+#include "engine/render/shaders.hpp"
+#include "engine/runtime/log.hpp"
+
+namespace Engine::Render {
+namespace {
+
+glm::vec3 ToGlm(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+
+void SetVec3(GLint location, Vec3 v) {
+    glUniform3f(location, v.x, v.y, v.z);
+}
+void SetRgb(GLint location, Color4 c, float scale = 1.0f) {
+    glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
+}
+
+// Perspective projection for the engine's left-handed frame (+Z forward).
+glm::mat4 ViewProjection(const CameraView& view, float aspect) {
+    const Quat q = view.rotation;
+    const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), ToGlm(view.position)) *
+                                    glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
+    const glm::mat4 projection = glm::perspectiveLH_NO(
+        glm::radians(std::clamp(view.fieldOfView, 1.0f, 170.0f)), aspect,
+        std::max(view.nearClip, 0.001f), std::max(view.farClip, view.nearClip + 0.01f));
+    return projection * glm::inverse(cameraToWorld);
+}
+
+}  // namespace
+
+FrameRenderer::FrameRenderer() = default;
+
+FrameRenderer::~FrameRenderer() {
+    DestroyTarget();
+    for (GpuMesh& m : _meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (DynamicBuffer* b : {&_quads, &_ui}) {
+        glDeleteVertexArrays(1, &b->vao);
+        glDeleteBuffers(1, &b->vbo);
+        glDeleteBuffers(1, &b->ibo);
+    }
+    glDeleteVertexArrays(1, &_emptyVao);
+    glDeleteTextures(1, &_fontTexture);
+}
+
+bool FrameRenderer::Init(int width, int height, int samples, const std::string& fontPath,
+                         std::string& error) {
+    _width = std::max(width, 1);
+    _height = std::max(height, 1);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    _samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
+    if (_samples == 1) {
+        _samples = 0;
+    }
+    if (!_lit.Build("lit", Shaders::LitVertex, Shaders::LitFragment, error) ||
+        !_sky.Build("sky", Shaders::SkyVertex, Shaders::SkyFragment, error) ||
+        !_shadow.Build("shadow", Shaders::QuadVertex, Shaders::ShadowFragment, error) ||
+        !_particle.Build("particle", Shaders::QuadVertex, Shaders::ParticleFragment, error) ||
+        !_uiProgram.Build("ui", Shaders::UiVertex, Shaders::UiFragment, error)) {
+        return false;
+    }
+
+    for (int k = 0; k < 5; ++k) {
+        const MeshData data = BuildMesh(static_cast<MeshKind>(k));
+        GpuMesh& m = _meshes[static_cast<std::size_t>(k)];
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        m.count = static_cast<GLsizei>(data.indices.size());
+    }
+
+    // World quads: position, corner, colour.
+    glGenVertexArrays(1, &_quads.vao);
+    glGenBuffers(1, &_quads.vbo);
+    glGenBuffers(1, &_quads.ibo);
+    glBindVertexArray(_quads.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _quads.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quads.ibo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(WorldQuadVertex),
+                          reinterpret_cast<void*>(offsetof(WorldQuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(WorldQuadVertex),
+                          reinterpret_cast<void*>(offsetof(WorldQuadVertex, cornerX)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(WorldQuadVertex),
+                          reinterpret_cast<void*>(offsetof(WorldQuadVertex, color)));
+
+    // UI: position, uv, colour, shape.
+    glGenVertexArrays(1, &_ui.vao);
+    glGenBuffers(1, &_ui.vbo);
+    glGenBuffers(1, &_ui.ibo);
+    glBindVertexArray(_ui.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _ui.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ui.ibo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, shape)));
+    glBindVertexArray(0);
+    glGenVertexArrays(1, &_emptyVao);
+
+    // The font: text is optional, a missing font only leaves labels out.
+    const std::string path = fontPath.empty() ? FontAtlas::FindDefaultFont() : fontPath;
+    if (path.empty()) {
+        Log::Warning("No font file found: UI text is not drawn.");
+    } else if (_font.Load(path)) {
+        glGenTextures(1, &_fontTexture);
+        glBindTexture(GL_TEXTURE_2D, _fontTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _font.AtlasWidth(), _font.AtlasHeight(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, _font.AtlasPixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return CreateTarget(error);
+}
+
+bool FrameRenderer::CreateTarget(std::string& error) {
+    // The resolved colour buffer.
+    glGenFramebuffers(1, &_resolveFbo);
+    glGenRenderbuffers(1, &_resolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _width, _height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "The off-screen colour buffer is incomplete.";
+        return false;
+    }
+    // The multisampled buffer drawn into.
+    glGenFramebuffers(1, &_msaaFbo);
+    glGenRenderbuffers(1, &_msaaColor);
+    glGenRenderbuffers(1, &_msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, _width, _height);
+    glBindRenderbuffer(GL_RENDERBUFFER, _msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, _width,
+                                     _height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _msaaDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = fmt::format("The off-screen frame buffer ({0} samples) is incomplete.", _samples);
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+void FrameRenderer::DestroyTarget() {
+    glDeleteFramebuffers(1, &_msaaFbo);
+    glDeleteFramebuffers(1, &_resolveFbo);
+    glDeleteRenderbuffers(1, &_msaaColor);
+    glDeleteRenderbuffers(1, &_msaaDepth);
+    glDeleteRenderbuffers(1, &_resolveColor);
+    _msaaFbo = _resolveFbo = _msaaColor = _msaaDepth = _resolveColor = 0;
+    _hasFrame = false;
+}
+
+bool FrameRenderer::Resize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == _width && height == _height) {
+        return true;
+    }
+    DestroyTarget();
+    _width = width;
+    _height = height;
+    std::string error;
+    if (!CreateTarget(error)) {
+        Log::Error(error);
+        return false;
+    }
+    return true;
+}
+
+void FrameRenderer::Draw(const FrameScene& frame) {
+    glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo);
+    glViewport(0, 0, _width, _height);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClearColor(frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const glm::mat4 viewProj =
+        ViewProjection(frame.view, static_cast<float>(_width) / static_cast<float>(_height));
+    const float* vp = glm::value_ptr(viewProj);
+    const Vec3 towardsLight = frame.light.towardsLight.Normalized();
+    const float intensity = frame.light.intensity;
+
+    // Sky.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    _sky.Use();
+    const glm::mat4 inverseViewProj = glm::inverse(viewProj);
+    glUniformMatrix4fv(_sky.Uniform("uInverseViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(inverseViewProj));
+    SetVec3(_sky.Uniform("uCameraPos"), frame.view.position);
+    SetRgb(_sky.Uniform("uSkyTop"), frame.sky.top);
+    SetRgb(_sky.Uniform("uSkyHorizon"), frame.sky.horizon);
+    SetVec3(_sky.Uniform("uLightDir"), towardsLight);
+    SetRgb(_sky.Uniform("uLightColor"), frame.light.color, intensity);
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    // Opaque meshes.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    DrawMeshes(frame, frame.opaque, vp);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    // Ground shadows, pulled slightly towards the camera against z-fighting.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    DrawWorldQuads(frame.shadows, _shadow, frame, vp);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    // See-through meshes, back to front.
+    DrawMeshes(frame, frame.transparent, vp);
+    DrawWorldQuads(frame.particles, _particle, frame, vp);
+
+    // The UI over everything.
+    glDisable(GL_DEPTH_TEST);
+    DrawUi(frame);
+
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    _hasFrame = true;
+}
+
+void FrameRenderer::DrawMeshes(const FrameScene& frame, const std::vector<MeshDraw>& draws,
+                               const float* viewProj) {
+    if (draws.empty()) {
+        return;
+    }
+    _lit.Use();
+    glUniformMatrix4fv(_lit.Uniform("uViewProj"), 1, GL_FALSE, viewProj);
+    SetVec3(_lit.Uniform("uLightDir"), frame.light.towardsLight.Normalized());
+    SetRgb(_lit.Uniform("uLightColor"), frame.light.color, frame.light.intensity);
+    SetRgb(_lit.Uniform("uSkyAmbient"), frame.light.skyAmbient);
+    SetRgb(_lit.Uniform("uGroundAmbient"), frame.light.groundAmbient);
+    SetVec3(_lit.Uniform("uCameraPos"), frame.view.position);
+    SetRgb(_lit.Uniform("uFogColor"), frame.sky.horizon);
+    glUniform2f(_lit.Uniform("uFogRange"), frame.sky.fogStart, frame.sky.fogEnd);
+    const GLint model = _lit.Uniform("uModel");
+    const GLint normalMatrix = _lit.Uniform("uNormalMatrix");
+    const GLint color = _lit.Uniform("uColor");
+    const GLint gloss = _lit.Uniform("uGloss");
+    const GLint emission = _lit.Uniform("uEmission");
+    for (const MeshDraw& d : draws) {
+        const GpuMesh& mesh = _meshes[static_cast<std::size_t>(d.kind)];
+        glUniformMatrix4fv(model, 1, GL_FALSE, d.model.data());
+        const glm::mat3 normal =
+            glm::transpose(glm::inverse(glm::mat3(glm::make_mat4(d.model.data()))));
+        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+        glUniform4f(color, d.color.r, d.color.g, d.color.b, d.color.a);
+        glUniform1f(gloss, std::clamp(d.glossiness, 0.0f, 1.0f));
+        SetRgb(emission, d.emission);
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void FrameRenderer::DrawWorldQuads(const WorldQuadBatch& batch, ShaderProgram& program,
+                                   const FrameScene& frame, const float* viewProj) {
+    if (batch.Empty()) {
+        return;
+    }
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, viewProj);
+    SetVec3(program.Uniform("uCameraPos"), frame.view.position);
+    SetRgb(program.Uniform("uFogColor"), frame.sky.horizon);
+    glUniform2f(program.Uniform("uFogRange"), frame.sky.fogStart, frame.sky.fogEnd);
+    glBindVertexArray(_quads.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _quads.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(batch.Vertices().size() * sizeof(WorldQuadVertex)),
+                 batch.Vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(batch.Indices().size() * sizeof(std::uint32_t)),
+                 batch.Indices().data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.Indices().size()), GL_UNSIGNED_INT,
+                   nullptr);
+}
+
+void FrameRenderer::DrawUi(const FrameScene& frame) {
+    if (frame.ui.Empty()) {
+        return;
+    }
+    _uiProgram.Use();
+    glUniform2f(_uiProgram.Uniform("uScreenSize"), static_cast<float>(_width),
+                static_cast<float>(_height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _fontTexture);
+    glUniform1i(_uiProgram.Uniform("uFont"), 0);
+    glBindVertexArray(_ui.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _ui.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(frame.ui.Vertices().size() * sizeof(UiVertex)),
+                 frame.ui.Vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(frame.ui.Indices().size() * sizeof(std::uint32_t)),
+                 frame.ui.Indices().data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(frame.ui.Indices().size()), GL_UNSIGNED_INT,
+                   nullptr);
+}
+
+Image FrameRenderer::Read() const {
+    Image image;
+    if (!_hasFrame) {
+        return image;
+    }
+    image.width = _width;
+    image.height = _height;
+    image.pixels.resize(static_cast<std::size_t>(_width) * _height * 4);
+    std::vector<std::uint8_t> flipped(image.pixels.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows start at the bottom; images start at the top.
+    const std::size_t row = static_cast<std::size_t>(_width) * 4;
+    for (int y = 0; y < _height; ++y) {
+        std::copy_n(flipped.begin() + static_cast<std::ptrdiff_t>(row * (_height - 1 - y)), row,
+                    image.pixels.begin() + static_cast<std::ptrdiff_t>(row * y));
+    }
+    return image;
+}
+
+}  // namespace Engine::Render

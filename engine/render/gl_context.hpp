@@ -1,0 +1,36 @@
+#pragma once
+// A GL context of one back end: an EGL off-screen context or a GLFW window.
+
+#include <memory>
+#include <string>
+
+#include "engine/render/render_options.hpp"
+
+namespace Engine::Render {
+
+class WindowPointer;
+
+class GlContext {
+public:
+    virtual ~GlContext() = default;
+    virtual void MakeCurrent() = 0;
+    // The size frames should have now (a window's framebuffer may be resized).
+    virtual void FrameSize(int& width, int& height) const = 0;
+    // Window: handle pending events. Headless: nothing.
+    virtual void PollEvents() {}
+    virtual bool CloseRequested() const { return false; }
+    // Window: show the frame in `framebuffer` and swap. Headless: nothing.
+    virtual void Present(unsigned framebuffer, int width, int height) {
+        (void)framebuffer;
+        (void)width;
+        (void)height;
+    }
+};
+
+// Null with a message in `error` when no context can be made.
+std::unique_ptr<GlContext> CreateHeadlessContext(const RenderOptions& options, std::string& error);
+std::unique_ptr<GlContext> CreateWindowContext(const RenderOptions& options,
+                                               std::shared_ptr<WindowPointer> pointer,
+                                               std::string& error);
+
+}  // namespace Engine::Render

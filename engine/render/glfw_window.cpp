@@ -1,0 +1,119 @@
+// The desktop window: GLFW with an OpenGL 3.3 core context. Its mouse events
+// feed the engine's pointer through a WindowPointer, in frame pixels.
+
+#define GLFW_INCLUDE_NONE
+#include <epoxy/gl.h>
+// GLFW after epoxy, which must come first.
+#include <GLFW/glfw3.h>
+
+#include <string>
+
+#include "engine/render/gl_context.hpp"
+#include "engine/render/window_pointer.hpp"
+
+namespace Engine::Render {
+namespace {
+
+std::string g_lastGlfwError;
+
+void OnGlfwError(int /*code*/, const char* description) {
+    g_lastGlfwError = description != nullptr ? description : "unknown error";
+}
+
+class GlfwWindow final : public GlContext {
+public:
+    GlfwWindow(GLFWwindow* window, std::shared_ptr<WindowPointer> pointer)
+        : _window(window), _pointer(std::move(pointer)) {
+        glfwSetWindowUserPointer(_window, this);
+        glfwSetMouseButtonCallback(_window, [](GLFWwindow* w, int button, int action, int) {
+            auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
+            if (button != GLFW_MOUSE_BUTTON_LEFT || !self->_pointer) {
+                return;
+            }
+            const Vec2 p = self->CursorInFramePixels();
+            if (action == GLFW_PRESS) {
+                self->_pointer->OnPress(PointerOrigin::Mouse, p, glfwGetTime());
+            } else if (action == GLFW_RELEASE) {
+                self->_pointer->OnRelease(PointerOrigin::Mouse, p, glfwGetTime());
+            }
+        });
+        glfwSetCursorPosCallback(_window, [](GLFWwindow* w, double, double) {
+            auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
+            if (self->_pointer) {
+                self->_pointer->OnMove(PointerOrigin::Mouse, self->CursorInFramePixels(),
+                                       glfwGetTime());
+            }
+        });
+    }
+    ~GlfwWindow() override {
+        glfwDestroyWindow(_window);
+        glfwTerminate();
+    }
+    void MakeCurrent() override { glfwMakeContextCurrent(_window); }
+    void FrameSize(int& width, int& height) const override {
+        glfwGetFramebufferSize(_window, &width, &height);
+    }
+    void PollEvents() override { glfwPollEvents(); }
+    bool CloseRequested() const override { return glfwWindowShouldClose(_window) != 0; }
+    void Present(unsigned framebuffer, int width, int height) override {
+        int w = 0, h = 0;
+        FrameSize(w, h);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glfwSwapBuffers(_window);
+    }
+
+private:
+    // Cursor positions come in window units; frames are in framebuffer pixels.
+    Vec2 CursorInFramePixels() const {
+        double x = 0, y = 0;
+        glfwGetCursorPos(_window, &x, &y);
+        int ww = 0, wh = 0, fw = 0, fh = 0;
+        glfwGetWindowSize(_window, &ww, &wh);
+        glfwGetFramebufferSize(_window, &fw, &fh);
+        const double sx = ww > 0 ? static_cast<double>(fw) / ww : 1.0;
+        const double sy = wh > 0 ? static_cast<double>(fh) / wh : 1.0;
+        return {static_cast<float>(x * sx), static_cast<float>(y * sy)};
+    }
+
+    GLFWwindow* _window;
+    std::shared_ptr<WindowPointer> _pointer;
+};
+
+}  // namespace
+
+std::unique_ptr<GlContext> CreateWindowContext(const RenderOptions& options,
+                                               std::shared_ptr<WindowPointer> pointer,
+                                               std::string& error) {
+    glfwSetErrorCallback(OnGlfwError);
+    g_lastGlfwError.clear();
+    if (glfwInit() == GLFW_FALSE) {
+        error = "Cannot open a window: " + g_lastGlfwError;
+        return nullptr;
+    }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    // The renderer multisamples its own target; the window needs none.
+    glfwWindowHint(GLFW_SAMPLES, 0);
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    GLFWwindow* window =
+        glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    if (window == nullptr) {
+        error = "Cannot open a window: " + g_lastGlfwError;
+        glfwTerminate();
+        return nullptr;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(options.vsync ? 1 : 0);
+    return std::make_unique<GlfwWindow>(window, std::move(pointer));
+}
+
+}  // namespace Engine::Render

@@ -1,0 +1,30 @@
+#pragma once
+// Vertex and index data of a primitive shape, built on the CPU. The GPU side
+// (GpuMesh) uploads it once per shape.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/vec.hpp"
+#include "engine/render/mesh_kind.hpp"
+
+namespace Engine::Render {
+
+struct MeshVertex {
+    Vec3 position;
+    Vec3 normal;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
+
+    // Smallest box holding every vertex.
+    Vec3 BoundsMin() const;
+    Vec3 BoundsMax() const;
+};
+
+// The shape with smooth normals on curved faces and flat ones on flat faces.
+MeshData BuildMesh(MeshKind kind);
+
+}  // namespace Engine::Render

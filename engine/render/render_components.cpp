@@ -1,0 +1,47 @@
+// Registration of the drawable components with the runtime's render registry.
+
+#include "engine/render/directional_light.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/render_environment.hpp"
+#include "engine/render/render_registry.hpp"
+#include "engine/runtime/runtime.hpp"
+
+namespace Engine {
+
+namespace Render {
+RenderRegistry& Registry() {
+    return Runtime::Current().Service<RenderRegistry>();
+}
+}  // namespace Render
+
+MeshRenderer::MeshRenderer() {
+    _wantsUpdate = false;
+}
+void MeshRenderer::OnEnable() {
+    Render::Registry().meshes.push_back(this);
+}
+void MeshRenderer::OnDisable() {
+    Render::RenderRegistry::Remove(Render::Registry().meshes, this);
+}
+
+DirectionalLight::DirectionalLight() {
+    _wantsUpdate = false;
+}
+void DirectionalLight::OnEnable() {
+    Render::Registry().lights.push_back(this);
+}
+void DirectionalLight::OnDisable() {
+    Render::RenderRegistry::Remove(Render::Registry().lights, this);
+}
+
+RenderEnvironment::RenderEnvironment() {
+    _wantsUpdate = false;
+}
+void RenderEnvironment::OnEnable() {
+    Render::Registry().environments.push_back(this);
+}
+void RenderEnvironment::OnDisable() {
+    Render::RenderRegistry::Remove(Render::Registry().environments, this);
+}
+
+}  // namespace Engine

@@ -1,0 +1,226 @@
+#include "engine/render/rendering.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/render/frame_renderer.hpp"
+#include "engine/render/frame_scene.hpp"
+#include "engine/render/gl.hpp"
+#include "engine/render/gl_context.hpp"
+#include "engine/render/scene_camera.hpp"
+#include "engine/render/window_pointer.hpp"
+#include "engine/runtime/application.hpp"
+#include "engine/runtime/log.hpp"
+#include "engine/runtime/runtime.hpp"
+#include "engine/runtime/time.hpp"
+
+namespace Engine::Rendering {
+namespace {
+
+// The renderer of one runtime. The renderer goes before the context it
+// needs; both go before the runtime's other services.
+struct RenderState {
+    RenderOptions options;
+    std::unique_ptr<Render::GlContext> context;
+    std::unique_ptr<Render::FrameRenderer> renderer;
+    std::shared_ptr<Render::WindowPointer> pointer;
+    Render::FrameScene frame;
+    CameraView fallback;
+    std::function<std::optional<CameraView>()> provider;
+
+    ~RenderState() { Shutdown(); }
+    void Shutdown() {
+        if (context) {
+            context->MakeCurrent();
+        }
+        renderer.reset();
+        context.reset();
+        options.backend = RenderBackend::None;
+    }
+};
+
+RenderState& State() {
+    return Runtime::Current().Service<RenderState>();
+}
+
+bool Draw(RenderState& s) {
+    if (!s.context || !s.renderer) {
+        return false;
+    }
+    s.context->MakeCurrent();
+    int width = 0, height = 0;
+    s.context->FrameSize(width, height);
+    if (width <= 0 || height <= 0) {
+        return false;  // a minimised window
+    }
+    if (!s.renderer->Resize(width, height)) {
+        return false;
+    }
+    Render::GatherFrame(s.frame, CurrentView(), width, height, &s.renderer->Font());
+    s.renderer->Draw(s.frame);
+    return true;
+}
+
+void PollWindow(Runtime& runtime) {
+    RenderState& s = runtime.Service<RenderState>();
+    if (s.context && s.options.backend == RenderBackend::Window) {
+        s.context->PollEvents();
+        if (s.context->CloseRequested()) {
+            Application::Quit();
+        }
+    }
+}
+
+void DrawFrame(Runtime& runtime) {
+    RenderState& s = runtime.Service<RenderState>();
+    if (!s.context) {
+        return;
+    }
+    if (s.options.backend == RenderBackend::Window) {
+        if (Draw(s)) {
+            s.context->Present(s.renderer->ResolvedFramebuffer(), s.renderer->Width(),
+                               s.renderer->Height());
+        }
+        return;
+    }
+    const std::int64_t frame = Time::FrameCount();
+    const bool capture = std::find(s.options.captureFrames.begin(), s.options.captureFrames.end(),
+                                   frame) != s.options.captureFrames.end();
+    if (!capture && !s.options.drawEveryFrame) {
+        return;
+    }
+    if (Draw(s) && capture) {
+        const std::string dir = s.options.pngDirectory.empty() ? "." : s.options.pngDirectory;
+        const std::string path = fmt::format("{0}/frame_{1:05d}.png", dir, frame);
+        if (WriteFramePng(path)) {
+            Log::Info(fmt::format("Wrote frame {0} to \"{1}\".", frame, path));
+        }
+    }
+}
+
+void CloseOnQuit(Runtime& runtime) {
+    runtime.Service<RenderState>().Shutdown();
+}
+
+[[maybe_unused]] const bool g_registered =
+    RegisterSystem(FramePhase::Time, 100, &PollWindow, "render.window_events") &&
+    RegisterSystem(FramePhase::Render, 0, &DrawFrame, "render.draw") &&
+    RegisterSystem(FramePhase::Quit, 100, &CloseOnQuit, "render.close");
+
+}  // namespace
+
+bool Open(const RenderOptions& options) {
+    RenderState& s = State();
+    s.Shutdown();
+    if (options.backend == RenderBackend::None) {
+        return true;
+    }
+    if (options.width <= 0 || options.height <= 0 || options.width > 8192 ||
+        options.height > 8192) {
+        Log::Error(fmt::format("Cannot render at {0} x {1} pixels: sizes go from 1 to 8192.",
+                               options.width, options.height));
+        return false;
+    }
+    std::string error;
+    if (options.backend == RenderBackend::Window) {
+        s.pointer = std::make_shared<Render::WindowPointer>();
+        s.context = Render::CreateWindowContext(options, s.pointer, error);
+    } else {
+        s.context = Render::CreateHeadlessContext(options, error);
+    }
+    if (!s.context) {
+        Log::Error(error);
+        return false;
+    }
+    s.renderer = std::make_unique<Render::FrameRenderer>();
+    int width = 0, height = 0;
+    s.context->FrameSize(width, height);
+    if (!s.renderer->Init(width > 0 ? width : options.width, height > 0 ? height : options.height,
+                          options.samples, options.fontPath, error)) {
+        Log::Error(error);
+        s.Shutdown();
+        return false;
+    }
+    s.options = options;
+    if (options.backend == RenderBackend::Window) {
+        Runtime::Current().SetPointerSource(s.pointer);
+    }
+    return true;
+}
+
+void Close() {
+    State().Shutdown();
+}
+
+RenderBackend Backend() {
+    return State().options.backend;
+}
+
+const RenderOptions& Options() {
+    return State().options;
+}
+
+Vec2 ScreenSize() {
+    RenderState& s = State();
+    if (s.renderer) {
+        return {static_cast<float>(s.renderer->Width()), static_cast<float>(s.renderer->Height())};
+    }
+    return {static_cast<float>(s.options.width), static_cast<float>(s.options.height)};
+}
+
+std::string GlVersion() {
+    RenderState& s = State();
+    if (!s.context) {
+        return {};
+    }
+    s.context->MakeCurrent();
+    const auto* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return text != nullptr ? text : "";
+}
+
+bool DrawNow() {
+    return Draw(State());
+}
+
+Render::Image ReadFrame() {
+    RenderState& s = State();
+    if (!s.context || !s.renderer) {
+        return {};
+    }
+    s.context->MakeCurrent();
+    return s.renderer->Read();
+}
+
+bool WriteFramePng(const std::string& path) {
+    const Render::Image image = ReadFrame();
+    if (image.Empty()) {
+        Log::Error(fmt::format("Cannot write \"{0}\": no frame was drawn.", path));
+        return false;
+    }
+    return Render::WritePng(image, path);
+}
+
+void SetFallbackCamera(const CameraView& view) {
+    State().fallback = view;
+}
+
+void SetCameraProvider(std::function<std::optional<CameraView>()> provider) {
+    State().provider = std::move(provider);
+}
+
+CameraView CurrentView() {
+    RenderState& s = State();
+    if (s.provider) {
+        if (auto view = s.provider()) {
+            return *view;
+        }
+    }
+    if (auto view = Render::SceneCameraView()) {
+        return *view;
+    }
+    return s.fallback;
+}
+
+}  // namespace Engine::Rendering

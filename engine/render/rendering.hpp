@@ -1,0 +1,50 @@
+#pragma once
+// The renderer of the current runtime: opening a back end, drawing frames and
+// reading them back. The frame's render phase draws on its own once a back
+// end is open; without one (the default) nothing is drawn.
+//
+//   Engine::Runtime runtime({.fixedStep = 1.0f / 60.0f});
+//   Engine::Rendering::Open({.backend = Engine::RenderBackend::Headless,
+//                            .pngDirectory = "out", .captureFrames = {60}});
+//   runtime.Start();
+//   runtime.RunFrames(60);  // writes out/frame_00060.png
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/math/vec.hpp"
+#include "engine/render/camera_view.hpp"
+#include "engine/render/image.hpp"
+#include "engine/render/render_options.hpp"
+
+namespace Engine::Rendering {
+
+// Opens the back end for the current runtime (closing any open one). False,
+// with an error in the log, when it cannot be opened; then nothing is drawn.
+bool Open(const RenderOptions& options);
+void Close();
+RenderBackend Backend();
+const RenderOptions& Options();
+// The size of the frame in pixels.
+Vec2 ScreenSize();
+// The GL_VERSION text of the open context, empty without one.
+std::string GlVersion();
+
+// Draws the scenes as they are now, outside the frame's render phase (tests,
+// benchmarks). False without an open back end.
+bool DrawNow();
+// The last frame drawn, top row first; empty when none was drawn.
+Render::Image ReadFrame();
+// Writes the last frame drawn as PNG.
+bool WriteFramePng(const std::string& path);
+
+// The view used when the scenes have no camera.
+void SetFallbackCamera(const CameraView& view);
+// Supplies the view of each frame (the presentation layer's camera selector
+// installs one); an empty result falls back to the fallback camera.
+void SetCameraProvider(std::function<std::optional<CameraView>()> provider);
+// The view the next frame is drawn from.
+CameraView CurrentView();
+
+}  // namespace Engine::Rendering

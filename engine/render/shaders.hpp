@@ -1,0 +1,23 @@
+#pragma once
+// Shader bodies, without their version line (ShaderProgram adds it), written
+// in the common subset of GLSL 330 core and GLSL ES 300.
+
+namespace Engine::Render::Shaders {
+
+// Lit meshes: a directional light with wrap-around diffuse, a sky and ground
+// ambient, a soft highlight, a faint rim light and distance fog.
+extern const char* const LitVertex;
+extern const char* const LitFragment;
+// The sky gradient behind everything, from the view ray of each pixel.
+extern const char* const SkyVertex;
+extern const char* const SkyFragment;
+// Soft round shadows and camera-facing particles: world-space quads with a
+// colour and a shape parameter.
+extern const char* const QuadVertex;
+extern const char* const ShadowFragment;
+extern const char* const ParticleFragment;
+// The UI: rounded rectangles and distance-field text in screen pixels.
+extern const char* const UiVertex;
+extern const char* const UiFragment;
+
+}  // namespace Engine::Render::Shaders

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/render_checks.hpp"
+#include "engine/render/render_test_scene.hpp"
+#include "engine/render/rendering.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "support/engine_fixture.hpp"
+
+namespace {
+
+struct Dialect {
+    const char* name;
+    bool openGlEs;
+    const char* versionPrefix;
+};
+
+class HeadlessRender : public EngineTest, public ::testing::WithParamInterface<Dialect> {
+protected:
+    void SetUp() override {
+        RenderTestScene::Build(Engine::SceneManager::ActiveScene());
+        Engine::Rendering::SetFallbackCamera(RenderTestScene::Camera());
+        dir = std::filesystem::temp_directory_path() /
+              ("claw_render_" + std::to_string(::getpid()) + "_" + GetParam().name);
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+    Engine::RenderOptions Options() const {
+        Engine::RenderOptions o;
+        o.backend = Engine::RenderBackend::Headless;
+        o.openGlEs = GetParam().openGlEs;
+        o.pngDirectory = dir.string();
+        return o;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_P(HeadlessRender, ObjectsShowTheirColoursWhereTheCameraSeesThem) {
+    ASSERT_TRUE(Engine::Rendering::Open(Options()));
+    EXPECT_EQ(Engine::Rendering::GlVersion().rfind(GetParam().versionPrefix, 0), 0u)
+        << Engine::Rendering::GlVersion();
+    Frames(1);
+    ASSERT_TRUE(Engine::Rendering::DrawNow());
+    const auto image = Engine::Rendering::ReadFrame();
+    EXPECT_EQ(image.width, 540);
+    EXPECT_EQ(image.height, 960);
+    RenderChecks::ExpectTestScene(image);
+}
+
+TEST_P(HeadlessRender, WritesTheChosenFramesAsPng) {
+    auto options = Options();
+    options.captureFrames = {2, 4};
+    options.width = 270;
+    options.height = 480;
+    ASSERT_TRUE(Engine::Rendering::Open(options));
+    Frames(5);
+    EXPECT_FALSE(std::filesystem::exists(dir / "frame_00001.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "frame_00003.png"));
+    const auto image = Engine::Render::ReadPng((dir / "frame_00004.png").string());
+    ASSERT_EQ(image.width, 270);
+    ASSERT_EQ(image.height, 480);
+    EXPECT_TRUE(std::filesystem::exists(dir / "frame_00002.png"));
+    RenderChecks::ExpectTestScene(image);
+    EXPECT_TRUE(
+        log.Sink().Contains(Engine::Log::Level::Info,
+                            "Wrote frame 4 to \"" + (dir / "frame_00004.png").string() + "\"."));
+}
+
+TEST_P(HeadlessRender, HiddenObjectsAreNotDrawn) {
+    ASSERT_TRUE(Engine::Rendering::Open(Options()));
+    for (auto* object : Engine::SceneManager::ActiveScene().RootObjects()) {
+        if (object->Name() == "RedBox") {
+            object->SetActive(false);
+        }
+    }
+    Frames(1);
+    ASSERT_TRUE(Engine::Rendering::DrawNow());
+    const auto image = Engine::Rendering::ReadFrame();
+    const auto at = Engine::WorldToScreen(RenderTestScene::Camera(),
+                                          RenderTestScene::Probes[0].point, {540, 960});
+    ASSERT_TRUE(at.has_value());
+    EXPECT_FALSE(RenderChecks::LooksLike(image.At(static_cast<int>(at->x), static_cast<int>(at->y)),
+                                         RenderTestScene::Red));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, HeadlessRender,
+                         ::testing::Values(Dialect{"gl33", false, "4."},
+                                           Dialect{"gles30", true, "OpenGL ES 3"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+class RenderBackends : public EngineTest {};
+
+TEST_F(RenderBackends, NoneIsTheDefaultAndDrawsNothing) {
+    EXPECT_EQ(Engine::Rendering::Backend(), Engine::RenderBackend::None);
+    Frames(2);
+    EXPECT_FALSE(Engine::Rendering::DrawNow());
+    EXPECT_TRUE(Engine::Rendering::ReadFrame().Empty());
+    EXPECT_FALSE(Engine::Rendering::WriteFramePng("/nonexistent/never.png"));
+}
+
+TEST_F(RenderBackends, RefusesImpossibleSizes) {
+    EXPECT_FALSE(Engine::Rendering::Open(
+        {.backend = Engine::RenderBackend::Headless, .width = 0, .height = 960}));
+    EXPECT_EQ(Engine::Rendering::Backend(), Engine::RenderBackend::None);
+    EXPECT_EQ(log.Sink().Count(Engine::Log::Level::Error, "Cannot render at 0 x 960 pixels"), 1);
+}
+
+}  // namespace
