@@ -1,0 +1,119 @@
+// bench-links: engine_tweening
+// One frame of 10,000 running tweens: ours against tweeny stepping 10,000
+// tweens of the same kind (a float eased OutQuad, written through a callback;
+// and a three-float local move written into transforms).
+
+#include <benchmark/benchmark.h>
+#include <tweeny/tweeny.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/lifetime.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/runtime/log.hpp"
+#include "engine/runtime/runtime.hpp"
+#include "engine/tweening/detail/tween_world.hpp"
+#include "engine/tweening/tweens.hpp"
+
+namespace {
+
+constexpr int Count = 10000;
+constexpr float Step = 1.0f / 60.0f;
+constexpr float LongSeconds = 1.0e6f;  // long enough to keep running for the whole benchmark
+
+Engine::RuntimeOptions Options() {
+    Engine::RuntimeOptions options;
+    options.fixedStep = Step;
+    options.loadFirstScene = false;
+    return options;
+}
+
+void OursFloat(benchmark::State& state) {
+    Engine::Log::ScopedCapture quiet;
+    Engine::Runtime runtime(Options());
+    std::vector<float> values(Count);
+    for (int i = 0; i < Count; ++i) {
+        float* v = &values[i];
+        Engine::Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f + i, LongSeconds)
+            .SetEase(Engine::EaseKind::OutQuad);
+    }
+    auto& world = Engine::detail::TweenWorld::Current();
+    for (auto _ : state) {
+        world.Update(Step, Step);
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * Count);
+}
+
+void TweenyFloat(benchmark::State& state) {
+    std::vector<float> values(Count);
+    std::vector<tweeny::tween<float>> tweens;
+    tweens.reserve(Count);
+    for (int i = 0; i < Count; ++i) {
+        float* v = &values[i];
+        tweens.push_back(tweeny::from(0.0f)
+                             .to(1.0f + i)
+                             .during(static_cast<unsigned>(LongSeconds * 1000.0f))
+                             .via(tweeny::easing::quadraticOut));
+        tweens.back().onStep([v](float x) {
+            *v = x;
+            return false;
+        });
+    }
+    for (auto _ : state) {
+        for (auto& t : tweens) {
+            t.step(16);
+        }
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * Count);
+}
+
+void OursLocalMove(benchmark::State& state) {
+    Engine::Log::ScopedCapture quiet;
+    Engine::Runtime runtime(Options());
+    for (int i = 0; i < Count; ++i) {
+        Engine::Transform& t = Engine::CreateObject("Mover").GetTransform();
+        Engine::Tweens::LocalMove(t, {1.0f, 2.0f, static_cast<float>(i)}, LongSeconds)
+            .SetEase(Engine::EaseKind::OutQuad);
+    }
+    auto& world = Engine::detail::TweenWorld::Current();
+    for (auto _ : state) {
+        world.Update(Step, Step);
+    }
+    state.SetItemsProcessed(state.iterations() * Count);
+}
+
+void TweenyLocalMove(benchmark::State& state) {
+    Engine::Log::ScopedCapture quiet;
+    Engine::Runtime runtime(Options());
+    std::vector<tweeny::tween<float, float, float>> tweens;
+    tweens.reserve(Count);
+    for (int i = 0; i < Count; ++i) {
+        Engine::Transform* t = &Engine::CreateObject("Mover").GetTransform();
+        tweens.push_back(tweeny::from(0.0f, 0.0f, 0.0f)
+                             .to(1.0f, 2.0f, static_cast<float>(i))
+                             .during(static_cast<unsigned>(LongSeconds * 1000.0f))
+                             .via(tweeny::easing::quadraticOut));
+        tweens.back().onStep([t](float x, float y, float z) {
+            t->SetLocalPosition({x, y, z});
+            return false;
+        });
+    }
+    for (auto _ : state) {
+        for (auto& t : tweens) {
+            t.step(16);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * Count);
+}
+
+BENCHMARK(OursFloat)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TweenyFloat)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OursLocalMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TweenyLocalMove)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,259 @@
+#include "engine/tweening/tween.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/lifetime.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/runtime/time.hpp"
+#include "engine/tweening/tweens.hpp"
+#include "support/engine_fixture.hpp"
+
+using namespace Engine;
+
+namespace {
+
+// A float driven by a tween, at 60 frames per second.
+class FloatTweenTest : public EngineTest {
+protected:
+    Tween Start(float end, float duration) {
+        return Tweens::To([this] { return value; }, [this](float v) { value = v; }, end, duration);
+    }
+    float value = 0.0f;
+};
+
+TEST_F(FloatTweenTest, ReachesTheEndValueOverItsDuration) {
+    Tween t = Start(10.0f, 0.5f).SetEase(EaseKind::Linear);
+    Frames(15);
+    EXPECT_NEAR(value, 5.0f, 1e-3f);
+    EXPECT_TRUE(t.IsPlaying());
+    Frames(15);
+    EXPECT_FLOAT_EQ(value, 10.0f);
+    EXPECT_FALSE(t.IsActive()) << "auto-killed once complete";
+}
+
+TEST_F(FloatTweenTest, UnsetEaseIsOutQuad) {
+    Start(1.0f, 1.0f);
+    Frames(30);
+    EXPECT_NEAR(value, 0.75f, 1e-3f);
+}
+
+TEST_F(FloatTweenTest, StartValueIsReadWhenTheDelayEnds) {
+    Start(10.0f, 1.0f).SetEase(EaseKind::Linear).SetDelay(0.5f);
+    Frames(15);
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    value = 4.0f;  // moved by someone else before the tween begins
+    Frames(30);    // 0.25 s into the tween
+    EXPECT_NEAR(value, 5.5f, 1e-3f);
+}
+
+TEST_F(FloatTweenTest, RelativeEndIsAnOffsetFromTheStart) {
+    value = 3.0f;
+    Start(2.0f, 0.25f).SetRelative();
+    value = 5.0f;  // the start is read when the tween starts, not when made
+    Frames(20);
+    EXPECT_FLOAT_EQ(value, 7.0f);
+}
+
+TEST_F(FloatTweenTest, YoyoWithEvenLoopsEndsWhereItBegan) {
+    value = 1.0f;
+    std::vector<float> seen;
+    int steps = 0;
+    Tween t = Start(3.0f, 0.5f).SetLoops(4, LoopType::Yoyo).OnStepComplete([&] {
+        ++steps;
+        seen.push_back(value);
+    });
+    EXPECT_FLOAT_EQ(t.Duration(), 2.0f);
+    Frames(130);
+    EXPECT_EQ(steps, 4);
+    EXPECT_THAT(seen, ::testing::Pointwise(::testing::FloatNear(1e-3f),
+                                           std::vector<float>{3.0f, 1.0f, 3.0f, 1.0f}));
+    EXPECT_FLOAT_EQ(value, 1.0f);
+}
+
+TEST_F(FloatTweenTest, RestartLoopsReplayFromTheStart) {
+    Tween t = Start(1.0f, 0.5f).SetEase(EaseKind::Linear).SetLoops(3);
+    Frames(45);  // 1.5 loops... well into the second
+    EXPECT_NEAR(value, 0.5f, 1e-3f);
+    EXPECT_EQ(t.CompletedLoops(), 1);
+    Frames(60);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(FloatTweenTest, PausedTweenHoldsItsValue) {
+    Tween t = Start(1.0f, 1.0f).SetEase(EaseKind::Linear);
+    Frames(30);
+    t.Pause();
+    Frames(30);
+    EXPECT_NEAR(value, 0.5f, 1e-3f);
+    EXPECT_FALSE(t.IsPlaying());
+    t.Play();
+    Frames(30);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+}
+
+TEST_F(FloatTweenTest, KillLeavesTheValueAndCompleteJumpsToTheEnd) {
+    int completed = 0;
+    int killed = 0;
+    Tween a = Start(1.0f, 1.0f).SetEase(EaseKind::Linear).OnComplete([&] { ++completed; });
+    a.OnKill([&] { ++killed; });
+    Frames(30);
+    a.Kill();
+    EXPECT_NEAR(value, 0.5f, 1e-3f);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(killed, 1);
+    EXPECT_FALSE(a.IsActive());
+    Frames(30);
+    EXPECT_NEAR(value, 0.5f, 1e-3f);
+
+    Tween b = Start(2.0f, 1.0f).OnComplete([&] { ++completed; });
+    b.Kill(true);
+    EXPECT_FLOAT_EQ(value, 2.0f);
+    EXPECT_EQ(completed, 1);
+
+    Tween c = Start(3.0f, 1.0f).SetAutoKill(false);
+    c.Complete();
+    EXPECT_FLOAT_EQ(value, 3.0f);
+    EXPECT_TRUE(c.IsActive());
+    EXPECT_TRUE(c.IsComplete());
+    c.Restart();
+    EXPECT_FLOAT_EQ(value, 2.0f) << "restart shows the start values again";
+}
+
+TEST_F(FloatTweenTest, HandlesStaySafeAfterTheTweenEnds) {
+    Tween t = Start(1.0f, 0.1f);
+    Tween copy = t;
+    Frames(10);
+    EXPECT_FALSE(t.IsActive());
+    // Every operation on a finished tween is harmless, even once its slot is reused.
+    Tween next = Start(5.0f, 1.0f).SetEase(EaseKind::Linear);
+    copy.Kill(true);
+    copy.SetLoops(3).SetDelay(1).Pause();
+    EXPECT_TRUE(next.IsPlaying());
+    EXPECT_FALSE(copy == next);
+    Frames(60);
+    EXPECT_FLOAT_EQ(value, 5.0f);
+    // And after the runtime is gone.
+    runtime.reset();
+    next.Kill();
+    EXPECT_FALSE(next.IsActive());
+}
+
+TEST_F(FloatTweenTest, UnscaledTweensIgnoreTheTimeScale) {
+    float unscaled = 0.0f;
+    Tweens::To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 1.0f)
+        .SetEase(EaseKind::Linear)
+        .SetUnscaledTime();
+    Start(1.0f, 1.0f).SetEase(EaseKind::Linear);
+    Time::SetScale(0.5f);
+    Frames(30);
+    EXPECT_NEAR(unscaled, 0.5f, 1e-3f);
+    EXPECT_NEAR(value, 0.25f, 1e-3f);
+}
+
+TEST_F(FloatTweenTest, ErrorsInCallbacksAndSettersAreLoggedAndSurvived) {
+    int after = 0;
+    Start(1.0f, 0.1f).OnComplete([] { throw std::runtime_error("callback failed"); });
+    Tweens::To([] { return 0.0f; }, [](float) { throw std::runtime_error("setter failed"); }, 1.0f,
+               1.0f)
+        .OnKill([&] { ++after; });
+    Frames(10);
+    EXPECT_TRUE(log.Sink().Contains(Log::Level::Error, "callback failed"));
+    EXPECT_EQ(log.Sink().Count(Log::Level::Error, "setter failed"), 1) << "reported once";
+    EXPECT_EQ(after, 1) << "the failing tween is stopped";
+    EXPECT_FLOAT_EQ(value, 1.0f);
+}
+
+TEST_F(FloatTweenTest, TweenMadeInACallbackStartsInTheNextFrame) {
+    Tween second;
+    Start(1.0f, 0.5f).OnComplete([&] {
+        second = Tweens::To([this] { return value; }, [this](float v) { value = v; }, 0.0f,
+                            1.0f / 60.0f);
+    });
+    Frames(30);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_TRUE(second.IsActive());
+    Frames(1);
+    EXPECT_FLOAT_EQ(value, 0.0f);
+}
+
+// Targets.
+class TargetTest : public EngineTest {};
+
+TEST_F(TargetTest, TweenOfADestroyedTargetStopsWithoutTouchingIt) {
+    SceneObject& object = CreateObject("Mover");
+    Tween move = Tweens::LocalMove(object.GetTransform(), {10, 0, 0}, 1.0f);
+    float touched = 0.0f;
+    int touchedAfterDeath = 0;
+    Ref<SceneObject> ref(&object);
+    Tween fade = Tweens::To([] { return 0.0f; },
+                            [&, ref](float v) {
+                                touched = v;
+                                touchedAfterDeath += ref ? 0 : 1;
+                            },
+                            1.0f, 1.0f)
+                     .SetTarget(ref);
+    Frames(10);
+    DestroyImmediate(&object);
+    Frames(10);
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_FALSE(fade.IsActive());
+    EXPECT_EQ(touchedAfterDeath, 0);
+    EXPECT_GT(touched, 0.0f);
+    EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(TargetTest, KillByTarget) {
+    Transform& a = CreateObject("A").GetTransform();
+    Transform& b = CreateObject("B").GetTransform();
+    Tweens::LocalMove(a, {1, 0, 0}, 1.0f);
+    Tweens::Scale(a, 2.0f, 1.0f);
+    Tween other = Tweens::LocalMove(b, {1, 0, 0}, 1.0f);
+    EXPECT_TRUE(Tweens::IsTweening(&a));
+    EXPECT_EQ(Tweens::Kill(&a, true), 2);
+    EXPECT_EQ(a.LocalPosition(), (Vec3{1, 0, 0}));
+    EXPECT_EQ(a.LocalScale(), (Vec3{2, 2, 2}));
+    EXPECT_FALSE(Tweens::IsTweening(&a));
+    EXPECT_TRUE(other.IsActive());
+    EXPECT_EQ(Tweens::ActiveCount(), 1);
+}
+
+// Completion waits.
+class WaitTest : public EngineTest {};
+
+struct Host : Component {};
+
+Routine WaitForTween(Tween t, std::vector<std::string>* events) {
+    events->push_back("waiting");
+    co_await t;
+    events->push_back("done");
+}
+
+TEST_F(WaitTest, RoutineResumesAfterCompletionOrKill) {
+    Host& host = CreateObject("Host").AddComponent<Host>();
+    float v = 0.0f;
+    std::vector<std::string> events;
+    Tween t = Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.5f);
+    host.StartRoutine(WaitForTween(t, &events));
+    Frames(29);
+    EXPECT_EQ(events, (std::vector<std::string>{"waiting"}));
+    Frames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"waiting", "done"}));
+
+    std::vector<std::string> killed;
+    Tween forever = Tweens::To([&] { return v; }, [&](float x) { v = x; }, 0.0f, 1.0f)
+                        .SetLoops(-1, LoopType::Yoyo);
+    host.StartRoutine(WaitForTween(forever, &killed));
+    Frames(100);
+    EXPECT_EQ(killed.size(), 1u);
+    forever.Kill();
+    Frames(1);
+    EXPECT_EQ(killed, (std::vector<std::string>{"waiting", "done"}));
+}
+
+}  // namespace
