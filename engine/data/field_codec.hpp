@@ -345,6 +345,7 @@ struct FieldCodec<Ref<T>> {
             if constexpr (!std::is_same_v<T, SceneObject>) {
                 reference.accepts = &detail::IsA<T>;
                 reference.acceptsTransform = std::is_convertible_v<Transform*, T*>;
+                reference.typeName = detail::ReadableTypeName(typeid(T));
             }
             Ref<T>* field = &out;
             reference.assign = [field](Object* target) {

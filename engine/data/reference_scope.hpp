@@ -20,6 +20,8 @@ struct LocalReference {
     bool (*accepts)(const Object& component) = nullptr;
     // Whether the object's Transform is of the wanted type.
     bool acceptsTransform = false;
+    // The wanted component type, for messages.
+    std::string typeName;
     // Receives the scene object or the component.
     std::function<void(Object*)> assign;
 };

@@ -1,9 +1,291 @@
+#include "engine/data/resources.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "engine/data/authored_template.hpp"
 #include "engine/data/field_codec.hpp"
+#include "engine/data/resource_store.hpp"
+#include "engine/data/type_registry.hpp"
+#include "engine/runtime/runtime.hpp"
 
-namespace Engine::detail {
+namespace fs = std::filesystem;
+using nlohmann::json;
 
-Asset& LoadReferencedAsset(const std::string& path, ReadContext& context) {
-    context.Fail("asset references cannot be read yet (\"" + path + "\")");
+namespace Engine {
+
+ResourceStore& ResourceStore::Current() {
+    if (Runtime::Exists()) {
+        return Runtime::Current().Service<ResourceStore>();
+    }
+    static ResourceStore processStore;
+    return processStore;
 }
 
-}  // namespace Engine::detail
+namespace Resources {
+
+namespace {
+
+fs::path& RootSetting() {
+    static fs::path root = "assets";
+    return root;
+}
+
+bool IsWithin(const fs::path& inner, const fs::path& outer) {
+    auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    // A trailing empty element (from "dir/") still counts as inside.
+    return o == outer.end() || (std::next(o) == outer.end() && o->empty());
+}
+
+enum class FileKind { Asset, Template, Scene };
+
+FileKind Classify(const json& doc) {
+    if (doc.is_object() && doc.contains("$type")) {
+        return FileKind::Asset;
+    }
+    if (doc.is_object() && doc.contains("objects")) {
+        return FileKind::Scene;
+    }
+    return FileKind::Template;
+}
+
+// The entry of a data asset's "$type", checked to be a data asset type.
+const TypeInfo& AssetType(const json& doc, ReadContext& context) {
+    ReadContext::Segment at(context, "$type");
+    const json& name = doc["$type"];
+    if (!name.is_string()) {
+        context.Fail("expected a type name, got " + detail::DescribeJson(name));
+    }
+    const TypeInfo& info = TypeRegistry::Require(name.get_ref<const std::string&>(), context);
+    if (info.category != TypeCategory::Asset) {
+        context.Fail(fmt::format("{0} is not a data asset type", info.name));
+    }
+    return info;
+}
+
+Asset& LoadParsed(const std::string& key, const json& doc) {
+    ResourceStore& store = ResourceStore::Current();
+    ReadContext context(key);
+    if (!doc.is_object()) {
+        context.Fail("expected an object at the top of the file, got " + detail::DescribeJson(doc));
+    }
+    switch (Classify(doc)) {
+        case FileKind::Scene:
+            context.Fail("this is a scene file; scenes are loaded through the scene manager");
+        case FileKind::Template: {
+            auto authored = std::make_unique<AuthoredTemplate>(key, doc);
+            std::string name = fs::path(key).stem().string();
+            if (auto it = doc.find("name"); it != doc.end() && it->is_string()) {
+                name = it->get<std::string>();
+            }
+            authored->SetName(std::move(name));
+            return store.Add(key, std::move(authored));
+        }
+        case FileKind::Asset:
+            break;
+    }
+    const TypeInfo& info = AssetType(doc, context);
+    void* raw = info.create();
+    std::unique_ptr<Asset> owned(static_cast<Asset*>(info.asObject(raw)));
+    owned->SetName(fs::path(key).stem().string());
+    owned->SetPath(key);
+    // Listed before its fields are read, so that assets referring to each
+    // other in a circle find this one instead of loading it again.
+    Asset& asset = store.Add(key, std::move(owned));
+    try {
+        TypeRegistry::ReadFields(info, raw, doc, context, {"$type"});
+    } catch (...) {
+        store.Remove(key);
+        throw;
+    }
+    return asset;
+}
+
+}  // namespace
+
+void SetRoot(fs::path root) { RootSetting() = std::move(root); }
+
+const fs::path& Root() { return RootSetting(); }
+
+std::string Normalize(std::string_view path) {
+    const std::string given(path);
+    if (path.empty()) {
+        throw DataError(given, "", "the path is empty");
+    }
+    if (path.front() == '/' || path.find('\0') != std::string_view::npos) {
+        throw DataError(given, "", "the path leaves the assets folder (paths are relative to it)");
+    }
+    std::string out;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) {
+            end = path.size();
+        }
+        const std::string_view part = path.substr(start, end - start);
+        if (part == "..") {
+            throw DataError(given, "", "the path leaves the assets folder (\"..\" is not allowed)");
+        }
+        if (!part.empty() && part != ".") {
+            if (!out.empty()) {
+                out.push_back('/');
+            }
+            out += part;
+        }
+        start = end + 1;
+    }
+    if (out.empty()) {
+        throw DataError(given, "", "the path names no file");
+    }
+    return out;
+}
+
+fs::path Resolve(std::string_view path) {
+    const std::string key = Normalize(path);
+    std::error_code error;
+    const fs::path root = fs::weakly_canonical(fs::absolute(Root(), error), error);
+    const fs::path full = fs::weakly_canonical(root / key, error);
+    if (error || !IsWithin(full, root)) {
+        throw DataError(key, "", "the path leaves the assets folder");
+    }
+    return full;
+}
+
+bool Exists(std::string_view path) {
+    try {
+        std::error_code error;
+        return fs::is_regular_file(Resolve(path), error);
+    } catch (const DataError&) {
+        return false;
+    }
+}
+
+json ReadJson(std::string_view path) {
+    const std::string key = Normalize(path);
+    const fs::path file = Resolve(key);
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+        throw DataError(key, "", "the file does not exist");
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+        throw DataError(key, "", "the file cannot be read");
+    }
+    try {
+        return json::parse(text.str(), nullptr, true, true);
+    } catch (const json::parse_error& e) {
+        // Drop the library's "[json.exception.parse_error.101] " prefix.
+        std::string message = e.what();
+        if (auto close = message.find("] "); message.rfind("[json.", 0) == 0 &&
+                                             close != std::string::npos) {
+            message.erase(0, close + 2);
+        }
+        throw DataError(key, "", "malformed JSON: " + message);
+    }
+}
+
+bool IsLoaded(std::string_view path) {
+    try {
+        return ResourceStore::Current().Find(Normalize(path)) != nullptr;
+    } catch (const DataError&) {
+        return false;
+    }
+}
+
+Asset& LoadAsset(std::string_view path) {
+    const std::string key = Normalize(path);
+    if (Asset* cached = ResourceStore::Current().Find(key)) {
+        return *cached;
+    }
+    return LoadParsed(key, ReadJson(key));
+}
+
+std::vector<Asset*> LoadAllAssets(std::string_view folder, bool (*isWanted)(const Asset&),
+                                  bool wantTemplates) {
+    std::string key;
+    fs::path dir;
+    std::error_code error;
+    const bool whole = folder.empty() || folder == "." || folder == "./";
+    if (whole) {
+        dir = fs::weakly_canonical(fs::absolute(Root(), error), error);
+    } else {
+        key = Normalize(folder);
+        dir = Resolve(key);
+    }
+    if (!fs::is_directory(dir, error)) {
+        throw DataError(whole ? std::string(".") : key, "", "the folder does not exist");
+    }
+    std::vector<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(dir, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (it->path().extension() == ".json" && it->is_regular_file(error)) {
+            const std::string relative = it->path().lexically_relative(dir).generic_string();
+            files.push_back(key.empty() ? relative : key + "/" + relative);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<Asset*> out;
+    for (const std::string& file : files) {
+        Asset* asset = ResourceStore::Current().Find(file);
+        if (asset == nullptr) {
+            const json doc = ReadJson(file);
+            const FileKind kind = Classify(doc);
+            if (kind == FileKind::Scene || (kind == FileKind::Template) != wantTemplates) {
+                continue;
+            }
+            if (kind == FileKind::Asset) {
+                // Only assets of the wanted type are loaded: a throwaway
+                // default value answers whether the type is one.
+                ReadContext context(file);
+                const TypeInfo& info = AssetType(doc, context);
+                void* probe = info.create();
+                const bool wanted = isWanted(*static_cast<Asset*>(info.asObject(probe)));
+                info.destroy(probe);
+                if (!wanted) {
+                    continue;
+                }
+            }
+            asset = &LoadParsed(file, doc);
+        }
+        if (isWanted(*asset)) {
+            out.push_back(asset);
+        }
+    }
+    return out;
+}
+
+}  // namespace Resources
+
+namespace detail {
+
+Asset& LoadReferencedAsset(const std::string& path, ReadContext& context) {
+    // Problems of the path itself belong to the referring field; problems
+    // inside the referred file name that file.
+    std::string key;
+    const bool cached = [&] {
+        try {
+            key = Resources::Normalize(path);
+            if (ResourceStore::Current().Find(key) != nullptr) {
+                return true;
+            }
+            Resources::Resolve(key);
+            return false;
+        } catch (const DataError& e) {
+            context.Fail(fmt::format("\"{0}\": {1}", path, e.Reason()));
+        }
+    }();
+    if (!cached && !Resources::Exists(key)) {
+        context.Fail(fmt::format("the asset \"{0}\" does not exist", path));
+    }
+    return Resources::LoadAsset(key);
+}
+
+}  // namespace detail
+}  // namespace Engine

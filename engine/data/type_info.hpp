@@ -53,6 +53,9 @@ struct TypeInfo {
     void (*destroy)(void*) = nullptr;
     // The same object seen as an engine Object (components and assets), or null.
     Object* (*asObject)(void*) = nullptr;
+    // The engine object as a pointer to the registered type, or null when it
+    // is not one (components and assets only).
+    void* (*fromObject)(Object*) = nullptr;
     // Interfaces declared with implements<I>(): the pointer seen as an I*.
     std::vector<std::pair<std::type_index, void* (*)(void*)>> interfaces;
     // Registered bases declared with inherits<B>(): their fields are read too.

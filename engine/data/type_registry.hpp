@@ -141,6 +141,7 @@ bool TypeRegistry::Register(std::string_view name, TypeCategory category, const 
     info.destroy = [](void* p) { delete static_cast<T*>(p); };
     if constexpr (std::is_base_of_v<Object, T>) {
         info.asObject = [](void* p) -> Object* { return static_cast<T*>(p); };
+        info.fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
     }
     (AddSpec<T>(info, specs), ...);
     return Add(std::move(info));

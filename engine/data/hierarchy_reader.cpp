@@ -1,0 +1,385 @@
+#include "engine/data/hierarchy_reader.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/lifetime.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/data/authored_template.hpp"
+#include "engine/data/field_codec.hpp"
+#include "engine/data/type_registry.hpp"
+#include "engine/scene/scene.hpp"
+
+namespace Engine::detail {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::string_view kObjectKeys[] = {"name",      "id",         "tag",     "active",
+                                            "transform", "components", "children"};
+constexpr std::string_view kInstanceKeys[] = {"template",   "id",       "name",     "tag",
+                                              "active",     "transform", "overrides",
+                                              "components", "children"};
+constexpr std::string_view kTransformKeys[] = {"position", "rotation", "euler", "scale"};
+constexpr std::string_view kOverrideKeys[] = {"object", "component", "index", "fields"};
+
+template <std::size_t N>
+void CheckKeys(const json& entry, const std::string_view (&allowed)[N], const char* what,
+               ReadContext& context) {
+    if (!entry.is_object()) {
+        context.Fail(fmt::format("expected {0} (an object), got {1}", what, DescribeJson(entry)));
+    }
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        if (std::find(std::begin(allowed), std::end(allowed), it.key()) == std::end(allowed)) {
+            std::string keys;
+            for (std::string_view k : allowed) {
+                keys += (keys.empty() ? "" : ", ") + std::string(k);
+            }
+            ReadContext::Segment at(context, it.key());
+            context.Fail(fmt::format("unknown key \"{0}\" of {1} (keys: {2})", it.key(), what,
+                                     keys));
+        }
+    }
+}
+
+template <class T>
+T ReadMember(const json& entry, std::string_view key, T fallback, ReadContext& context) {
+    auto it = entry.find(key);
+    if (it == entry.end()) {
+        return fallback;
+    }
+    ReadContext::Segment at(context, key);
+    FieldCodec<T>::Read(*it, fallback, context);
+    return fallback;
+}
+
+// Templates being built, innermost last, so that a template that contains
+// itself is refused instead of recursing without end.
+std::vector<const AuthoredTemplate*>& TemplateStack() {
+    static std::vector<const AuthoredTemplate*> stack;
+    return stack;
+}
+
+}  // namespace
+
+SceneObject& HierarchyReader::ReadObject(const json& entry, Transform* parent,
+                                         ReadContext& context) {
+    return ReadEntry(entry, parent, context, true);
+}
+
+SceneObject& HierarchyReader::ReadEntry(const json& entry, Transform* parent,
+                                        ReadContext& context, bool top) {
+    if (entry.is_object() && entry.contains("template")) {
+        return ReadInstance(entry, parent, context, top);
+    }
+    CheckKeys(entry, kObjectKeys, "an object entry", context);
+    SceneObject& object =
+        _scene.CreateObject(ReadMember<std::string>(entry, "name", "SceneObject", context), parent);
+    if (top) {
+        _roots.emplace_back(&object);
+    }
+    AddId(entry, object, context);
+    ReadCommon(entry, object, context, false);
+    ReadChildrenAndComponents(entry, object, context);
+    if (!ReadMember<bool>(entry, "active", true, context)) {
+        object.SetActive(false);
+    }
+    return object;
+}
+
+SceneObject& HierarchyReader::ReadInstance(const json& entry, Transform* parent,
+                                           ReadContext& context, bool top) {
+    CheckKeys(entry, kInstanceKeys, "a template instance", context);
+    const AuthoredTemplate* authored = nullptr;
+    {
+        ReadContext::Segment at(context, "template");
+        const json& path = entry["template"];
+        if (!path.is_string()) {
+            context.Fail("expected the path of a template, got " + DescribeJson(path));
+        }
+        Asset& asset = LoadReferencedAsset(path.get<std::string>(), context);
+        authored = dynamic_cast<const AuthoredTemplate*>(&asset);
+        if (authored == nullptr) {
+            context.Fail(fmt::format("\"{0}\" is a data asset, not a template", asset.Path()));
+        }
+        auto& stack = TemplateStack();
+        if (std::find(stack.begin(), stack.end(), authored) != stack.end()) {
+            context.Fail(fmt::format("the template \"{0}\" contains itself", asset.Path()));
+        }
+    }
+    HierarchyReader inner(_scene);
+    SceneObject& root = authored->BuildWith(inner, parent);
+    if (top) {
+        _roots.emplace_back(&root);
+    }
+    // From here on the instance belongs to this reader's hierarchy.
+    if (entry.contains("name")) {
+        root.SetName(ReadMember<std::string>(entry, "name", root.Name(), context));
+    }
+    AddId(entry, root, context);
+    ReadCommon(entry, root, context, true);
+    if (auto overrides = entry.find("overrides"); overrides != entry.end()) {
+        ReadContext::Segment at(context, "overrides");
+        if (!overrides->is_array()) {
+            context.Fail("expected an array of overrides, got " + DescribeJson(*overrides));
+        }
+        for (std::size_t i = 0; i < overrides->size(); ++i) {
+            ReadContext::Segment item(context, i);
+            ApplyOverride((*overrides)[i], inner, root, context);
+        }
+    }
+    ReadChildrenAndComponents(entry, root, context);
+    if (entry.contains("active")) {
+        root.SetActive(ReadMember<bool>(entry, "active", true, context));
+    }
+    return root;
+}
+
+void HierarchyReader::ReadCommon(const json& entry, SceneObject& object, ReadContext& context,
+                                 bool partialTransform) {
+    if (auto tag = entry.find("tag"); tag != entry.end()) {
+        object.SetTag(ReadMember<std::string>(entry, "tag", object.Tag(), context));
+    }
+    auto transform = entry.find("transform");
+    if (transform == entry.end()) {
+        return;
+    }
+    ReadContext::Segment at(context, "transform");
+    CheckKeys(*transform, kTransformKeys, "a transform", context);
+    Transform& t = object.GetTransform();
+    if (transform->contains("rotation") && transform->contains("euler")) {
+        context.Fail("give either \"rotation\" or \"euler\", not both");
+    }
+    // A template instance changes only what it names; a plain entry starts
+    // from the identity pose.
+    const Vec3 position = partialTransform ? t.LocalPosition() : Vec3{};
+    const Quat rotation = partialTransform ? t.LocalRotation() : Quat{};
+    const Vec3 scale = partialTransform ? t.LocalScale() : Vec3::One();
+    t.SetLocalPosition(ReadMember<Vec3>(*transform, "position", position, context));
+    t.SetLocalRotation(ReadMember<Quat>(*transform, "rotation", rotation, context));
+    if (transform->contains("euler")) {
+        t.SetLocalEulerAngles(ReadMember<Vec3>(*transform, "euler", {}, context));
+    }
+    t.SetLocalScale(ReadMember<Vec3>(*transform, "scale", scale, context));
+}
+
+void HierarchyReader::ReadChildrenAndComponents(const json& entry, SceneObject& object,
+                                                ReadContext& context) {
+    if (auto components = entry.find("components"); components != entry.end()) {
+        ReadContext::Segment at(context, "components");
+        if (!components->is_array()) {
+            context.Fail("expected an array of components, got " + DescribeJson(*components));
+        }
+        for (std::size_t i = 0; i < components->size(); ++i) {
+            ReadContext::Segment item(context, i);
+            ReadComponent((*components)[i], object, context);
+        }
+    }
+    if (auto children = entry.find("children"); children != entry.end()) {
+        ReadContext::Segment at(context, "children");
+        if (!children->is_array()) {
+            context.Fail("expected an array of objects, got " + DescribeJson(*children));
+        }
+        for (std::size_t i = 0; i < children->size(); ++i) {
+            ReadContext::Segment item(context, i);
+            ReadEntry((*children)[i], &object.GetTransform(), context, false);
+        }
+    }
+}
+
+void HierarchyReader::ReadComponent(const json& entry, SceneObject& owner, ReadContext& context) {
+    if (!entry.is_object() || !entry.contains("$type")) {
+        context.Fail("expected a component {\"$type\": \"Name\", ...fields}, got " +
+                     DescribeJson(entry));
+    }
+    const TypeInfo* info = nullptr;
+    {
+        ReadContext::Segment at(context, "$type");
+        const json& name = entry["$type"];
+        if (!name.is_string()) {
+            context.Fail("expected a type name, got " + DescribeJson(name));
+        }
+        info = &TypeRegistry::Require(name.get_ref<const std::string&>(), context);
+        if (info->category != TypeCategory::Component) {
+            context.Fail(fmt::format("{0} is not a component type", info->name));
+        }
+    }
+    void* raw = info->create();
+    std::unique_ptr<Component> owned(static_cast<Component*>(info->asObject(raw)));
+    TypeRegistry::ReadFields(*info, raw, entry, context, {"$type", "$id", "$enabled"});
+    const bool enabled = ReadMember<bool>(entry, "$enabled", true, context);
+    Component& component = owner.Attach(std::move(owned));
+    if (auto id = entry.find("$id"); id != entry.end()) {
+        ReadContext::Segment at(context, "$id");
+        if (!id->is_string() || id->get_ref<const std::string&>().empty()) {
+            context.Fail("expected an id (a non-empty string), got " + DescribeJson(*id));
+        }
+        if (!_ids.emplace(id->get<std::string>(), &component).second) {
+            context.Fail(fmt::format("the id \"{0}\" is used twice", id->get<std::string>()));
+        }
+    }
+    if (!enabled) {
+        component.SetEnabled(false);
+    }
+}
+
+void HierarchyReader::ApplyOverride(const json& entry, const HierarchyReader& inner,
+                                    SceneObject& root, ReadContext& context) {
+    CheckKeys(entry, kOverrideKeys, "an override", context);
+    SceneObject* target = &root;
+    if (auto object = entry.find("object"); object != entry.end()) {
+        ReadContext::Segment at(context, "object");
+        if (!object->is_string()) {
+            context.Fail("expected the id of an object of the template, got " +
+                         DescribeJson(*object));
+        }
+        Object* found = inner.FindId(object->get_ref<const std::string&>());
+        target = found == nullptr ? nullptr : found->AsSceneObject();
+        if (target == nullptr) {
+            context.Fail(fmt::format("the template has no object with the id \"{0}\"",
+                                     object->get<std::string>()));
+        }
+    }
+    auto component = entry.find("component");
+    if (component == entry.end()) {
+        context.Fail("an override names the \"component\" whose fields it sets");
+    }
+    const TypeInfo* info = nullptr;
+    {
+        ReadContext::Segment at(context, "component");
+        if (!component->is_string()) {
+            context.Fail("expected a component type name, got " + DescribeJson(*component));
+        }
+        info = &TypeRegistry::Require(component->get_ref<const std::string&>(), context);
+        if (info->category != TypeCategory::Component) {
+            context.Fail(fmt::format("{0} is not a component type", info->name));
+        }
+    }
+    const int index = ReadMember<int>(entry, "index", 0, context);
+    void* raw = nullptr;
+    int seen = 0;
+    for (Component* c : target->Components()) {
+        if (void* typed = info->fromObject(c); typed != nullptr && seen++ == index) {
+            raw = typed;
+            break;
+        }
+    }
+    if (raw == nullptr) {
+        context.Fail(fmt::format("the object \"{0}\" of the template has {1} {2} component(s), "
+                                 "so there is none at index {3}",
+                                 target->Name(), seen, info->name, index));
+    }
+    auto fields = entry.find("fields");
+    if (fields == entry.end()) {
+        return;
+    }
+    ReadContext::Segment at(context, "fields");
+    TypeRegistry::ReadFields(*info, raw, *fields, context);
+}
+
+void HierarchyReader::AddId(const json& entry, Object& target, ReadContext& context) {
+    auto id = entry.find("id");
+    if (id == entry.end()) {
+        return;
+    }
+    ReadContext::Segment at(context, "id");
+    if (!id->is_string() || id->get_ref<const std::string&>().empty()) {
+        context.Fail("expected an id (a non-empty string), got " + DescribeJson(*id));
+    }
+    if (!_ids.emplace(id->get<std::string>(), &target).second) {
+        context.Fail(fmt::format("the id \"{0}\" is used twice", id->get<std::string>()));
+    }
+}
+
+Object* HierarchyReader::FindId(std::string_view id) const {
+    auto it = _ids.find(id);
+    return it == _ids.end() ? nullptr : it->second;
+}
+
+void HierarchyReader::Request(LocalReference reference) {
+    _requests.push_back(std::move(reference));
+}
+
+void HierarchyReader::ResolveReferences(const ReadContext& context) {
+    auto requests = std::move(_requests);
+    _requests.clear();
+    for (LocalReference& r : requests) {
+        Object* target = FindId(r.id);
+        if (target == nullptr) {
+            context.FailAt(r.pointer,
+                           fmt::format("no object or component has the id \"{0}\"", r.id));
+        }
+        if (r.accepts == nullptr) {
+            // A reference to an object; a component's id stands for its object.
+            if (Component* c = target->AsComponent()) {
+                target = &c->Owner();
+            }
+        } else if (SceneObject* o = target->AsSceneObject()) {
+            Object* found = nullptr;
+            if (r.acceptsTransform) {
+                found = &o->GetTransform();
+            } else {
+                for (Component* c : o->Components()) {
+                    if (r.accepts(*c)) {
+                        found = c;
+                        break;
+                    }
+                }
+            }
+            if (found == nullptr) {
+                context.FailAt(r.pointer, fmt::format("the object \"{0}\" has no {1} component",
+                                                      r.id, r.typeName));
+            }
+            target = found;
+        } else if (!r.accepts(*target)) {
+            context.FailAt(r.pointer, fmt::format("the component \"{0}\" is {1}, not {2}", r.id,
+                                                  ReadableTypeName(typeid(*target)), r.typeName));
+        }
+        r.assign(target);
+    }
+}
+
+void HierarchyReader::DestroyBuilt() {
+    for (const Ref<SceneObject>& root : _roots) {
+        if (SceneObject* o = root.Get()) {
+            DestroyImmediate(o);
+        }
+    }
+    _roots.clear();
+}
+
+}  // namespace Engine::detail
+
+namespace Engine {
+
+AuthoredTemplate::AuthoredTemplate(std::string path, nlohmann::json root)
+    : _root(std::move(root)) {
+    SetPath(std::move(path));
+}
+
+SceneObject& AuthoredTemplate::BuildWith(detail::HierarchyReader& reader,
+                                         Transform* parent) const {
+    auto& stack = detail::TemplateStack();
+    stack.push_back(this);
+    ReadContext context(Path(), &reader);
+    try {
+        SceneObject& root = reader.ReadObject(_root, parent, context);
+        reader.ResolveReferences(context);
+        stack.pop_back();
+        return root;
+    } catch (...) {
+        stack.pop_back();
+        reader.DestroyBuilt();
+        throw;
+    }
+}
+
+SceneObject& AuthoredTemplate::Build(Scene& scene, Transform* parent) const {
+    detail::HierarchyReader reader(scene);
+    return BuildWith(reader, parent);
+}
+
+}  // namespace Engine

@@ -1,0 +1,63 @@
+#pragma once
+// Engine-internal: builds scene objects from the object entries of a scene
+// or template file, records the local ids and resolves the references
+// between them once the hierarchy exists. Used by the scene reader and by
+// authored templates.
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ref.hpp"
+#include "engine/data/read_context.hpp"
+#include "engine/data/reference_scope.hpp"
+
+namespace Engine {
+class Scene;
+class SceneObject;
+class Transform;
+}  // namespace Engine
+
+namespace Engine::detail {
+
+class HierarchyReader final : public ReferenceScope {
+public:
+    explicit HierarchyReader(Scene& scene) : _scene(scene) {}
+
+    // Builds an object entry (or a template instance) under `parent`.
+    // `context` must have this reader as its scope.
+    SceneObject& ReadObject(const nlohmann::json& entry, Transform* parent, ReadContext& context);
+    // Sets every recorded reference; raises DataError for a dangling one.
+    void ResolveReferences(const ReadContext& context);
+    // Destroys at once every object this reader built (after an error).
+    void DestroyBuilt();
+
+    // The object or component with a local id, or null.
+    Object* FindId(std::string_view id) const;
+    void Request(LocalReference reference) override;
+
+private:
+    // `top`: made directly under the caller's parent, so destroyed on error.
+    SceneObject& ReadEntry(const nlohmann::json& entry, Transform* parent, ReadContext& context,
+                           bool top);
+    SceneObject& ReadInstance(const nlohmann::json& entry, Transform* parent,
+                              ReadContext& context, bool top);
+    void ReadCommon(const nlohmann::json& entry, SceneObject& object, ReadContext& context,
+                    bool partialTransform);
+    void ReadChildrenAndComponents(const nlohmann::json& entry, SceneObject& object,
+                                   ReadContext& context);
+    void ReadComponent(const nlohmann::json& entry, SceneObject& owner, ReadContext& context);
+    void ApplyOverride(const nlohmann::json& entry, const HierarchyReader& inner,
+                       SceneObject& root, ReadContext& context);
+    void AddId(const nlohmann::json& entry, Object& target, ReadContext& context);
+
+    Scene& _scene;
+    std::map<std::string, Object*, std::less<>> _ids;
+    std::vector<LocalReference> _requests;
+    std::vector<Ref<SceneObject>> _roots;  // made directly under the caller's parent
+};
+
+}  // namespace Engine::detail

@@ -1,0 +1,76 @@
+#pragma once
+// Authored files under the assets folder: data assets (a JSON object with
+// "$type" at its top) and object templates (a JSON object entry), loaded by
+// path, cached by path and owned by the resource store, which lives as long
+// as the runtime (or the process, when loaded without one). Paths are
+// relative to the assets folder and may not leave it: absolute paths, ".."
+// and symbolic links that lead outside are refused.
+//
+//   auto& audio = Engine::Resources::Load<AudioModule>("modules/audio.json");
+//   for (LevelData* level : Engine::Resources::LoadAll<LevelData>("levels")) ...
+//
+// Errors raise DataError naming the file and the place in it.
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/asset.hpp"
+#include "engine/data/data_error.hpp"
+
+namespace Engine::Resources {
+
+// The assets folder; "assets" in the working folder until set (the game's
+// --assets DIR sets it).
+void SetRoot(std::filesystem::path root);
+const std::filesystem::path& Root();
+
+// "a/./b//c.json" -> "a/b/c.json"; refuses empty, absolute and ".." paths.
+std::string Normalize(std::string_view path);
+// The file on disk for an authored path, refused when it leaves the assets
+// folder (also through a symbolic link).
+std::filesystem::path Resolve(std::string_view path);
+bool Exists(std::string_view path);
+// The parsed file (comments allowed); malformed JSON is refused.
+nlohmann::json ReadJson(std::string_view path);
+
+// The data asset or template at `path`, loaded on first request.
+Asset& LoadAsset(std::string_view path);
+// Every asset under `folder` (recursively, in path order) that is a T:
+// data assets for asset types, template files for ObjectTemplate. Scene
+// files (with "objects") are skipped; a file naming an unknown type is refused.
+std::vector<Asset*> LoadAllAssets(std::string_view folder, bool (*isWanted)(const Asset&),
+                                  bool wantTemplates);
+// Whether the path is loaded already.
+bool IsLoaded(std::string_view path);
+
+template <class T>
+T& Load(std::string_view path) {
+    Asset& asset = LoadAsset(path);
+    if (T* typed = dynamic_cast<T*>(&asset)) {
+        return *typed;
+    }
+    throw DataError(Normalize(path), "", "the asset is not of the requested type");
+}
+
+template <class T>
+std::vector<T*> LoadAll(std::string_view folder);
+
+}  // namespace Engine::Resources
+
+#include "engine/scene/object_template.hpp"
+
+template <class T>
+std::vector<T*> Engine::Resources::LoadAll(std::string_view folder) {
+    std::vector<T*> out;
+    bool (*isWanted)(const Asset&) = [](const Asset& a) {
+        return dynamic_cast<const T*>(&a) != nullptr;
+    };
+    for (Asset* asset : LoadAllAssets(folder, isWanted, std::is_base_of_v<ObjectTemplate, T>)) {
+        out.push_back(static_cast<T*>(asset));
+    }
+    return out;
+}
