@@ -49,24 +49,25 @@ public:
 
     // "EventBus<TEvent>" with the event's display name: the prefix of every
     // log line of this bus.
-    static const std::string& TypeName() { return GetState().typeName; }
-    static int ListenerCount() { return GetState().liveCount; }
+    static const std::string& TypeName() {
+        static const std::string name = Utility::Utils::GetFormattedName<EventBus<TEvent>>();
+        return name;
+    }
+    static int ListenerCount() { return _state.liveCount; }
 
 private:
+    // Constant-initialized, so that reaching it costs nothing per call.
     struct State {
-        std::string typeName = Utility::Utils::GetFormattedName<EventBus<TEvent>>();
-        // In order of addition; empty slots are listeners removed during an
-        // emit, swept when the outermost emit ends.
+        // In order of addition; listeners removed during an emit leave an
+        // inert slot, swept when the outermost emit ends.
         std::vector<EventListener<TEvent>> listeners;
         int liveCount = 0;
         int emitDepth = 0;
         bool hasEmptySlots = false;
     };
 
-    static State& GetState() {
-        static State state;
-        return state;
-    }
+    static inline State _state;
+
     static const EventBusConfigModule& Config() { return EventBusConfigModule::Instance(); }
 
     // Marks an emit as running; sweeps the empty slots when the outermost
@@ -76,8 +77,7 @@ private:
         explicit EmitScope(State& state) : _state(state) { ++_state.emitDepth; }
         ~EmitScope() {
             if (--_state.emitDepth == 0 && _state.hasEmptySlots) {
-                std::erase_if(_state.listeners, [](const EventListener<TEvent>& l) { return !l; });
-                _state.hasEmptySlots = false;
+                SweepRemoved(_state);
             }
         }
         EmitScope(const EmitScope&) = delete;
@@ -87,20 +87,25 @@ private:
         State& _state;
     };
 
-    static void LogEmit(const State& state, const TEvent& e, bool withArguments);
+    [[gnu::noinline]] static void LogEmit(const State& state, const TEvent& e, bool withArguments);
+    [[gnu::noinline]] static void SweepRemoved(State& state) {
+        std::erase_if(state.listeners,
+                      [](const EventListener<TEvent>& l) { return l.IsRemoved(); });
+        state.hasEmptySlots = false;
+    }
 };
 
 template <class TEvent>
 void EventBus<TEvent>::AddListener(const EventListener<TEvent>& listener) {
     const EventBusConfigModule& config = Config();
-    State& state = GetState();
+    State& state = _state;
     if (!listener) {
         Engine::Log::Warning(
-            fmt::format("{0}: Cannot add an empty listener. Ignoring.", state.typeName));
+            fmt::format("{0}: Cannot add an empty listener. Ignoring.", TypeName()));
         return;
     }
     if (config.LogAddListener()) {
-        Engine::Log::Info(fmt::format("{0}: Adding listener", state.typeName));
+        Engine::Log::Info(fmt::format("{0}: Adding listener", TypeName()));
     }
     state.listeners.push_back(listener);
     ++state.liveCount;
@@ -109,9 +114,9 @@ void EventBus<TEvent>::AddListener(const EventListener<TEvent>& listener) {
 template <class TEvent>
 void EventBus<TEvent>::RemoveListener(const EventListener<TEvent>& listener) {
     const EventBusConfigModule& config = Config();
-    State& state = GetState();
+    State& state = _state;
     if (config.LogRemoveListener()) {
-        Engine::Log::Info(fmt::format("{0}: Removing listener", state.typeName));
+        Engine::Log::Info(fmt::format("{0}: Removing listener", TypeName()));
     }
     if (!listener) {
         return;
@@ -121,7 +126,7 @@ void EventBus<TEvent>::RemoveListener(const EventListener<TEvent>& listener) {
         return;
     }
     if (state.emitDepth > 0) {
-        *found = EventListener<TEvent>();
+        *found = EventListener<TEvent>::Removed();
         state.hasEmptySlots = true;
     } else {
         state.listeners.erase(found);
@@ -132,26 +137,24 @@ void EventBus<TEvent>::RemoveListener(const EventListener<TEvent>& listener) {
 template <class TEvent>
 void EventBus<TEvent>::Emit(EventSender sender, const TEvent& e) {
     const EventBusConfigModule& config = Config();
-    State& state = GetState();
+    State& state = _state;
     if (config.LogEmit()) {
         LogEmit(state, e, config.LogArguments());
     }
     EmitScope scope(state);
     // Listeners added from here on stand above the starting position and wait
     // for the next emit; slots below it never move while an emit runs.
+    // A removed slot calls nothing. The call reads the slot before it runs
+    // and never after, so a listener may add listeners (and so move the
+    // list) from inside its call.
     for (std::size_t i = state.listeners.size(); i-- > 0;) {
-        // A copy: the call may add listeners and so move the list.
-        const EventListener<TEvent> listener = state.listeners[i];
-        if (listener) {
-            listener(sender, e);
-        }
+        state.listeners[i](sender, e);
     }
 }
 
 template <class TEvent>
 void EventBus<TEvent>::LogEmit(const State& state, const TEvent& e, bool withArguments) {
-    std::string text =
-        fmt::format("{0}: Emitting to {1} listeners", state.typeName, state.liveCount);
+    std::string text = fmt::format("{0}: Emitting to {1} listeners", TypeName(), state.liveCount);
     text += '\n';
     if (withArguments) {
         text += Utility::Extensions::ToObjectSummaryString(e);

@@ -48,7 +48,7 @@ inline char HandlerTag = 0;
 template <class TEvent>
 class EventListener {
 public:
-    // An empty listener, which calls nothing and is never added to a bus.
+    // An empty listener: it calls nothing and is never added to a bus.
     EventListener() = default;
 
     template <auto Method, class Receiver>
@@ -69,7 +69,12 @@ public:
     }
 
     void operator()(EventSender sender, const TEvent& e) const { _thunk(_receiver, sender, e); }
-    explicit operator bool() const { return _thunk != nullptr; }
+    explicit operator bool() const { return _handler != nullptr; }
+
+    // The inert listener that marks a slot removed during an emit: calling
+    // it does nothing, and it equals no real listener.
+    static EventListener Removed() { return EventListener(nullptr, &CallNothing, nullptr); }
+    bool IsRemoved() const { return _thunk == &CallNothing; }
 
     friend bool operator==(const EventListener& a, const EventListener& b) {
         return a._receiver == b._receiver && a._handler == b._handler;
@@ -91,8 +96,10 @@ private:
         Function(sender, e);
     }
 
+    static void CallNothing(void*, EventSender, const TEvent&) {}
+
     void* _receiver = nullptr;
-    Thunk _thunk = nullptr;
+    Thunk _thunk = &CallNothing;
     const void* _handler = nullptr;
 };
 

@@ -22,7 +22,7 @@ class SingletonModule : public Module {
 public:
     // The registered instance; raises NoInstanceExceptionMessage when there
     // is none. Never creates or searches for one.
-    static T& Instance();
+    static inline T& Instance();
 
     // Texts built together the first time they are needed for T.
     static const std::string& FormattedTypeName() { return Texts().formattedTypeName; }
@@ -42,6 +42,7 @@ private:
         std::string multiple;
     };
     static const StaticTexts& Texts();
+    [[noreturn, gnu::noinline, gnu::cold]] static void RaiseNoInstance();
 
     static inline Engine::Ref<T> _instance;
 };
@@ -62,9 +63,14 @@ const typename SingletonModule<T>::StaticTexts& SingletonModule<T>::Texts() {
 
 template <class T>
 T& SingletonModule<T>::Instance() {
-    if (T* instance = _instance.Get()) {
+    if (T* instance = _instance.Get()) [[likely]] {
         return *instance;
     }
+    RaiseNoInstance();
+}
+
+template <class T>
+void SingletonModule<T>::RaiseNoInstance() {
     throw Core::OstrelCommonException(NoInstanceExceptionMessage());
 }
 

@@ -1,0 +1,135 @@
+// bench-links: framework_core
+// Emitting an event to 1, 8 and 64 listeners with logging off, against the
+// floor (a vector of std::function called in reverse) and against the common
+// peer (Boost.Signals2). The allocs_per_emit counter counts heap allocations
+// made during the timed emits.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <boost/signals2.hpp>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "framework/event_bus/event_bus.hpp"
+#include "framework/module_management/module_registry.hpp"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+// Counts every allocation; malloc and free stand behind new and delete (GCC
+// cannot see that they pair up when it inlines them).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using Quorvale::Ostrel::Common::EventBus::EventBus;
+using Quorvale::Ostrel::Common::EventBus::EventBusConfigModule;
+using Quorvale::Ostrel::Common::EventBus::EventSender;
+using Quorvale::Ostrel::Common::EventBus::MakeListener;
+
+struct ScoreEvent {
+    int points = 0;
+};
+
+struct Receiver {
+    long total = 0;
+    [[gnu::noinline]] void OnScore(EventSender, const ScoreEvent& e) { total += e.points; }
+};
+
+using Handler = void(EventSender, const ScoreEvent&);
+
+void ReportAllocations(benchmark::State& state, long before) {
+    state.counters["allocs_per_emit"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                           static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void StdFunctionReverse(benchmark::State& state) {
+    std::vector<Receiver> receivers(static_cast<std::size_t>(state.range(0)));
+    std::vector<std::function<Handler>> listeners;
+    for (Receiver& r : receivers) {
+        listeners.emplace_back([&r](EventSender s, const ScoreEvent& e) { r.OnScore(s, e); });
+    }
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        const ScoreEvent e{1};
+        for (std::size_t i = listeners.size(); i-- > 0;) {
+            listeners[i](nullptr, e);
+        }
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before);
+}
+
+void EventBusEmit(benchmark::State& state) {
+    std::vector<Receiver> receivers(static_cast<std::size_t>(state.range(0)));
+    for (Receiver& r : receivers) {
+        EventBus<ScoreEvent>::AddListener(MakeListener<&Receiver::OnScore>(&r));
+    }
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        EventBus<ScoreEvent>::Emit(nullptr, ScoreEvent{1});
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before);
+    for (Receiver& r : receivers) {
+        EventBus<ScoreEvent>::RemoveListener(MakeListener<&Receiver::OnScore>(&r));
+    }
+}
+
+void Signals2(benchmark::State& state) {
+    std::vector<Receiver> receivers(static_cast<std::size_t>(state.range(0)));
+    boost::signals2::signal<Handler> signal;
+    for (Receiver& r : receivers) {
+        signal.connect([&r](EventSender s, const ScoreEvent& e) { r.OnScore(s, e); },
+                       boost::signals2::at_front);
+    }
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        signal(nullptr, ScoreEvent{1});
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before);
+}
+
+BENCHMARK(StdFunctionReverse)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(EventBusEmit)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(Signals2)->Arg(1)->Arg(8)->Arg(64);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Every bus operation reads the registered settings module.
+    auto config = std::make_unique<EventBusConfigModule>();
+    config->logEmit = false;
+    Quorvale::Ostrel::Common::ModuleManagement::ModuleRegistry registry;
+    registry.modules.push_back(config.get());
+    registry.Bootstrap();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
