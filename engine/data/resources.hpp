@@ -16,10 +16,15 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/asset.hpp"
 #include "engine/data/data_error.hpp"
+
+namespace Engine::detail {
+std::string ReadableTypeName(std::type_index type);
+}
 
 namespace Engine::Resources {
 
@@ -53,7 +58,9 @@ T& Load(std::string_view path) {
     if (T* typed = dynamic_cast<T*>(&asset)) {
         return *typed;
     }
-    throw DataError(Normalize(path), "", "the asset is not of the requested type");
+    throw DataError(asset.Path(), "",
+                    "the asset is " + detail::ReadableTypeName(typeid(asset)) + ", not " +
+                        detail::ReadableTypeName(typeid(T)));
 }
 
 template <class T>

@@ -1,0 +1,160 @@
+// Data assets loaded by path under the assets folder: fields, caching,
+// references between assets, loading a folder, and refused paths and files.
+
+#include "engine/data/resources.hpp"
+
+#include <gtest/gtest.h>
+
+#include "asset_folder.hpp"
+#include "engine/data/type_registry.hpp"
+
+namespace {
+
+using Engine::Ref;
+
+class RsSound : public Engine::Asset {
+public:
+    float volume = 1.0f;
+    Ref<RsSound> fallback;
+};
+class RsLoudSound : public RsSound {
+public:
+    int boost = 0;
+};
+class RsLevel : public Engine::Asset {
+public:
+    int number = 0;
+    Ref<RsSound> music;
+    Ref<Engine::ObjectTemplate> prize;
+};
+class RsBadAsset : public Engine::Asset {
+public:
+    Ref<Engine::SceneObject> object;
+};
+
+ENGINE_REGISTER_ASSET(RsSound, field("volume", &RsSound::volume),
+                      field("fallback", &RsSound::fallback));
+ENGINE_REGISTER_ASSET(RsLoudSound, inherits<RsSound>(), field("boost", &RsLoudSound::boost));
+ENGINE_REGISTER_ASSET(RsLevel, field("number", &RsLevel::number), field("music", &RsLevel::music),
+                      field("prize", &RsLevel::prize));
+ENGINE_REGISTER_ASSET(RsBadAsset, field("object", &RsBadAsset::object));
+
+class ResourcesTest : public AssetFolderTest {};
+
+TEST_F(ResourcesTest, LoadsCachesAndLinksAssets) {
+    Write("sounds/a.json", R"({"$type": "RsSound", "volume": 0.5, "fallback": "sounds/b.json"})");
+    Write("sounds/b.json", R"({"$type": "RsLoudSound", "boost": 3, "fallback": "sounds/a.json"})");
+    Write("templates/prize.json", R"({"name": "Prize"})");
+    Write("levels/one.json",
+          R"({"$type": "RsLevel", "number": 1, "music": "sounds/a.json",
+              "prize": "templates/prize.json"})");
+    auto& level = Engine::Resources::Load<RsLevel>("levels/one.json");
+    EXPECT_EQ(level.Name(), "one");
+    EXPECT_EQ(level.Path(), "levels/one.json");
+    EXPECT_EQ(level.number, 1);
+    ASSERT_TRUE(level.music);
+    EXPECT_FLOAT_EQ(level.music->volume, 0.5f);
+    auto* loud = dynamic_cast<RsLoudSound*>(level.music->fallback.Get());
+    ASSERT_NE(loud, nullptr);
+    EXPECT_EQ(loud->boost, 3);
+    EXPECT_FLOAT_EQ(loud->volume, 1.0f);
+    EXPECT_EQ(loud->fallback.Get(), level.music.Get()) << "a circle of references is fine";
+    ASSERT_TRUE(level.prize);
+    EXPECT_EQ(level.prize->Name(), "Prize");
+    EXPECT_EQ(&Engine::Resources::Load<RsSound>("sounds/a.json"), level.music.Get());
+    EXPECT_TRUE(Engine::Resources::IsLoaded("sounds/b.json"));
+    try {
+        Engine::Resources::Load<RsLevel>("sounds/a.json");
+        FAIL();
+    } catch (const Engine::DataError& e) {
+        EXPECT_STREQ(e.what(), "sounds/a.json: the asset is RsSound, not RsLevel");
+    }
+}
+
+TEST_F(ResourcesTest, LoadAllFindsEveryAssetOfATypeInPathOrder) {
+    Write("audio/z.json", R"({"$type": "RsSound"})");
+    Write("audio/deep/m.json", R"({"$type": "RsLoudSound"})");
+    Write("audio/level.json", R"({"$type": "RsLevel"})");
+    Write("audio/prize.json", R"({"name": "Prize"})");
+    Write("audio/scene.json", R"({"objects": []})");
+    Write("audio/notes.txt", "not json");
+    Write("elsewhere/x.json", R"({"$type": "RsSound"})");
+    auto sounds = Engine::Resources::LoadAll<RsSound>("audio");
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0]->Path(), "audio/deep/m.json");
+    EXPECT_EQ(sounds[1]->Path(), "audio/z.json");
+    EXPECT_FALSE(Engine::Resources::IsLoaded("audio/level.json")) << "other types stay unloaded";
+    auto templates = Engine::Resources::LoadAll<Engine::ObjectTemplate>("audio");
+    ASSERT_EQ(templates.size(), 1u);
+    EXPECT_EQ(templates[0]->Name(), "Prize");
+    EXPECT_EQ(Engine::Resources::LoadAll<RsSound>(".").size(), 3u);
+    EXPECT_THROW(Engine::Resources::LoadAll<RsSound>("nothing"), Engine::DataError);
+}
+
+TEST_F(ResourcesTest, TheStoreLivesAsLongAsTheRuntime) {
+    Write("sounds/a.json", R"({"$type": "RsSound"})");
+    Ref<RsSound> first = &Engine::Resources::Load<RsSound>("sounds/a.json");
+    runtime.reset();
+    EXPECT_FALSE(first);
+    runtime = std::make_unique<Engine::Runtime>(Options());
+    EXPECT_TRUE(Engine::Resources::Load<RsSound>("sounds/a.json").IsAlive());
+}
+
+TEST_F(ResourcesTest, RefusesPathsThatLeaveTheAssetsFolder) {
+    std::ofstream(root / "secret.json") << R"({"$type": "RsSound"})";
+    std::filesystem::create_directories(root / "assets" / "sounds");
+    std::filesystem::create_symlink(root / "secret.json", root / "assets" / "sounds" / "link.json");
+    std::filesystem::create_directory_symlink(root, root / "assets" / "up");
+    for (const char* path : {"../secret.json", "sounds/../../secret.json", "/etc/hostname",
+                             "sounds/link.json", "up/secret.json", ""}) {
+        EXPECT_THROW(Engine::Resources::LoadAsset(path), Engine::DataError) << path;
+        EXPECT_FALSE(Engine::Resources::Exists(path)) << path;
+    }
+    try {
+        Engine::Resources::LoadAsset("sounds/link.json");
+    } catch (const Engine::DataError& e) {
+        EXPECT_EQ(std::string(e.what()), "sounds/link.json: the path leaves the assets folder");
+    }
+}
+
+struct BadAsset {
+    const char* text;
+    const char* message;
+};
+
+class AssetRefusalTest : public ResourcesTest, public ::testing::WithParamInterface<BadAsset> {};
+
+TEST_P(AssetRefusalTest, RefusesTheFileWithItsPlace) {
+    Write("bad/it.json", GetParam().text);
+    try {
+        Engine::Resources::Load<RsLevel>("bad/it.json");
+        FAIL() << GetParam().text;
+    } catch (const Engine::DataError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+    EXPECT_FALSE(Engine::Resources::IsLoaded("bad/it.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AssetRefusalTest,
+    ::testing::Values(
+        BadAsset{R"({"$type": "RsLevl"})", "bad/it.json at /$type: unknown type \"RsLevl\""},
+        BadAsset{R"({"$type": "RsLevel", "number": 1.5})",
+                 "bad/it.json at /number: expected a whole number, got 1.5"},
+        BadAsset{R"({"$type": "RsLevel", "music": "sounds/none.json"})",
+                 "bad/it.json at /music: the asset \"sounds/none.json\" does not exist"},
+        BadAsset{R"({"$type": "RsLevel", "music": "/etc/passwd"})",
+                 "bad/it.json at /music: \"/etc/passwd\": the path leaves the assets folder "
+                 "(paths are relative to it)"},
+        BadAsset{R"({"$type": "RsLevel", "music": "bad/it.json"})",
+                 "bad/it.json at /music: \"bad/it.json\" is RsLevel, not RsSound"},
+        BadAsset{R"({"$type": "RsBadAsset", "object": {"$ref": "x"}})",
+                 "bad/it.json at /object: references to scene objects and components are only "
+                 "possible in scenes and templates"},
+        BadAsset{R"([1, 2])", "bad/it.json: expected an object at the top of the file, got an "
+                              "array"},
+        BadAsset{R"({"objects": []})",
+                 "bad/it.json: this is a scene file; scenes are loaded through the scene "
+                 "manager"}));
+
+}  // namespace
