@@ -1,0 +1,1042 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/lifecycle.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/detail/mat3.hpp"
+#include "engine/physics/detail/narrowphase.hpp"
+#include "engine/physics/detail/static_grid.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/sphere_collider.hpp"
+#include "engine/runtime/application.hpp"
+#include "engine/runtime/frame_phase.hpp"
+#include "engine/runtime/runtime.hpp"
+#include "engine/runtime/time.hpp"
+
+namespace Engine {
+
+using detail::Aabb;
+using detail::Manifold;
+using detail::Mat3;
+using detail::WorldShape;
+
+namespace {
+
+// Tuning. Lengths in world units, speeds in units per second.
+constexpr float kSlop = 0.005f;           // penetration left alone, keeps contacts alive
+constexpr float kBaumgarte = 0.2f;        // share of the penetration corrected per step
+constexpr float kMaxCorrection = 3.0f;    // cap of the correcting speed
+constexpr float kBounceThreshold = 1.0f;  // slower impacts do not bounce
+constexpr float kSleepLinear = 0.08f;     // below these a body counts as still...
+constexpr float kSleepAngular = 0.12f;
+constexpr float kSleepTime = 0.5f;       // ...and sleeps after this long
+constexpr float kMatchDistance = 0.08f;  // contact points kept from the previous step
+constexpr int kStaticSettleSteps = 25;   // a moved static rejoins the grid once still this long
+constexpr float kContactMargin = 0.02f;  // gaps below this already make contacts
+constexpr float kAabbMargin = 0.03f;
+
+std::uint64_t PairKey(int a, int b) {
+    if (a > b) {
+        std::swap(a, b);
+    }
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+           static_cast<std::uint32_t>(b);
+}
+
+Aabb Grow(Aabb b, float m) {
+    return {b.min - Vec3{m, m, m}, b.max + Vec3{m, m, m}};
+}
+
+Quat Integrate(Quat q, Vec3 w, float dt) {
+    const Quat spin{w.x, w.y, w.z, 0.0f};
+    const Quat d = spin * q;
+    const float h = 0.5f * dt;
+    return Quat{q.x + d.x * h, q.y + d.y * h, q.z + d.z * h, q.w + d.w * h}.Normalized();
+}
+
+// Angular velocity that turns `from` into `to` in dt.
+Vec3 AngularVelocityBetween(Quat from, Quat to, float dt) {
+    Quat d = to * from.Inverse();
+    if (d.w < 0.0f) {
+        d = {-d.x, -d.y, -d.z, -d.w};
+    }
+    const float s = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (s < 1e-7f) {
+        return {};
+    }
+    const float angle = 2.0f * std::atan2(s, d.w);
+    return Vec3{d.x, d.y, d.z} * (angle / (s * dt));
+}
+
+// Fields of a collider that change its shape, compared at every step.
+struct ShapeFields {
+    Vec3 center{};
+    Vec3 size{};
+    bool isTrigger = false;
+    bool operator==(const ShapeFields&) const = default;
+};
+
+ShapeFields FieldsOf(const Collider& c) {
+    ShapeFields f{c.center, {}, c.isTrigger};
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+        f.size = box->size;
+    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+        f.size = {sphere->radius, 0, 0};
+    }
+    return f;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    enum class Place : std::uint8_t { None, Grid, Large, Moving };
+
+    struct ColliderEntry {
+        Collider* collider = nullptr;  // null: free slot
+        const BoxCollider* box = nullptr;
+        const SphereCollider* sphere = nullptr;
+        int id = 0;     // instance id, for pair keys
+        int body = -1;  // body slot, -1 for static
+        bool synced = false;
+        std::uint64_t stamp = 0;
+        std::uint64_t bodyEpoch = 0;
+        ShapeFields fields;
+        WorldShape shape;
+        Aabb bounds;      // as used by the broadphase
+        Aabb gridBounds;  // as inserted in the grid
+        Place place = Place::None;
+        int stillSteps = 0;
+        bool movedThisStep = false;
+        std::uint32_t mark = 0;  // dedupes grid hits per query
+    };
+
+    struct BodyEntry {
+        Rigidbody* body = nullptr;  // null: free slot
+        Transform* transform = nullptr;
+        bool synced = false;
+        std::uint64_t writtenStamp = 0;
+        bool dynamic = false;
+        bool massDirty = true;
+        bool moved = false;  // kinematic: moved since the previous step
+        Vec3 origin{};       // world position of the transform
+        Quat rotation{};
+        Vec3 localCom{};
+        float invMass = 0.0f;
+        Vec3 invInertiaLocal{};
+        Mat3 invInertia;  // world, refreshed per step
+        Vec3 v{};         // working velocities
+        Vec3 w{};
+        Vec3 pv{};  // pseudo velocities of the penetration fix
+        Vec3 pw{};
+        float sleepTimer = 0.0f;
+
+        Vec3 Com() const { return origin + rotation * localCom; }
+        bool Awake() const { return dynamic && !body->_sleeping; }
+    };
+
+    struct CachedPoint {
+        Vec3 position;
+        float pn, pt1, pt2;
+    };
+    struct CachedManifold {
+        std::int64_t step = 0;
+        int count = 0;
+        CachedPoint points[4];
+    };
+
+    struct Constraint {
+        int a, b;  // body slots, -1 for none
+        Vec3 normal, t1, t2;
+        float friction;
+        std::uint64_t key;
+        int count;
+        struct Point {
+            Vec3 position, rA, rB;
+            float nMass, t1Mass, t2Mass;
+            float bounce;  // target separating speed from restitution
+            float push;    // target pseudo speed that removes the penetration
+            float pn, pt1, pt2, pp;
+        } points[4];
+    };
+
+    struct TriggerContact {
+        Ref<Collider> a, b;
+        Collider* rawA;
+        Collider* rawB;
+        std::uint64_t key;
+        bool begun;
+        std::int64_t seen;
+    };
+
+    struct TriggerEvent {
+        detail::TriggerCall kind;
+        std::uint64_t key;
+        Ref<Collider> a, b;
+    };
+
+    PhysicsWorld& world;
+    std::vector<ColliderEntry> colliders;
+    std::vector<int> freeColliders;
+    std::vector<BodyEntry> bodies;
+    std::vector<int> freeBodies;
+    int colliderCount = 0;
+    int bodyCount = 0;
+    std::uint64_t bodyEpoch = 1;
+    std::int64_t stepCount = 0;
+    double accumulator = 0.0;
+    bool stepping = false;
+
+    detail::StaticGrid grid{4.0f};
+    std::vector<int> large;   // statics too big for the grid
+    std::vector<int> moving;  // body colliders and recently moved statics
+    std::uint32_t queryMark = 0;
+
+    std::vector<Constraint> constraints;
+    std::unordered_map<std::uint64_t, CachedManifold> cache;
+    std::vector<TriggerContact> triggers;
+    std::unordered_map<std::uint64_t, std::size_t> triggerIndex;
+    std::vector<TriggerEvent> events;
+    std::vector<int> sweepOrder;
+
+    explicit Impl(PhysicsWorld& w) : world(w) {}
+
+    // --- registration -------------------------------------------------
+
+    void AddCollider(Collider& c) {
+        if (c._slot >= 0) {
+            return;
+        }
+        int slot;
+        if (!freeColliders.empty()) {
+            slot = freeColliders.back();
+            freeColliders.pop_back();
+        } else {
+            slot = static_cast<int>(colliders.size());
+            colliders.emplace_back();
+        }
+        ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
+        e = ColliderEntry{};
+        e.collider = &c;
+        e.box = dynamic_cast<const BoxCollider*>(&c);
+        e.sphere = dynamic_cast<const SphereCollider*>(&c);
+        e.id = c.InstanceId();
+        c._slot = slot;
+        ++colliderCount;
+    }
+
+    void Unplace(int slot) {
+        ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
+        switch (e.place) {
+            case Place::Grid:
+                grid.Remove(slot, e.gridBounds);
+                break;
+            case Place::Large:
+                std::erase(large, slot);
+                break;
+            case Place::Moving:
+                std::erase(moving, slot);
+                break;
+            case Place::None:
+                break;
+        }
+        e.place = Place::None;
+    }
+
+    void PlaceStatic(int slot) {
+        ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
+        e.gridBounds = e.bounds;
+        if (grid.Insert(slot, e.gridBounds)) {
+            e.place = Place::Grid;
+        } else {
+            large.push_back(slot);
+            e.place = Place::Large;
+        }
+    }
+
+    void RemoveCollider(Collider& c) {
+        const int slot = c._slot;
+        if (slot < 0) {
+            return;
+        }
+        Unplace(slot);
+        ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
+        if (e.body >= 0) {
+            bodies[static_cast<std::size_t>(e.body)].massDirty = true;
+        }
+        e = ColliderEntry{};
+        freeColliders.push_back(slot);
+        c._slot = -1;
+        --colliderCount;
+        EndContactsOf(c);
+    }
+
+    void AddBody(Rigidbody& b) {
+        if (b._slot >= 0) {
+            return;
+        }
+        int slot;
+        if (!freeBodies.empty()) {
+            slot = freeBodies.back();
+            freeBodies.pop_back();
+        } else {
+            slot = static_cast<int>(bodies.size());
+            bodies.emplace_back();
+        }
+        BodyEntry& e = bodies[static_cast<std::size_t>(slot)];
+        e = BodyEntry{};
+        e.body = &b;
+        e.transform = &b.GetTransform();
+        b._slot = slot;
+        b._sleeping = false;
+        ++bodyCount;
+        ++bodyEpoch;
+    }
+
+    void RemoveBody(Rigidbody& b) {
+        const int slot = b._slot;
+        if (slot < 0) {
+            return;
+        }
+        bodies[static_cast<std::size_t>(slot)] = BodyEntry{};
+        freeBodies.push_back(slot);
+        b._slot = -1;
+        --bodyCount;
+        ++bodyEpoch;
+        // Colliders of this body become static (or join another body) at the
+        // next step; until then none may point at the freed slot.
+        for (ColliderEntry& e : colliders) {
+            if (e.body == slot) {
+                e.body = -1;
+                e.synced = false;
+            }
+        }
+    }
+
+    // --- trigger contacts ----------------------------------------------
+
+    static void Notify(Collider& self, detail::TriggerCall kind, Collider& other) {
+        SceneObject& owner = self.Owner();
+        for (Component* c : owner.Components()) {
+            detail::Lifecycle::CallTrigger(*c, kind, other);
+        }
+        if (!self.IsAlive()) {
+            return;
+        }
+        if (Rigidbody* body = self.AttachedRigidbody();
+            body != nullptr && &body->Owner() != &owner) {
+            for (Component* c : body->Owner().Components()) {
+                detail::Lifecycle::CallTrigger(*c, kind, other);
+            }
+        }
+    }
+
+    static void Dispatch(detail::TriggerCall kind, const Ref<Collider>& a, const Ref<Collider>& b) {
+        if (Application::IsQuitting()) {
+            return;
+        }
+        Collider* ca = a.Get();
+        Collider* cb = b.Get();
+        if (ca == nullptr || cb == nullptr) {
+            return;
+        }
+        Notify(*ca, kind, *cb);
+        if (a.Get() != nullptr && b.Get() != nullptr) {
+            Notify(*cb, kind, *ca);
+        }
+    }
+
+    void ReindexTriggers() {
+        triggerIndex.clear();
+        for (std::size_t i = 0; i < triggers.size(); ++i) {
+            triggerIndex[triggers[i].key] = i;
+        }
+    }
+
+    void EndContactsOf(Collider& c) {
+        std::vector<TriggerContact> ended;
+        for (const TriggerContact& t : triggers) {
+            if (t.rawA == &c || t.rawB == &c) {
+                ended.push_back(t);
+            }
+        }
+        if (ended.empty()) {
+            return;
+        }
+        std::erase_if(triggers,
+                      [&](const TriggerContact& t) { return t.rawA == &c || t.rawB == &c; });
+        ReindexTriggers();
+        for (const TriggerContact& t : ended) {
+            if (t.begun) {
+                Dispatch(detail::TriggerCall::End, t.a, t.b);
+            }
+        }
+    }
+
+    void NoteTrigger(const ColliderEntry& a, const ColliderEntry& b) {
+        const std::uint64_t key = PairKey(a.id, b.id);
+        const auto it = triggerIndex.find(key);
+        if (it != triggerIndex.end()) {
+            triggers[it->second].seen = stepCount;
+            return;
+        }
+        // The older collider first, so the calls come in a stable order.
+        Collider* first = a.id < b.id ? a.collider : b.collider;
+        Collider* second = a.id < b.id ? b.collider : a.collider;
+        triggerIndex[key] = triggers.size();
+        triggers.push_back({first, second, first, second, key, false, stepCount});
+    }
+
+    void ReportTriggers() {
+        events.clear();
+        bool removed = false;
+        for (TriggerContact& t : triggers) {
+            if (t.seen == stepCount) {
+                events.push_back(
+                    {t.begun ? detail::TriggerCall::Continue : detail::TriggerCall::Begin, t.key,
+                     t.a, t.b});
+            } else {
+                if (t.begun) {
+                    events.push_back({detail::TriggerCall::End, t.key, t.a, t.b});
+                }
+                t.key = 0;
+                removed = true;
+            }
+        }
+        if (removed) {
+            std::erase_if(triggers, [](const TriggerContact& t) { return t.key == 0; });
+            ReindexTriggers();
+        }
+        // Callbacks may enable, disable or destroy colliders: every event
+        // checks that its contact still stands before it is delivered.
+        for (const TriggerEvent& ev : events) {
+            if (ev.kind == detail::TriggerCall::End) {
+                Dispatch(ev.kind, ev.a, ev.b);
+                continue;
+            }
+            const auto it = triggerIndex.find(ev.key);
+            if (it == triggerIndex.end()) {
+                continue;
+            }
+            TriggerContact& t = triggers[it->second];
+            if (ev.kind == detail::TriggerCall::Begin) {
+                if (t.begun) {
+                    continue;
+                }
+                t.begun = true;
+            } else if (!t.begun) {
+                continue;
+            }
+            Dispatch(ev.kind, ev.a, ev.b);
+        }
+    }
+
+    // --- the step --------------------------------------------------------
+
+    void SyncBodies(float dt) {
+        for (BodyEntry& b : bodies) {
+            if (b.body == nullptr) {
+                continue;
+            }
+            Rigidbody& rb = *b.body;
+            const bool dynamic = !rb.isKinematic;
+            if (dynamic != b.dynamic) {
+                b.dynamic = dynamic;
+                b.massDirty = true;
+                rb._sleeping = false;
+                b.sleepTimer = 0.0f;
+            }
+            const std::uint64_t stamp = b.transform->WorldChangeStamp();
+            b.moved = false;
+            if (!b.synced || stamp != b.writtenStamp) {
+                const Vec3 origin = b.transform->Position();
+                const Quat rotation = b.transform->Rotation();
+                if (b.synced && !b.dynamic) {
+                    b.v = (origin - b.origin) / dt;
+                    b.w = AngularVelocityBetween(b.rotation, rotation, dt);
+                    b.moved = true;
+                }
+                if (b.synced && b.dynamic) {
+                    rb._sleeping = false;  // teleported
+                    b.sleepTimer = 0.0f;
+                }
+                b.origin = origin;
+                b.rotation = rotation;
+                b.synced = true;
+                b.writtenStamp = stamp;
+            }
+            if (!b.dynamic) {
+                if (!b.moved) {
+                    b.v = {};
+                    b.w = {};
+                }
+            } else {
+                b.v = rb._velocity;
+                b.w = rb._angularVelocity;
+            }
+        }
+    }
+
+    int ResolveBody(const Collider& c) const {
+        const Rigidbody* rb = c.AttachedRigidbody();
+        return rb != nullptr ? rb->_slot : -1;
+    }
+
+    void SyncColliders() {
+        const int count = static_cast<int>(colliders.size());
+        for (int slot = 0; slot < count; ++slot) {
+            ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
+            if (e.collider == nullptr) {
+                continue;
+            }
+            const Collider& c = *e.collider;
+            const std::uint64_t stamp = c.GetTransform().WorldChangeStamp();
+            const ShapeFields fields = FieldsOf(c);
+            const bool firstSync = !e.synced;
+            const bool changed = firstSync || stamp != e.stamp || !(fields == e.fields);
+            if (firstSync || e.bodyEpoch != bodyEpoch || stamp != e.stamp) {
+                const int body = ResolveBody(c);
+                if (body != e.body || firstSync) {
+                    if (e.body >= 0) {
+                        bodies[static_cast<std::size_t>(e.body)].massDirty = true;
+                    }
+                    if (body >= 0) {
+                        bodies[static_cast<std::size_t>(body)].massDirty = true;
+                    }
+                    e.body = body;
+                }
+                e.bodyEpoch = bodyEpoch;
+            }
+            e.movedThisStep = changed && !firstSync;
+            if (changed) {
+                c.ComputeWorldShape(e.shape);
+                e.bounds = Grow(e.shape.Bounds(), kAabbMargin);
+                e.stamp = stamp;
+                e.fields = fields;
+                e.synced = true;
+            }
+            if (e.body >= 0) {
+                if (e.place != Place::Moving) {
+                    Unplace(slot);
+                    moving.push_back(slot);
+                    e.place = Place::Moving;
+                }
+                continue;
+            }
+            // Static collider.
+            if (e.place == Place::None || (e.place == Place::Moving && firstSync)) {
+                Unplace(slot);
+                PlaceStatic(slot);
+            } else if (changed) {
+                if (e.place != Place::Moving) {
+                    Unplace(slot);
+                    moving.push_back(slot);
+                    e.place = Place::Moving;
+                }
+                e.stillSteps = 0;
+            } else if (e.place == Place::Moving && ++e.stillSteps > kStaticSettleSteps) {
+                Unplace(slot);
+                PlaceStatic(slot);
+            }
+        }
+    }
+
+    void UpdateMass(BodyEntry& b, int slot) {
+        b.massDirty = false;
+        Rigidbody& rb = *b.body;
+        if (!b.dynamic) {
+            b.invMass = 0.0f;
+            b.invInertiaLocal = {};
+            b.localCom = {};
+            return;
+        }
+        const float mass = rb.mass > 1e-6f ? rb.mass : 1e-6f;
+        b.invMass = 1.0f / mass;
+        // Volume-weighted centre and box inertia of the union of the
+        // colliders, in the body's frame.
+        const Quat inv = b.rotation.Inverse();
+        Vec3 com{};
+        float volume = 0.0f;
+        Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+        for (const ColliderEntry& e : colliders) {
+            if (e.collider == nullptr || e.body != slot || e.fields.isTrigger) {
+                continue;
+            }
+            WorldShape s;
+            e.collider->ComputeWorldShape(s);
+            const Vec3 local = inv * (s.center - b.origin);
+            Vec3 half;
+            float vol;
+            if (s.kind == WorldShape::Kind::Sphere) {
+                half = {s.radius, s.radius, s.radius};
+                vol = 4.18879f * s.radius * s.radius * s.radius;
+            } else {
+                // The box's extents in the body frame.
+                auto extent = [&](Vec3 axis) {
+                    const Vec3 l = inv * axis;
+                    return Vec3{std::fabs(l.x), std::fabs(l.y), std::fabs(l.z)};
+                };
+                half = extent(s.axis[0]) * s.half.x + extent(s.axis[1]) * s.half.y +
+                       extent(s.axis[2]) * s.half.z;
+                vol = 8.0f * s.half.x * s.half.y * s.half.z;
+            }
+            vol = std::max(vol, 1e-6f);
+            com += local * vol;
+            volume += vol;
+            lo = {std::min(lo.x, local.x - half.x), std::min(lo.y, local.y - half.y),
+                  std::min(lo.z, local.z - half.z)};
+            hi = {std::max(hi.x, local.x + half.x), std::max(hi.y, local.y + half.y),
+                  std::max(hi.z, local.z + half.z)};
+        }
+        if (volume <= 0.0f) {
+            // No solid shape: a unit sphere's inertia keeps it well-behaved.
+            b.localCom = {};
+            const float i = 0.4f * mass * 0.25f;
+            b.invInertiaLocal = {1.0f / i, 1.0f / i, 1.0f / i};
+            return;
+        }
+        b.localCom = com / volume;
+        const Vec3 e = hi - lo;
+        const float k = mass / 12.0f;
+        const Vec3 inertia{k * (e.y * e.y + e.z * e.z), k * (e.x * e.x + e.z * e.z),
+                           k * (e.x * e.x + e.y * e.y)};
+        auto invOf = [](float v) { return v > 1e-9f ? 1.0f / v : 0.0f; };
+        b.invInertiaLocal = {invOf(inertia.x), invOf(inertia.y), invOf(inertia.z)};
+    }
+
+    void IntegrateForces(float dt) {
+        for (std::size_t slot = 0; slot < bodies.size(); ++slot) {
+            BodyEntry& b = bodies[slot];
+            if (b.body == nullptr) {
+                continue;
+            }
+            Rigidbody& rb = *b.body;
+            if (b.massDirty) {
+                UpdateMass(b, static_cast<int>(slot));
+            }
+            if (b.Awake()) {
+                b.invInertia = Mat3::Rotated(Mat3::FromQuat(b.rotation), b.invInertiaLocal);
+                Vec3 accel = rb._force * b.invMass + rb._acceleration;
+                if (rb.useGravity) {
+                    accel += world.gravity;
+                }
+                b.v += accel * dt;
+                b.w += (b.invInertia * rb._torque + rb._angularAcceleration) * dt +
+                       b.invInertia * rb._angularImpulse;
+                b.v *= 1.0f / (1.0f + std::max(rb.drag, 0.0f) * dt);
+                b.w *= 1.0f / (1.0f + std::max(rb.angularDrag, 0.0f) * dt);
+            } else {
+                b.invInertia = Mat3::Diagonal({});
+            }
+            rb._force = rb._torque = rb._acceleration = rb._angularAcceleration =
+                rb._angularImpulse = {};
+        }
+    }
+
+    void WakeBody(BodyEntry& b) {
+        if (b.dynamic && b.body->_sleeping) {
+            b.body->_sleeping = false;
+            b.sleepTimer = 0.0f;
+            b.v = b.body->_velocity;
+            b.w = b.body->_angularVelocity;
+            b.invInertia = Mat3::Rotated(Mat3::FromQuat(b.rotation), b.invInertiaLocal);
+        }
+    }
+
+    static bool IsMovingFast(Vec3 v, Vec3 w) {
+        return v.SqrLength() > kSleepLinear * kSleepLinear ||
+               w.SqrLength() > kSleepAngular * kSleepAngular;
+    }
+
+    void HandlePair(int sa, int sb, float dt) {
+        ColliderEntry& a = colliders[static_cast<std::size_t>(sa)];
+        ColliderEntry& b = colliders[static_cast<std::size_t>(sb)];
+        if (a.body == b.body) {
+            return;  // same body, or both static
+        }
+        if (a.fields.isTrigger || b.fields.isTrigger) {
+            if (detail::Overlaps(a.shape, b.shape)) {
+                NoteTrigger(a, b);
+            }
+            return;
+        }
+        BodyEntry* ba = a.body >= 0 ? &bodies[static_cast<std::size_t>(a.body)] : nullptr;
+        BodyEntry* bb = b.body >= 0 ? &bodies[static_cast<std::size_t>(b.body)] : nullptr;
+        const bool dynA = ba != nullptr && ba->dynamic;
+        const bool dynB = bb != nullptr && bb->dynamic;
+        if (!dynA && !dynB) {
+            return;
+        }
+        const bool awakeA = ba != nullptr && ba->Awake();
+        const bool awakeB = bb != nullptr && bb->Awake();
+        // Does the other side disturb a sleeping body?
+        auto disturbs = [&](const BodyEntry* other, const ColliderEntry& otherCollider,
+                            bool awake) {
+            if (other == nullptr) {
+                return otherCollider.movedThisStep;
+            }
+            // Judged by the velocity the step started with: the working one
+            // already holds this step's gravity.
+            return other->dynamic ? (awake && IsMovingFast(other->body->_velocity,
+                                                           other->body->_angularVelocity))
+                                  : other->moved;
+        };
+        if (!awakeA && !awakeB) {
+            const bool wakeA = dynA && disturbs(bb, b, awakeB);
+            const bool wakeB = dynB && disturbs(ba, a, awakeA);
+            if (!wakeA && !wakeB) {
+                return;
+            }
+        }
+        Manifold m;
+        if (!detail::Collide(a.shape, b.shape, m, kContactMargin)) {
+            return;
+        }
+        if (dynA && !awakeA && disturbs(bb, b, awakeB)) {
+            WakeBody(*ba);
+        }
+        if (dynB && !awakeB && disturbs(ba, a, awakeA)) {
+            WakeBody(*bb);
+        }
+        AddConstraint(a, b, m, dt);
+    }
+
+    void AddConstraint(const ColliderEntry& ca, const ColliderEntry& cb, const Manifold& m,
+                       float dt) {
+        Constraint c{};
+        c.a = ca.body;
+        c.b = cb.body;
+        c.normal = m.normal;
+        c.friction = 0.5f * (ca.collider->friction + cb.collider->friction);
+        const float bounce = std::max(ca.collider->bounciness, cb.collider->bounciness);
+        const Vec3 n = m.normal;
+        c.t1 = Cross(n, std::fabs(n.x) < 0.57f ? Vec3::Right() : Vec3::Up()).Normalized();
+        c.t2 = Cross(n, c.t1);
+        c.key = PairKey(ca.id, cb.id);
+        c.count = m.count;
+        const CachedManifold* old = nullptr;
+        if (const auto it = cache.find(c.key);
+            it != cache.end() && it->second.step == stepCount - 1) {
+            old = &it->second;
+        }
+        const BodyEntry* ba = c.a >= 0 ? &bodies[static_cast<std::size_t>(c.a)] : nullptr;
+        const BodyEntry* bb = c.b >= 0 ? &bodies[static_cast<std::size_t>(c.b)] : nullptr;
+        const float imA = ba != nullptr && ba->Awake() ? ba->invMass : 0.0f;
+        const float imB = bb != nullptr && bb->Awake() ? bb->invMass : 0.0f;
+        for (int i = 0; i < m.count; ++i) {
+            auto& p = c.points[i];
+            p.position = m.points[i].position;
+            p.rA = ba != nullptr ? p.position - ba->Com() : Vec3{};
+            p.rB = bb != nullptr ? p.position - bb->Com() : Vec3{};
+            auto effMass = [&](Vec3 dir) {
+                float k = imA + imB;
+                if (imA > 0.0f) {
+                    k += Dot(dir, Cross(ba->invInertia * Cross(p.rA, dir), p.rA));
+                }
+                if (imB > 0.0f) {
+                    k += Dot(dir, Cross(bb->invInertia * Cross(p.rB, dir), p.rB));
+                }
+                return k > 1e-9f ? 1.0f / k : 0.0f;
+            };
+            p.nMass = effMass(n);
+            p.t1Mass = effMass(c.t1);
+            p.t2Mass = effMass(c.t2);
+            const Vec3 vA = ba != nullptr ? ba->v + Cross(ba->w, p.rA) : Vec3{};
+            const Vec3 vB = bb != nullptr ? bb->v + Cross(bb->w, p.rB) : Vec3{};
+            const float vn = Dot(vB - vA, n);
+            p.push = std::min(kBaumgarte / dt * std::max(m.points[i].depth - kSlop, 0.0f),
+                              kMaxCorrection);
+            p.bounce = bounce > 0.0f && vn < -kBounceThreshold ? -bounce * vn : 0.0f;
+            if (m.points[i].depth < 0.0f) {
+                // A gap: the bodies may still close it within this step.
+                p.bounce = m.points[i].depth / dt;
+            }
+            p.pn = p.pt1 = p.pt2 = p.pp = 0.0f;
+            if (old != nullptr) {
+                for (int k = 0; k < old->count; ++k) {
+                    if ((old->points[k].position - p.position).SqrLength() <
+                        kMatchDistance * kMatchDistance) {
+                        p.pn = old->points[k].pn;
+                        p.pt1 = old->points[k].pt1;
+                        p.pt2 = old->points[k].pt2;
+                        break;
+                    }
+                }
+            }
+        }
+        constraints.push_back(c);
+    }
+
+    void ApplyImpulse(Constraint& c, const Constraint::Point& p, Vec3 impulse) {
+        if (c.a >= 0) {
+            BodyEntry& b = bodies[static_cast<std::size_t>(c.a)];
+            if (b.Awake()) {
+                b.v -= impulse * b.invMass;
+                b.w -= b.invInertia * Cross(p.rA, impulse);
+            }
+        }
+        if (c.b >= 0) {
+            BodyEntry& b = bodies[static_cast<std::size_t>(c.b)];
+            if (b.Awake()) {
+                b.v += impulse * b.invMass;
+                b.w += b.invInertia * Cross(p.rB, impulse);
+            }
+        }
+    }
+
+    void ApplyPseudo(Constraint& c, const Constraint::Point& p, Vec3 impulse) {
+        if (c.a >= 0) {
+            BodyEntry& b = bodies[static_cast<std::size_t>(c.a)];
+            if (b.Awake()) {
+                b.pv -= impulse * b.invMass;
+                b.pw -= b.invInertia * Cross(p.rA, impulse);
+            }
+        }
+        if (c.b >= 0) {
+            BodyEntry& b = bodies[static_cast<std::size_t>(c.b)];
+            if (b.Awake()) {
+                b.pv += impulse * b.invMass;
+                b.pw += b.invInertia * Cross(p.rB, impulse);
+            }
+        }
+    }
+
+    Vec3 RelativePseudo(const Constraint& c, const Constraint::Point& p) const {
+        Vec3 v{};
+        if (c.b >= 0) {
+            const BodyEntry& b = bodies[static_cast<std::size_t>(c.b)];
+            v += b.pv + Cross(b.pw, p.rB);
+        }
+        if (c.a >= 0) {
+            const BodyEntry& b = bodies[static_cast<std::size_t>(c.a)];
+            v -= b.pv + Cross(b.pw, p.rA);
+        }
+        return v;
+    }
+
+    Vec3 RelativeVelocity(const Constraint& c, const Constraint::Point& p) const {
+        Vec3 v{};
+        if (c.b >= 0) {
+            const BodyEntry& b = bodies[static_cast<std::size_t>(c.b)];
+            v += b.v + Cross(b.w, p.rB);
+        }
+        if (c.a >= 0) {
+            const BodyEntry& b = bodies[static_cast<std::size_t>(c.a)];
+            v -= b.v + Cross(b.w, p.rA);
+        }
+        return v;
+    }
+
+    void Solve() {
+        // Warm start with last step's impulses.
+        for (Constraint& c : constraints) {
+            for (int i = 0; i < c.count; ++i) {
+                const auto& p = c.points[i];
+                ApplyImpulse(c, p, c.normal * p.pn + c.t1 * p.pt1 + c.t2 * p.pt2);
+            }
+        }
+        for (int it = 0; it < world.solverIterations; ++it) {
+            for (Constraint& c : constraints) {
+                for (int i = 0; i < c.count; ++i) {
+                    auto& p = c.points[i];
+                    // Friction first, bounded by the current normal impulse.
+                    const Vec3 dv = RelativeVelocity(c, p);
+                    const float limit = c.friction * p.pn;
+                    const float old1 = p.pt1;
+                    p.pt1 = std::clamp(p.pt1 - Dot(dv, c.t1) * p.t1Mass, -limit, limit);
+                    const float old2 = p.pt2;
+                    p.pt2 = std::clamp(p.pt2 - Dot(dv, c.t2) * p.t2Mass, -limit, limit);
+                    ApplyImpulse(c, p, c.t1 * (p.pt1 - old1) + c.t2 * (p.pt2 - old2));
+
+                    const float vn = Dot(RelativeVelocity(c, p), c.normal);
+                    const float oldN = p.pn;
+                    p.pn = std::max(oldN + (p.bounce - vn) * p.nMass, 0.0f);
+                    ApplyImpulse(c, p, c.normal * (p.pn - oldN));
+                }
+            }
+        }
+        // Penetration is removed with pseudo velocities that move the bodies
+        // in this step only, so that correcting it adds no energy (no jitter,
+        // no bodies popping apart).
+        for (int it = 0; it < std::max(world.solverIterations / 2, 1); ++it) {
+            for (Constraint& c : constraints) {
+                for (int i = 0; i < c.count; ++i) {
+                    auto& p = c.points[i];
+                    if (p.push <= 0.0f && p.pp <= 0.0f) {
+                        continue;
+                    }
+                    const float vn = Dot(RelativePseudo(c, p), c.normal);
+                    const float old = p.pp;
+                    p.pp = std::max(old + (p.push - vn) * p.nMass, 0.0f);
+                    ApplyPseudo(c, p, c.normal * (p.pp - old));
+                }
+            }
+        }
+        for (const Constraint& c : constraints) {
+            CachedManifold& m = cache[c.key];
+            m.step = stepCount;
+            m.count = c.count;
+            for (int i = 0; i < c.count; ++i) {
+                m.points[i] = {c.points[i].position, c.points[i].pn, c.points[i].pt1,
+                               c.points[i].pt2};
+            }
+        }
+        if (cache.size() > 2 * constraints.size() + 64) {
+            std::erase_if(cache, [&](const auto& kv) { return kv.second.step < stepCount; });
+        }
+    }
+
+    void IntegratePositions(float dt) {
+        for (BodyEntry& b : bodies) {
+            if (b.body == nullptr || !b.dynamic) {
+                continue;
+            }
+            Rigidbody& rb = *b.body;
+            if (rb._sleeping) {
+                continue;
+            }
+            if (!std::isfinite(b.v.x + b.v.y + b.v.z + b.w.x + b.w.y + b.w.z)) {
+                b.v = b.w = {};  // never let a bad value spread into the scene
+            }
+            const Vec3 com = b.Com() + (b.v + b.pv) * dt;
+            b.rotation = Integrate(b.rotation, b.w + b.pw, dt);
+            b.pv = b.pw = {};
+            b.origin = com - b.rotation * b.localCom;
+            rb._velocity = b.v;
+            rb._angularVelocity = b.w;
+            b.transform->SetPositionAndRotation(b.origin, b.rotation);
+            b.writtenStamp = b.transform->WorldChangeStamp();
+            // Sleep after staying still for a while.
+            if (IsMovingFast(b.v, b.w)) {
+                b.sleepTimer = 0.0f;
+            } else if ((b.sleepTimer += dt) >= kSleepTime) {
+                rb.Sleep();
+            }
+        }
+    }
+
+    void Broadphase(float dt) {
+        // Moving colliders against the cached statics.
+        for (int m : moving) {
+            const ColliderEntry& e = colliders[static_cast<std::size_t>(m)];
+            const std::uint32_t mark = ++queryMark;
+            grid.Query(e.bounds, [&](int s) {
+                ColliderEntry& st = colliders[static_cast<std::size_t>(s)];
+                if (st.mark == mark) {
+                    return;
+                }
+                st.mark = mark;
+                if (st.bounds.Overlaps(e.bounds)) {
+                    HandlePair(m, s, dt);
+                }
+            });
+            for (int s : large) {
+                if (colliders[static_cast<std::size_t>(s)].bounds.Overlaps(e.bounds)) {
+                    HandlePair(m, s, dt);
+                }
+            }
+        }
+        // Moving colliders against each other: sort and sweep on x.
+        sweepOrder = moving;
+        std::sort(sweepOrder.begin(), sweepOrder.end(), [&](int x, int y) {
+            const float ax = colliders[static_cast<std::size_t>(x)].bounds.min.x;
+            const float bx = colliders[static_cast<std::size_t>(y)].bounds.min.x;
+            return ax < bx || (ax == bx && x < y);
+        });
+        for (std::size_t i = 0; i < sweepOrder.size(); ++i) {
+            const ColliderEntry& e = colliders[static_cast<std::size_t>(sweepOrder[i])];
+            for (std::size_t j = i + 1; j < sweepOrder.size(); ++j) {
+                const ColliderEntry& o = colliders[static_cast<std::size_t>(sweepOrder[j])];
+                if (o.bounds.min.x > e.bounds.max.x) {
+                    break;
+                }
+                if (e.bounds.Overlaps(o.bounds) && (e.body >= 0 || o.body >= 0)) {
+                    HandlePair(sweepOrder[i], sweepOrder[j], dt);
+                }
+            }
+        }
+    }
+
+    void Step(float dt) {
+        if (stepping || dt <= 0.0f) {
+            return;
+        }
+        stepping = true;
+        ++stepCount;
+        SyncBodies(dt);
+        SyncColliders();
+        IntegrateForces(dt);
+        constraints.clear();
+        Broadphase(dt);
+        Solve();
+        IntegratePositions(dt);
+        stepping = false;
+        ReportTriggers();
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Advance(float seconds) {
+    const float step = Time::FixedDelta();
+    if (step <= 0.0f) {
+        return;
+    }
+    _impl->accumulator += seconds;
+    int steps = 0;
+    while (_impl->accumulator + 1e-6 >= step && steps < maxStepsPerFrame) {
+        _impl->accumulator -= step;
+        Step(step);
+        ++steps;
+    }
+    if (steps == maxStepsPerFrame && _impl->accumulator > step) {
+        _impl->accumulator = 0.0;
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    _impl->Step(dt);
+}
+std::int64_t PhysicsWorld::StepCount() const {
+    return _impl->stepCount;
+}
+int PhysicsWorld::ColliderCount() const {
+    return _impl->colliderCount;
+}
+int PhysicsWorld::BodyCount() const {
+    return _impl->bodyCount;
+}
+
+int PhysicsWorld::TriggerContactCount() const {
+    return static_cast<int>(std::count_if(_impl->triggers.begin(), _impl->triggers.end(),
+                                          [](const Impl::TriggerContact& t) { return t.begun; }));
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    _impl->AddCollider(collider);
+}
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    _impl->RemoveCollider(collider);
+}
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    _impl->AddBody(body);
+}
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    _impl->RemoveBody(body);
+}
+
+namespace {
+void PhysicsPhase(Runtime& runtime) {
+    runtime.Service<PhysicsWorld>().Advance(Time::Delta());
+}
+const bool registered = RegisterSystem(FramePhase::Physics, 0, &PhysicsPhase, "physics");
+}  // namespace
+
+}  // namespace Engine

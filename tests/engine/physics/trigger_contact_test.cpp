@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/lifetime.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/sphere_collider.hpp"
+#include "engine/runtime/runtime.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "support/engine_fixture.hpp"
+
+using namespace Engine;
+
+namespace {
+
+// Writes "<object>:<call>:<other object>" for every trigger call it gets.
+class TriggerLog : public Component {
+public:
+    std::vector<std::string>* calls = nullptr;
+    bool throwOnBegin = false;
+
+protected:
+    void OnTriggerBegin(Collider& other) override {
+        Note("begin", other);
+        if (throwOnBegin) {
+            throw std::runtime_error("handler failed");
+        }
+    }
+    void OnTriggerContinue(Collider& other) override { Note("continue", other); }
+    void OnTriggerEnd(Collider& other) override { Note("end", other); }
+
+private:
+    void Note(const char* call, Collider& other) {
+        calls->push_back(Owner().Name() + ":" + call + ":" + other.Owner().Name());
+    }
+};
+
+class TriggerTest : public EngineTest {
+protected:
+    // A kinematic box with a trigger, away from the wall at x = 0.
+    SceneObject& MakeMover(const char* name = "mover", float x = -5.0f) {
+        SceneObject& o = CreateObject(name);
+        o.GetTransform().SetPosition({x, 0, 0});
+        auto& body = o.AddComponent<Rigidbody>();
+        body.isKinematic = true;
+        o.AddComponent<BoxCollider>().isTrigger = true;
+        o.AddComponent<TriggerLog>().calls = &calls;
+        return o;
+    }
+    SceneObject& MakeWall(const char* name = "wall") {
+        SceneObject& o = CreateObject(name);
+        o.AddComponent<BoxCollider>();
+        o.AddComponent<TriggerLog>().calls = &calls;
+        return o;
+    }
+    void Step(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            runtime->Service<PhysicsWorld>().Step(0.02f);
+        }
+    }
+    // Calls seen by one object, in order.
+    std::vector<std::string> Of(const std::string& name) const {
+        std::vector<std::string> out;
+        for (const auto& c : calls) {
+            if (c.rfind(name + ":", 0) == 0) {
+                out.push_back(c);
+            }
+        }
+        return out;
+    }
+
+    std::vector<std::string> calls;
+};
+
+TEST_F(TriggerTest, BeginContinueEndInOrderOnBothSides) {
+    SceneObject& mover = MakeMover();
+    MakeWall();
+    Step();
+    EXPECT_TRUE(calls.empty());
+    mover.GetTransform().SetPosition({0.5f, 0, 0});
+    Step(2);
+    mover.GetTransform().SetPosition({5, 0, 0});
+    Step();
+    Step();
+    const std::vector<std::string> moverCalls{"mover:begin:wall", "mover:continue:wall",
+                                              "mover:end:wall"};
+    const std::vector<std::string> wallCalls{"wall:begin:mover", "wall:continue:mover",
+                                             "wall:end:mover"};
+    EXPECT_EQ(Of("mover"), moverCalls);
+    EXPECT_EQ(Of("wall"), wallCalls);
+    EXPECT_EQ(runtime->Service<PhysicsWorld>().TriggerContactCount(), 0);
+}
+
+TEST_F(TriggerTest, StaticCollidersWithoutBodiesNeverReport) {
+    SceneObject& a = MakeWall("a");
+    a.GetComponent<BoxCollider>()->isTrigger = true;
+    MakeWall("b");
+    Step(3);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(TriggerTest, SolidPairsDoNotReport) {
+    SceneObject& mover = MakeMover("mover", 0.5f);
+    mover.GetComponent<BoxCollider>()->isTrigger = false;
+    MakeWall();
+    Step(3);
+    EXPECT_TRUE(calls.empty());
+}
+
+// Each way of leaving a contact ends it with an end call to the side that stays.
+struct LeaveCase {
+    const char* name;
+    void (*leave)(SceneObject& wall);
+    bool immediate;  // the end call comes before the next step
+};
+
+class TriggerLeaveTest : public TriggerTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(TriggerLeaveTest, EndsTheContact) {
+    MakeMover("mover", 0.5f);
+    SceneObject& wall = MakeWall();
+    Step(2);
+    ASSERT_EQ(Of("mover").size(), 2u);
+    GetParam().leave(wall);
+    if (!GetParam().immediate) {
+        EXPECT_EQ(Of("mover").size(), 2u);
+        Step();
+    }
+    const std::vector<std::string> expected{"mover:begin:wall", "mover:continue:wall",
+                                            "mover:end:wall"};
+    EXPECT_EQ(Of("mover"), expected);
+    Step(2);
+    EXPECT_EQ(Of("mover"), expected) << "no calls after the end";
+    EXPECT_EQ(runtime->Service<PhysicsWorld>().TriggerContactCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TriggerLeaveTest,
+    ::testing::Values(
+        LeaveCase{"Deactivated", [](SceneObject& w) { w.SetActive(false); }, true},
+        LeaveCase{"Destroyed", [](SceneObject& w) { DestroyImmediate(&w); }, true},
+        LeaveCase{"ColliderDisabled",
+                  [](SceneObject& w) { w.GetComponent<BoxCollider>()->SetEnabled(false); }, true},
+        LeaveCase{"MoverSwitchedToSolid",
+                  [](SceneObject&) {
+                      // The other side stops being a trigger pair at the next step.
+                      for (SceneObject* o : SceneManager::ActiveScene().Objects()) {
+                          if (o->Name() == "mover") {
+                              o->GetComponent<BoxCollider>()->isTrigger = false;
+                          }
+                      }
+                  },
+                  false},
+        LeaveCase{"MovedAway",
+                  [](SceneObject& w) {
+                      w.GetTransform().SetPosition({9, 9, 9});
+                  },
+                  false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(TriggerTest, DeferredDestroyEndsAtTheEndOfTheFrame) {
+    MakeMover("mover", 0.5f);
+    SceneObject& wall = MakeWall();
+    Frames(3);
+    ASSERT_FALSE(Of("mover").empty());
+    Destroy(&wall);
+    Frames(1);
+    EXPECT_EQ(Of("mover").back(), "mover:end:wall");
+    Frames(3);
+    EXPECT_EQ(Of("mover").back(), "mover:end:wall");
+}
+
+TEST_F(TriggerTest, ReactivatedObjectBeginsAgain) {
+    MakeMover("mover", 0.5f);
+    SceneObject& wall = MakeWall();
+    Step();
+    wall.SetActive(false);
+    wall.SetActive(true);
+    Step();
+    const std::vector<std::string> expected{"mover:begin:wall", "mover:end:wall",
+                                            "mover:begin:wall"};
+    EXPECT_EQ(Of("mover"), expected);
+}
+
+TEST_F(TriggerTest, ChildCollidersReportToTheirObjectAndTheBody) {
+    SceneObject& body = CreateObject("body");
+    body.GetTransform().SetPosition({-5, 0, 0});
+    body.AddComponent<Rigidbody>().isKinematic = true;
+    body.AddComponent<TriggerLog>().calls = &calls;
+    SceneObject& claw = CreateObject("claw", &body.GetTransform());
+    claw.GetTransform().SetLocalPosition({0, -1, 0});
+    claw.AddComponent<SphereCollider>().isTrigger = true;
+    claw.AddComponent<TriggerLog>().calls = &calls;
+    MakeWall();
+    Step();
+    EXPECT_TRUE(calls.empty());
+    body.GetTransform().SetPosition({0, 1, 0});  // the claw, one below, meets the wall
+    Step();
+    EXPECT_EQ(Of("claw"), std::vector<std::string>{"claw:begin:wall"});
+    EXPECT_EQ(Of("body"), std::vector<std::string>{"body:begin:wall"});
+    EXPECT_EQ(Of("wall"), std::vector<std::string>{"wall:begin:claw"});
+}
+
+TEST_F(TriggerTest, AFailingHandlerIsLoggedAndTheOtherSideStillHears) {
+    SceneObject& mover = MakeMover("mover", 0.5f);
+    mover.GetComponent<TriggerLog>()->throwOnBegin = true;
+    MakeWall();
+    Step();
+    EXPECT_EQ(Of("wall"), std::vector<std::string>{"wall:begin:mover"});
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_TRUE(log.Sink().Contains(Log::Level::Error, "handler failed"));
+}
+
+TEST_F(TriggerTest, HandlerThatDeactivatesTheOtherSideEndsItOnce) {
+    // A toy that vanishes when touched: the begin handler deactivates it.
+    class Vanish : public Component {
+    protected:
+        void OnTriggerBegin(Collider& other) override { other.Owner().SetActive(false); }
+    };
+    SceneObject& mover = MakeMover("mover", 0.5f);
+    mover.AddComponent<Vanish>();
+    MakeWall("toy");
+    MakeWall("toy2").GetTransform().SetPosition({0, 0.5f, 0});
+    Step(3);
+    // Both toys were touched in the same step; each began and ended once.
+    EXPECT_EQ(Of("mover"), (std::vector<std::string>{"mover:begin:toy", "mover:end:toy",
+                                                     "mover:begin:toy2", "mover:end:toy2"}));
+    EXPECT_EQ(runtime->Service<PhysicsWorld>().TriggerContactCount(), 0);
+}
+
+TEST_F(TriggerTest, ContinueComesOncePerPhysicsStepWhateverTheFrameRate) {
+    MakeMover("mover", 0.5f);
+    MakeWall();
+    runtime->RunFor(1.0);  // 60 frames, 50 physics steps
+    const auto moverCalls = Of("mover");
+    ASSERT_FALSE(moverCalls.empty());
+    EXPECT_NEAR(static_cast<double>(moverCalls.size()), 50.0, 1.0);
+}
+
+}  // namespace
