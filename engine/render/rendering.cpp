@@ -29,6 +29,7 @@ struct RenderState {
     Render::FrameScene frame;
     CameraView fallback;
     std::function<std::optional<CameraView>()> provider;
+    OverlayFunction overlay;
 
     ~RenderState() { Shutdown(); }
     void Shutdown() {
@@ -59,6 +60,10 @@ bool Draw(RenderState& s) {
         return false;
     }
     Render::GatherFrame(s.frame, CurrentView(), width, height, &s.renderer->Font());
+    if (s.overlay && s.renderer->Font().Loaded()) {
+        s.overlay(s.frame.ui, s.renderer->Font(),
+                  {static_cast<float>(width), static_cast<float>(height)});
+    }
     s.renderer->Draw(s.frame);
     return true;
 }
@@ -200,6 +205,10 @@ bool WriteFramePng(const std::string& path) {
         return false;
     }
     return Render::WritePng(image, path);
+}
+
+void SetOverlay(OverlayFunction overlay) {
+    State().overlay = std::move(overlay);
 }
 
 void SetFallbackCamera(const CameraView& view) {

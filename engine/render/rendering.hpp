@@ -17,6 +17,7 @@
 #include "engine/render/camera_view.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/render_options.hpp"
+#include "engine/render/ui_batch.hpp"
 
 namespace Engine::Rendering {
 
@@ -38,6 +39,12 @@ bool DrawNow();
 Render::Image ReadFrame();
 // Writes the last frame drawn as PNG.
 bool WriteFramePng(const std::string& path);
+
+// Draws extra UI over each frame, after the scenes' canvases (a heads-up
+// display, a tool's labels). Null removes it.
+using OverlayFunction =
+    std::function<void(Render::UiBatch& ui, const Render::FontAtlas& font, Vec2 screenSize)>;
+void SetOverlay(OverlayFunction overlay);
 
 // The view used when the scenes have no camera.
 void SetFallbackCamera(const CameraView& view);
