@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/data/type_registry.hpp"
 #include "framework/core/ostrel_common_exception.hpp"
 
 namespace Quorvale::Ostrel::Common::ModuleManagement {
@@ -27,3 +28,8 @@ void ModuleRegistry::Bootstrap() {
 }
 
 }  // namespace Quorvale::Ostrel::Common::ModuleManagement
+
+// Authored as {"$type": "ModuleRegistry", "modules": ["modules/a.json", ...]}.
+ENGINE_REGISTER_ASSET(Quorvale::Ostrel::Common::ModuleManagement::ModuleRegistry,
+                      field("modules",
+                            &Quorvale::Ostrel::Common::ModuleManagement::ModuleRegistry::modules));
