@@ -83,16 +83,6 @@ struct ShapeFields {
     bool operator==(const ShapeFields&) const = default;
 };
 
-ShapeFields FieldsOf(const Collider& c) {
-    ShapeFields f{c.center, {}, c.isTrigger};
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-        f.size = box->size;
-    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
-        f.size = {sphere->radius, 0, 0};
-    }
-    return f;
-}
-
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -102,6 +92,7 @@ struct PhysicsWorld::Impl {
         Collider* collider = nullptr;  // null: free slot
         const BoxCollider* box = nullptr;
         const SphereCollider* sphere = nullptr;
+        const Transform* transform = nullptr;
         int id = 0;     // instance id, for pair keys
         int body = -1;  // body slot, -1 for static
         bool synced = false;
@@ -207,6 +198,17 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(PhysicsWorld& w) : world(w) {}
 
+    static ShapeFields FieldsOf(const ColliderEntry& e) {
+        const Collider& c = *e.collider;
+        ShapeFields f{c.center, {}, c.isTrigger};
+        if (e.box != nullptr) {
+            f.size = e.box->size;
+        } else if (e.sphere != nullptr) {
+            f.size = {e.sphere->radius, 0, 0};
+        }
+        return f;
+    }
+
     // --- registration -------------------------------------------------
 
     void AddCollider(Collider& c) {
@@ -226,6 +228,7 @@ struct PhysicsWorld::Impl {
         e.collider = &c;
         e.box = dynamic_cast<const BoxCollider*>(&c);
         e.sphere = dynamic_cast<const SphereCollider*>(&c);
+        e.transform = &c.GetTransform();
         e.id = c.InstanceId();
         c._slot = slot;
         ++colliderCount;
@@ -496,8 +499,8 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             const Collider& c = *e.collider;
-            const std::uint64_t stamp = c.GetTransform().WorldChangeStamp();
-            const ShapeFields fields = FieldsOf(c);
+            const std::uint64_t stamp = e.transform->WorldChangeStamp();
+            const ShapeFields fields = FieldsOf(e);
             const bool firstSync = !e.synced;
             const bool changed = firstSync || stamp != e.stamp || !(fields == e.fields);
             if (firstSync || e.bodyEpoch != bodyEpoch || stamp != e.stamp) {
