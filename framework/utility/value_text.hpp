@@ -5,10 +5,10 @@
 // absent value as empty text, an engine object as its name and type
 // ("Gripper (SceneObject)"), and an enumeration as its member name.
 //
-// Enumerations name their members through an `EnumMemberName(E)` overload in
-// the enumeration's namespace (found by argument-dependent lookup) that
-// returns the member's name, or empty text for a value without a member,
-// which then prints as its number.
+// An enumeration prints the member name registered for authored data
+// (ENGINE_REGISTER_ENUM), or else the name given by an `EnumMemberName(E)`
+// overload in its namespace (found by argument-dependent lookup); a value
+// without a name prints as its number.
 
 #include <fmt/format.h>
 
@@ -22,6 +22,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/data/enum_names.hpp"
 #include "framework/utility/type_name.hpp"
 
 namespace Quorvale::Ostrel::Common::Utility {
@@ -70,6 +71,12 @@ std::string ValueText(const T& value) {
     } else if constexpr (std::is_same_v<V, char>) {
         return std::string(1, value);
     } else if constexpr (std::is_enum_v<V>) {
+        if (Engine::EnumNames<V>::IsRegistered()) {
+            const std::string_view name = Engine::EnumNames<V>::NameOf(value);
+            if (!name.empty()) {
+                return std::string(name);
+            }
+        }
         if constexpr (detail::NamedEnum<V>) {
             const std::string_view name = EnumMemberName(value);
             if (!name.empty()) {
