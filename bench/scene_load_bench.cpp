@@ -65,7 +65,8 @@ std::string SceneText() {
             {"id", "o" + std::to_string(i)},
             {"tag", i % 2 == 0 ? "Prize" : "Untagged"},
             {"transform",
-             {{"position", {i * 0.5, 1.0, -i * 0.25}}, {"euler", {0, i % 360, 0}},
+             {{"position", {i * 0.5, 1.0, -i * 0.25}},
+              {"euler", {0, i % 360, 0}},
               {"scale", {1, 1, 1}}}},
             {"components",
              {{{"$type", "BenchMover"},
@@ -118,8 +119,8 @@ BENCHMARK(BM_ParseSimdjson)->Unit(benchmark::kMicrosecond);
 #endif
 
 void BM_LoadScene(benchmark::State& state) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("claw_scene_bench_" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("claw_scene_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "scenes");
     std::ofstream(folder / "scenes" / "bench.json") << Text();
     const auto previousRoot = Engine::Resources::Root();

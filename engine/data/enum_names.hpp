@@ -21,8 +21,8 @@ public:
                          std::initializer_list<std::pair<const char*, E>> members) {
         Table& t = Get();
         const auto colons = enumName.rfind("::");
-        t.name = std::string(colons == std::string_view::npos ? enumName
-                                                              : enumName.substr(colons + 2));
+        t.name =
+            std::string(colons == std::string_view::npos ? enumName : enumName.substr(colons + 2));
         for (const auto& [name, value] : members) {
             t.members.emplace_back(name, value);
         }
@@ -87,7 +87,6 @@ private:
 #define ENGINE_DATA_CONCAT_INNER(a, b) a##b
 #define ENGINE_DATA_CONCAT(a, b) ENGINE_DATA_CONCAT_INNER(a, b)
 
-#define ENGINE_REGISTER_ENUM(E, ...)                                                   \
-    [[maybe_unused]] static const bool ENGINE_DATA_CONCAT(engineEnumRegistered_,      \
-                                                          __COUNTER__) =              \
+#define ENGINE_REGISTER_ENUM(E, ...)                                                            \
+    [[maybe_unused]] static const bool ENGINE_DATA_CONCAT(engineEnumRegistered_, __COUNTER__) = \
         ::Engine::EnumNames<E>::Register(#E, {__VA_ARGS__})

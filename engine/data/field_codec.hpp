@@ -4,16 +4,16 @@
 //   float, double            any number (0.5, 2)
 //   bool                     true or false
 //   std::string              a string
-//   enumerations             the member's name ("InOutQuad") as registered with ENGINE_REGISTER_ENUM
-//   Vec2, Vec3               {"x": 1, "y": 2, "z": 3} or [1, 2, 3]; members left out are 0
-//   Quat                     {"x": 0, "y": 0, "z": 0, "w": 1} or [x, y, z, w]; normalised on read
-//   Color4                   {"r": 1, "g": 0.5, "b": 0, "a": 1}, [r, g, b, a] or "#RRGGBB" / "#RRGGBBAA"
-//   std::vector<T>           an array of T
-//   std::map<std::string, T> an object of T; std::map<Enum, T> keys are member names
-//   Ref<SceneObject>, Ref<C> {"$ref": "localId"} inside a scene or template, or null
-//   Ref<A> (A an Asset)      the asset's path under the assets folder ("modules/audio.json"), or null
-//   std::unique_ptr<I>       an interface field: {"$type": "Implementation", ...fields}, or null
-//   a registered value type  an object of its fields
+//   enumerations             the member's name ("InOutQuad") as registered with
+//   ENGINE_REGISTER_ENUM Vec2, Vec3               {"x": 1, "y": 2, "z": 3} or [1, 2, 3]; members
+//   left out are 0 Quat                     {"x": 0, "y": 0, "z": 0, "w": 1} or [x, y, z, w];
+//   normalised on read Color4                   {"r": 1, "g": 0.5, "b": 0, "a": 1}, [r, g, b, a] or
+//   "#RRGGBB" / "#RRGGBBAA" std::vector<T>           an array of T std::map<std::string, T> an
+//   object of T; std::map<Enum, T> keys are member names Ref<SceneObject>, Ref<C> {"$ref":
+//   "localId"} inside a scene or template, or null Ref<A> (A an Asset)      the asset's path under
+//   the assets folder ("modules/audio.json"), or null std::unique_ptr<I>       an interface field:
+//   {"$type": "Implementation", ...fields}, or null a registered value type  an object of its
+//   fields
 // Authors can add their own kinds by specializing FieldCodec<T> with
 //   static void Read(const nlohmann::json& value, T& out, ReadContext& context);
 
@@ -162,8 +162,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
         if (value.is_string()) {
             if (!EnumNames<E>::Parse(value.get_ref<const std::string&>(), out)) {
-                context.Fail("\"" + value.get<std::string>() + "\" is not a member of " +
-                             typeName + " (members: " + EnumNames<E>::MemberList() + ")");
+                context.Fail("\"" + value.get<std::string>() + "\" is not a member of " + typeName +
+                             " (members: " + EnumNames<E>::MemberList() + ")");
             }
             return;
         }
@@ -261,8 +261,7 @@ void ReadMap(const nlohmann::json& value, Map& out, ReadContext& context) {
 
 template <class K, class T, class C, class A>
 struct FieldCodec<std::map<K, T, C, A>> {
-    static void Read(const nlohmann::json& value, std::map<K, T, C, A>& out,
-                     ReadContext& context) {
+    static void Read(const nlohmann::json& value, std::map<K, T, C, A>& out, ReadContext& context) {
         detail::ReadMap(value, out, context);
     }
 };
@@ -286,8 +285,8 @@ struct FieldCodec<std::unique_ptr<I, D>> {
             return;
         }
         void* (*fromObject)(Object*) = [](Object* o) -> void* { return dynamic_cast<I*>(o); };
-        out.reset(static_cast<I*>(detail::CreateImplementation(typeid(I), fromObject, value,
-                                                                context)));
+        out.reset(
+            static_cast<I*>(detail::CreateImplementation(typeid(I), fromObject, value, context)));
     }
 };
 

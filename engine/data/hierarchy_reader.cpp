@@ -20,9 +20,8 @@ using nlohmann::json;
 
 constexpr std::string_view kObjectKeys[] = {"name",      "id",         "tag",     "active",
                                             "transform", "components", "children"};
-constexpr std::string_view kInstanceKeys[] = {"template",   "id",       "name",     "tag",
-                                              "active",     "transform", "overrides",
-                                              "components", "children"};
+constexpr std::string_view kInstanceKeys[] = {
+    "template", "id", "name", "tag", "active", "transform", "overrides", "components", "children"};
 constexpr std::string_view kTransformKeys[] = {"position", "rotation", "euler", "scale"};
 constexpr std::string_view kOverrideKeys[] = {"object", "component", "index", "fields"};
 
@@ -39,8 +38,8 @@ void CheckKeys(const json& entry, const std::string_view (&allowed)[N], const ch
                 keys += (keys.empty() ? "" : ", ") + std::string(k);
             }
             ReadContext::Segment at(context, it.key());
-            context.Fail(fmt::format("unknown key \"{0}\" of {1} (keys: {2})", it.key(), what,
-                                     keys));
+            context.Fail(
+                fmt::format("unknown key \"{0}\" of {1} (keys: {2})", it.key(), what, keys));
         }
     }
 }
@@ -70,8 +69,8 @@ SceneObject& HierarchyReader::ReadObject(const json& entry, Transform* parent,
     return ReadEntry(entry, parent, context, true);
 }
 
-SceneObject& HierarchyReader::ReadEntry(const json& entry, Transform* parent,
-                                        ReadContext& context, bool top) {
+SceneObject& HierarchyReader::ReadEntry(const json& entry, Transform* parent, ReadContext& context,
+                                        bool top) {
     if (entry.is_object() && entry.contains("template")) {
         return ReadInstance(entry, parent, context, top);
     }
@@ -268,9 +267,10 @@ void HierarchyReader::ApplyOverride(const json& entry, const HierarchyReader& in
         }
     }
     if (raw == nullptr) {
-        context.Fail(fmt::format("the object \"{0}\" of the template has {1} {2} component(s), "
-                                 "so there is none at index {3}",
-                                 target->Name(), seen, info->name, index));
+        context.Fail(
+            fmt::format("the object \"{0}\" of the template has {1} {2} component(s), "
+                        "so there is none at index {3}",
+                        target->Name(), seen, info->name, index));
     }
     auto fields = entry.find("fields");
     if (fields == entry.end()) {
@@ -355,13 +355,11 @@ void HierarchyReader::DestroyBuilt() {
 
 namespace Engine {
 
-AuthoredTemplate::AuthoredTemplate(std::string path, nlohmann::json root)
-    : _root(std::move(root)) {
+AuthoredTemplate::AuthoredTemplate(std::string path, nlohmann::json root) : _root(std::move(root)) {
     SetPath(std::move(path));
 }
 
-SceneObject& AuthoredTemplate::BuildWith(detail::HierarchyReader& reader,
-                                         Transform* parent) const {
+SceneObject& AuthoredTemplate::BuildWith(detail::HierarchyReader& reader, Transform* parent) const {
     auto& stack = detail::TemplateStack();
     stack.push_back(this);
     ReadContext context(Path(), &reader);

@@ -43,15 +43,15 @@ private:
     // `top`: made directly under the caller's parent, so destroyed on error.
     SceneObject& ReadEntry(const nlohmann::json& entry, Transform* parent, ReadContext& context,
                            bool top);
-    SceneObject& ReadInstance(const nlohmann::json& entry, Transform* parent,
-                              ReadContext& context, bool top);
+    SceneObject& ReadInstance(const nlohmann::json& entry, Transform* parent, ReadContext& context,
+                              bool top);
     void ReadCommon(const nlohmann::json& entry, SceneObject& object, ReadContext& context,
                     bool partialTransform);
     void ReadChildrenAndComponents(const nlohmann::json& entry, SceneObject& object,
                                    ReadContext& context);
     void ReadComponent(const nlohmann::json& entry, SceneObject& owner, ReadContext& context);
-    void ApplyOverride(const nlohmann::json& entry, const HierarchyReader& inner,
-                       SceneObject& root, ReadContext& context);
+    void ApplyOverride(const nlohmann::json& entry, const HierarchyReader& inner, SceneObject& root,
+                       ReadContext& context);
     void AddId(const nlohmann::json& entry, Object& target, ReadContext& context);
 
     Scene& _scene;

@@ -65,9 +65,8 @@ std::filesystem::path DefaultFilePath() {
 }
 
 void SetFilePath(std::filesystem::path file) {
-    SetStorageFactory([file = std::move(file)] {
-        return std::make_unique<FilePreferencesStorage>(file);
-    });
+    SetStorageFactory(
+        [file = std::move(file)] { return std::make_unique<FilePreferencesStorage>(file); });
 }
 
 void SetStorageFactory(std::function<std::unique_ptr<PreferencesStorage>()> factory) {
@@ -90,19 +89,35 @@ PreferencesStore& Store() {
     return *holder.store;
 }
 
-bool HasKey(std::string_view key) { return Store().HasKey(key); }
-void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
-void DeleteAll() { Store().DeleteAll(); }
-int GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
+bool HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
+void DeleteKey(std::string_view key) {
+    Store().DeleteKey(key);
+}
+void DeleteAll() {
+    Store().DeleteAll();
+}
+int GetInt(std::string_view key, int defaultValue) {
+    return Store().GetInt(key, defaultValue);
+}
 float GetFloat(std::string_view key, float defaultValue) {
     return Store().GetFloat(key, defaultValue);
 }
 std::string GetString(std::string_view key, std::string_view defaultValue) {
     return Store().GetString(key, defaultValue);
 }
-void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
-void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
-void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
-bool Save() { return Store().Save(); }
+void SetInt(std::string_view key, int value) {
+    Store().SetInt(key, value);
+}
+void SetFloat(std::string_view key, float value) {
+    Store().SetFloat(key, value);
+}
+void SetString(std::string_view key, std::string_view value) {
+    Store().SetString(key, value);
+}
+bool Save() {
+    return Store().Save();
+}
 
 }  // namespace Engine::Preferences

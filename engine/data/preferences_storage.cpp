@@ -12,7 +12,9 @@
 namespace Engine {
 
 namespace {
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 // Flushes a folder's entry list, so that a rename inside it survives a crash.
 void SyncFolder(const std::filesystem::path& folder) {
@@ -24,8 +26,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 }
 }  // namespace
 
-PreferencesStorage::ReadResult FilePreferencesStorage::Read(std::string& text,
-                                                            std::string& error) {
+PreferencesStorage::ReadResult FilePreferencesStorage::Read(std::string& text, std::string& error) {
     std::error_code ec;
     const auto status = std::filesystem::status(_file, ec);
     if (status.type() == std::filesystem::file_type::not_found) {

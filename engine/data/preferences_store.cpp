@@ -28,8 +28,7 @@ bool Parse(const std::string& text, Values& out, std::string& reason) {
     }
     for (auto section = doc.begin(); section != doc.end(); ++section) {
         const std::string& name = section.key();
-        if ((name != "ints" && name != "floats" && name != "strings") ||
-            !section->is_object()) {
+        if ((name != "ints" && name != "floats" && name != "strings") || !section->is_object()) {
             reason = fmt::format("unexpected entry \"{0}\"", name);
             return false;
         }
@@ -122,7 +121,9 @@ const T* PreferencesStore::Find(std::string_view key) const {
     return it == _values.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
-bool PreferencesStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool PreferencesStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 void PreferencesStore::DeleteKey(std::string_view key) {
     if (auto it = _values.find(key); it != _values.end()) {
@@ -165,7 +166,9 @@ void PreferencesStore::Put(std::string_view key, Value value) {
     _dirty = true;
 }
 
-void PreferencesStore::SetInt(std::string_view key, int value) { Put(key, value); }
+void PreferencesStore::SetInt(std::string_view key, int value) {
+    Put(key, value);
+}
 
 void PreferencesStore::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {

@@ -108,9 +108,13 @@ Asset& LoadParsed(const std::string& key, const json& doc) {
 
 }  // namespace
 
-void SetRoot(fs::path root) { RootSetting() = std::move(root); }
+void SetRoot(fs::path root) {
+    RootSetting() = std::move(root);
+}
 
-const fs::path& Root() { return RootSetting(); }
+const fs::path& Root() {
+    return RootSetting();
+}
 
 std::string Normalize(std::string_view path) {
     const std::string given(path);
@@ -183,8 +187,8 @@ json ReadJson(std::string_view path) {
     } catch (const json::parse_error& e) {
         // Drop the library's "[json.exception.parse_error.101] " prefix.
         std::string message = e.what();
-        if (auto close = message.find("] "); message.rfind("[json.", 0) == 0 &&
-                                             close != std::string::npos) {
+        if (auto close = message.find("] ");
+            message.rfind("[json.", 0) == 0 && close != std::string::npos) {
             message.erase(0, close + 2);
         }
         throw DataError(key, "", "malformed JSON: " + message);

@@ -49,7 +49,9 @@ void ReadSceneFile(Scene& scene) {
     }
 }
 
-bool ProbeSceneFile(std::string_view path) { return Resources::Exists(path); }
+bool ProbeSceneFile(std::string_view path) {
+    return Resources::Exists(path);
+}
 
 [[maybe_unused]] const bool g_readerInstalled = [] {
     SceneManager::SetReader(&ReadSceneFile, &ProbeSceneFile);

@@ -123,9 +123,9 @@ void* CreateImplementation(std::type_index interface, void* (*fromObject)(Object
         }
         info = &TypeRegistry::Require(typeName.get_ref<const std::string&>(), context);
         if (info->category == TypeCategory::Component) {
-            context.Fail(fmt::format(
-                "{0} is a component; components belong on scene objects, not in fields",
-                info->name));
+            context.Fail(
+                fmt::format("{0} is a component; components belong on scene objects, not in fields",
+                            info->name));
         }
     }
     void* object = info->create();
@@ -156,8 +156,8 @@ void ReadFloats(const nlohmann::json& value, float* out, const char* const* name
     }
     if (value.is_array()) {
         if (value.size() != static_cast<std::size_t>(count)) {
-            context.Fail(fmt::format("expected {0} numbers ({1}), got {2}", count, expected,
-                                     value.size()));
+            context.Fail(
+                fmt::format("expected {0} numbers ({1}), got {2}", count, expected, value.size()));
         }
         for (int i = 0; i < count; ++i) {
             ReadContext::Segment at(context, static_cast<std::size_t>(i));
@@ -166,13 +166,13 @@ void ReadFloats(const nlohmann::json& value, float* out, const char* const* name
         return;
     }
     if (!value.is_object()) {
-        context.Fail(fmt::format("expected an object with {0}, got {1}", expected,
-                                 DescribeJson(value)));
+        context.Fail(
+            fmt::format("expected an object with {0}, got {1}", expected, DescribeJson(value)));
     }
     for (auto it = value.begin(); it != value.end(); ++it) {
         ReadContext::Segment at(context, it.key());
-        const auto found = std::find_if(names, names + count,
-                                        [&](const char* n) { return it.key() == n; });
+        const auto found =
+            std::find_if(names, names + count, [&](const char* n) { return it.key() == n; });
         if (found == names + count) {
             context.Fail(fmt::format("unknown member \"{0}\" (expected {1})", it.key(), expected));
         }
@@ -319,8 +319,8 @@ const TypeInfo& TypeRegistry::Require(std::string_view name, ReadContext& contex
         for (const std::string& t : conflict->second) {
             types += (types.empty() ? "" : ", ") + t;
         }
-        context.Fail(fmt::format("the type name \"{0}\" is registered by several types ({1})",
-                                 name, types));
+        context.Fail(
+            fmt::format("the type name \"{0}\" is registered by several types ({1})", name, types));
     }
     const TypeInfo* info = Find(name);
     if (info == nullptr) {

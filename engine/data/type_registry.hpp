@@ -17,7 +17,8 @@
 //   ENGINE_REGISTER_TYPE(WaitState, implements<IState>(), field("seconds", &WaitState::seconds));
 //
 //   // a type whose base class is registered too reads the base's fields
-//   ENGINE_REGISTER_COMPONENT(FastGripper, inherits<Gripper>(), field("boost", &FastGripper::boost));
+//   ENGINE_REGISTER_COMPONENT(FastGripper, inherits<Gripper>(), field("boost",
+//   &FastGripper::boost));
 //
 //   ENGINE_REGISTER_ENUM(Mode, {"Idle", Mode::Idle}, {"Busy", Mode::Busy});  // enum_names.hpp
 //
@@ -111,7 +112,7 @@ private:
 namespace detail {
 // "Quorvale::Game::Gripper" -> "Gripper".
 std::string ShortTypeName(std::string_view written);
-}
+}  // namespace detail
 
 template <class T, class... Specs>
 bool TypeRegistry::RegisterComponent(std::string_view name, const Specs&... specs) {
@@ -132,7 +133,8 @@ bool TypeRegistry::RegisterType(std::string_view name, const Specs&... specs) {
 
 template <class T, class... Specs>
 bool TypeRegistry::Register(std::string_view name, TypeCategory category, const Specs&... specs) {
-    static_assert(std::is_default_constructible_v<T>, "registered types need a default constructor");
+    static_assert(std::is_default_constructible_v<T>,
+                  "registered types need a default constructor");
     TypeInfo info;
     info.name = std::string(name);
     info.category = category;
@@ -166,26 +168,24 @@ void TypeRegistry::AddSpec(TypeInfo& info, const FieldSpec<C, M>& spec) {
 template <class T, class I>
 void TypeRegistry::AddSpec(TypeInfo& info, const ImplementsSpec<I>&) {
     static_assert(std::is_base_of_v<I, T>, "the type does not derive from the interface");
-    info.interfaces.emplace_back(typeid(I), [](void* p) -> void* {
-        return static_cast<I*>(static_cast<T*>(p));
-    });
+    info.interfaces.emplace_back(
+        typeid(I), [](void* p) -> void* { return static_cast<I*>(static_cast<T*>(p)); });
 }
 
 template <class T, class B>
 void TypeRegistry::AddSpec(TypeInfo& info, const InheritsSpec<B>&) {
     static_assert(std::is_base_of_v<B, T>, "the type does not derive from that base");
-    info.bases.emplace_back(typeid(B), [](void* p) -> void* {
-        return static_cast<B*>(static_cast<T*>(p));
-    });
+    info.bases.emplace_back(typeid(B),
+                            [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); });
 }
 
 }  // namespace Engine
 
-#define ENGINE_DATA_REGISTER(kind, T, name, ...)                                         \
-    [[maybe_unused]] static const bool ENGINE_DATA_CONCAT(engineTypeRegistered_,         \
-                                                          __COUNTER__) = [] {            \
-        using namespace ::Engine::Fields;                                                \
-        return ::Engine::TypeRegistry::kind<T>(name __VA_OPT__(, ) __VA_ARGS__);        \
+#define ENGINE_DATA_REGISTER(kind, T, name, ...)                                 \
+    [[maybe_unused]] static const bool ENGINE_DATA_CONCAT(engineTypeRegistered_, \
+                                                          __COUNTER__) = [] {    \
+        using namespace ::Engine::Fields;                                        \
+        return ::Engine::TypeRegistry::kind<T>(name __VA_OPT__(, ) __VA_ARGS__); \
     }()
 
 #define ENGINE_REGISTER_COMPONENT(T, ...) \

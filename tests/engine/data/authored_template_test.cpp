@@ -89,8 +89,7 @@ TEST_F(AuthoredTemplateTest, ASceneOverridesFieldsAtThePlaceOfUse) {
     EXPECT_EQ(gems[0]->label, "gem");
     EXPECT_EQ(gems[1]->label, "shiny");
     EXPECT_FLOAT_EQ(plain.GetComponent<AtSpinner>()->speed, 2.0f) << "other instances untouched";
-    EXPECT_EQ(plain.GetTransform().Child(0).Owner().GetComponents<AtSpinner>()[1]->label,
-              "second");
+    EXPECT_EQ(plain.GetTransform().Child(0).Owner().GetComponents<AtSpinner>()[1]->label, "second");
 }
 
 TEST_F(AuthoredTemplateTest, ARefusedInstantiationLeavesNothingBehind) {

@@ -118,8 +118,7 @@ TEST_P(DamagedPreferencesTest, KeepsTheFileAsideAndStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedPreferencesTest,
                          ::testing::Values("", "{\"ints\": {\"a\": 1}", "[1, 2]",
-                                           "{\"ints\": {\"a\": \"x\"}}",
-                                           "{\"ints\": {\"a\": 1.5}}",
+                                           "{\"ints\": {\"a\": \"x\"}}", "{\"ints\": {\"a\": 1.5}}",
                                            "{\"ints\": {\"a\": 99999999999}}",
                                            "{\"ints\": {\"a\": 1}, \"floats\": {\"a\": 1}}",
                                            "{\"colours\": {}}", "\x01\x02garbage"));

@@ -151,8 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{R"({"$type": "RsBadAsset", "object": {"$ref": "x"}})",
                  "bad/it.json at /object: references to scene objects and components are only "
                  "possible in scenes and templates"},
-        BadAsset{R"([1, 2])", "bad/it.json: expected an object at the top of the file, got an "
-                              "array"},
+        BadAsset{R"([1, 2])",
+                 "bad/it.json: expected an object at the top of the file, got an "
+                 "array"},
         BadAsset{R"({"objects": []})",
                  "bad/it.json: this is a scene file; scenes are loaded through the scene "
                  "manager"}));

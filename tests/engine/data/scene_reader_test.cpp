@@ -97,7 +97,8 @@ TEST_F(SceneReaderTest, BuildsObjectsComponentsAndReferences) {
 }
 
 TEST_F(SceneReaderTest, AsyncLoadOfARefusedSceneLogsTheError) {
-    Write("scenes/bad.json", R"({"objects": [{"components": [{"$type": "SrGripper", "upSped": 1}]}]})");
+    Write("scenes/bad.json",
+          R"({"objects": [{"components": [{"$type": "SrGripper", "upSped": 1}]}]})");
     auto op = Engine::SceneManager::LoadSceneAsync("scenes/bad.json");
     Frames(2);
     EXPECT_TRUE(op.IsDone());
@@ -137,10 +138,11 @@ TEST_P(SceneRefusalTest, RefusesTheSceneAndBuildsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneRefusalTest,
     ::testing::Values(
-        BadScene{R"({"objects": [{"name": "A"},)",
-                 "scenes/level.json: malformed JSON: parse error at line 1, column 28: syntax error "
-                 "while parsing value - "
-                 "unexpected end of input; expected '[', '{', or a literal"},
+        BadScene{
+            R"({"objects": [{"name": "A"},)",
+            "scenes/level.json: malformed JSON: parse error at line 1, column 28: syntax error "
+            "while parsing value - "
+            "unexpected end of input; expected '[', '{', or a literal"},
         BadScene{R"({"objects": [], "lights": []})",
                  "scenes/level.json at /lights: unknown key \"lights\" of a scene (keys: objects)"},
         BadScene{R"({"objects": [{"components": [{"$type": "SrGripper"}]},

@@ -79,18 +79,15 @@ ENGINE_REGISTER_TYPE(Base, field("baseValue", &Base::baseValue));
 ENGINE_REGISTER_TYPE(Derived, inherits<Base>(), field("ownValue", &Derived::ownValue));
 ENGINE_REGISTER_TYPE_NAMED(Everything, "test.Everything", field("count", &Everything::count),
                            field("small", &Everything::small), field("speed", &Everything::speed),
-                           field("precise", &Everything::precise),
-                           field("flag", &Everything::flag), field("text", &Everything::text),
-                           field("mood", &Everything::mood), field("ease", &Everything::ease),
-                           field("size", &Everything::size),
+                           field("precise", &Everything::precise), field("flag", &Everything::flag),
+                           field("text", &Everything::text), field("mood", &Everything::mood),
+                           field("ease", &Everything::ease), field("size", &Everything::size),
                            field("position", &Everything::position),
                            field("rotation", &Everything::rotation),
-                           field("tint", &Everything::tint),
-                           field("numbers", &Everything::numbers),
+                           field("tint", &Everything::tint), field("numbers", &Everything::numbers),
                            field("weights", &Everything::weights),
                            field("moodNames", &Everything::moodNames),
-                           field("inner", &Everything::inner),
-                           field("inners", &Everything::inners),
+                           field("inner", &Everything::inner), field("inners", &Everything::inners),
                            field("shape", &Everything::shape),
                            field("shapes", &Everything::shapes));
 
