@@ -1,0 +1,145 @@
+#pragma once
+// Framework-internal: the transition logic shared by StateMachine and the
+// input-driven StateMachine<TInput>. TDerived supplies MessagePrefix() (the
+// display name its messages begin with) and calls SetupStates from its own
+// constructor, so that the states see the machine's final type.
+//
+// A transition routine that ends half-way (its host destroyed or its object
+// deactivated, or an error raised by the exit or enter) clears the
+// transitioning flag through a guard in its frame, so later transitions are
+// accepted; the current state is still the old one. A transition out of the
+// null state that ended half-way does not count as having left it. A routine
+// that outlives its machine (it ran on another host) ends quietly.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/routine/routine.hpp"
+#include "framework/core/ostrel_common_exception.hpp"
+#include "framework/fsm/detail/machine_lifetime.hpp"
+#include "framework/fsm/state_list_extensions.hpp"
+#include "framework/fsm/state_ref.hpp"
+
+namespace Quorvale::Ostrel::Common::FSM::detail {
+
+template <class TDerived, class TState, class TNullState, class TInterface>
+class BasicStateMachine : public TInterface, public MachineLifetime {
+public:
+    BasicStateMachine(const BasicStateMachine&) = delete;
+    BasicStateMachine& operator=(const BasicStateMachine&) = delete;
+
+    TState* CurrentState() const override { return _currentState.Get(); }
+    const StateList<TState>& AllStates() const override { return _allStates; }
+    TState* InitialState() const override { return _initialState.Get(); }
+    bool IsCurrentlyTransitioning() const override { return _isCurrentlyTransitioning; }
+
+    Engine::Routine TransitionTo(TState* targetState) override {
+        return RunTransition(Lifetime(), this, targetState);
+    }
+    Engine::Routine Start() override {
+        return BasicStateMachine::TransitionTo(_initialState.Raw());
+    }
+    Engine::Routine TransitionToNextState() override {
+        const int next = Extensions::GetNextIndexCircular(_allStates, _currentState.Raw());
+        return BasicStateMachine::TransitionTo(
+            _allStates.RefAt(static_cast<std::size_t>(next)).Raw());
+    }
+
+protected:
+    BasicStateMachine(StateList<TState> allStates, TState* initialState)
+        : _allStates(std::move(allStates)), _initialState(initialState) {}
+    ~BasicStateMachine() override = default;
+
+    // Every listed state, in list order. A missing entry (none, or a state
+    // destroyed already) raises; the states before it stay set up.
+    void SetupStates(TInterface& self) {
+        for (std::size_t i = 0; i < _allStates.size(); ++i) {
+            TState* state = _allStates[i];
+            if (state == nullptr) {
+                throw Core::OstrelCommonException::FromNotSupported(
+                    Prefix() + ": Cannot set up the state at index " + std::to_string(i) +
+                    " of the list, it is missing.");
+            }
+            state->Setup(self);
+        }
+    }
+
+    bool IsNullStateCurrent() const { return _currentState.Raw() == &_nullState; }
+
+    static std::string Prefix() { return std::string(TDerived::MessagePrefix()); }
+
+private:
+    // Lives in the transition routine's frame: runs when the frame ends.
+    struct TransitionGuard {
+        BasicStateMachine* machine;
+        std::weak_ptr<const void> lifetime;
+        bool leftNullState = false;
+        bool completed = false;
+        ~TransitionGuard() {
+            if (completed || lifetime.expired()) {
+                return;
+            }
+            machine->_isCurrentlyTransitioning = false;
+            if (leftNullState) {
+                machine->_nullState.ForgetExit();
+            }
+        }
+    };
+
+    [[noreturn]] static void Refuse(const char* reason) {
+        throw Core::OstrelCommonException::FromNotSupported(Prefix() + reason);
+    }
+
+    static Engine::Routine RunTransition(std::weak_ptr<const void> lifetime,
+                                         BasicStateMachine* machine, TState* targetState) {
+        if (lifetime.expired()) {
+            co_return;
+        }
+        if (machine->_isCurrentlyTransitioning) {
+            Refuse(": Cannot transition, this machine is already performing another transition!");
+        }
+        const int index = Extensions::IndexOf(machine->_allStates, targetState);
+        if (index < 0) {
+            Refuse(": Cannot transition, given state is not owned by this state machine.");
+        }
+        const StateRef<TState>& target = machine->_allStates.RefAt(static_cast<std::size_t>(index));
+        if (!target) {
+            Refuse(": Cannot transition, given state was destroyed.");
+        }
+
+        TransitionGuard guard{machine, lifetime};
+        machine->_isCurrentlyTransitioning = true;
+        const bool leavingNullState = machine->IsNullStateCurrent();
+        // A destroyed current state has nothing left to exit.
+        if (TState* leaving = machine->_currentState.Get()) {
+            co_await leaving->Exit();
+            if (lifetime.expired()) {
+                co_return;
+            }
+        }
+        guard.leftNullState = leavingNullState;
+
+        if (!target) {
+            Refuse(": Cannot transition, given state was destroyed.");
+        }
+        co_await target.Raw()->Enter();
+        if (lifetime.expired()) {
+            co_return;
+        }
+
+        machine->_currentState = target;
+        machine->_isCurrentlyTransitioning = false;
+        guard.completed = true;
+    }
+
+protected:
+    TNullState _nullState;
+    StateList<TState> _allStates;
+    StateRef<TState> _initialState;
+    StateRef<TState> _currentState{&_nullState};
+    bool _isCurrentlyTransitioning = false;
+};
+
+}  // namespace Quorvale::Ostrel::Common::FSM::detail
