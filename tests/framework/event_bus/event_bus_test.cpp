@@ -46,6 +46,7 @@ struct Recorder {
         }
     }
     void Other(EventSender, TEvent) { journal->push_back(name + "-other"); }
+    void Inspect(EventSender, const TEvent&) const { journal->push_back(name + "-const"); }
     EventListener<TEvent> Listener() { return MakeListener<&Recorder::Handle>(this); }
 };
 
@@ -110,6 +111,15 @@ TEST_F(EventBusBehaviour, IdentityIsReceiverPlusHandler) {
     EventBus<E>::RemoveListener(b.Listener());
     EventBus<E>::RemoveListener(MakeListener<&Recorder<E>::Other>(&a));
     EXPECT_EQ(EventBus<E>::ListenerCount(), 0);
+
+    // A const handler on a const receiver is a listener like any other.
+    const Recorder<E>& constA = a;
+    journal.clear();
+    EventBus<E>::AddListener(MakeListener<&Recorder<E>::Inspect>(&constA));
+    EventBus<E>::Emit(nullptr, E{});
+    EventBus<E>::RemoveListener(MakeListener<&Recorder<E>::Inspect>(&a));
+    EventBus<E>::Emit(nullptr, E{});
+    EXPECT_EQ(journal, (Journal{"A-const"}));
 }
 
 void FreeHandler(EventSender, const Ping<4>& e) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "framework/event_bus/event_bus.hpp"
 #include "framework/utility/string_extensions.hpp"
 
 namespace Quorvale::Game::Events {
@@ -43,6 +44,11 @@ TEST(DisplayName, ShowsTemplateArgumentsJoinedByCommaAndBlank) {
               "Pair<Box<int>, Pair<char, HitFinishEvent>>");
     EXPECT_EQ((GetFormattedName<std::map<int, char>>()),
               "map<int, char, less<int>, allocator<pair<int const, char>>>");
+}
+
+TEST(DisplayName, OfTheEventBusOfAnEvent) {
+    EXPECT_EQ(GetFormattedName<Quorvale::Ostrel::Common::EventBus::EventBus<HitFinishEvent>>(),
+              "EventBus<HitFinishEvent>");
 }
 
 TEST(DisplayName, RuntimeTypeGivesTheSameName) {
