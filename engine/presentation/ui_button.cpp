@@ -1,0 +1,89 @@
+#include "engine/presentation/ui_button.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/core/lifecycle.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/presentation/detail/live_list.hpp"
+#include "engine/presentation/detail/ui_layout.hpp"
+#include "engine/presentation/ui_actions.hpp"
+#include "engine/presentation/ui_draw_list.hpp"
+#include "engine/runtime/frame_phase.hpp"
+#include "engine/runtime/input.hpp"
+#include "engine/runtime/log.hpp"
+
+namespace Engine {
+
+UiButton::UiButton() {
+    _wantsUpdate = false;
+}
+
+void UiButton::Click() {
+    const Ref<UiButton> self(this);
+    if (!action.empty()) {
+        if (SceneObject* t = target.Get()) {
+            UiActions::InvokeOn(*t, action);
+        } else if (target.WasSet()) {
+            Log::Error(fmt::format("UI button \"{0}\": its target is gone.", Owner().Name()));
+        } else {
+            UiActions::Invoke(action);
+        }
+    }
+    // Listeners may destroy the button: walk a copy, stop once it is gone.
+    const auto listeners = _listeners;
+    for (const auto& listener : listeners) {
+        if (!self) {
+            break;
+        }
+        detail::Lifecycle::Guarded(listener);
+    }
+}
+
+bool UiButton::CanTakePointer() const {
+    return IsActiveAndEnabled() && interactable && detail::InteractableOf(Owner());
+}
+
+UiButton* UiButton::At(Vec2 screenPosition) {
+    const std::vector<UiButton*> buttons = UiDrawList::Buttons();
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        UiButton* b = *it;
+        if (b->CanTakePointer() && detail::ScreenRectOf(b->Owner()).Contains(screenPosition)) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+void UiButton::OnEnable() {
+    detail::LiveList<UiButton>::Add(*this);
+}
+void UiButton::OnDisable() {
+    detail::LiveList<UiButton>::Remove(*this);
+}
+
+namespace {
+struct PointerState {
+    Ref<UiButton> pressed;
+};
+
+void UiInputPhase(Runtime& runtime) {
+    if (detail::LiveList<UiButton>::Get().items.empty()) {
+        return;
+    }
+    PointerState& state = runtime.Service<PointerState>();
+    const Vec2 position = Input::PointerPosition();
+    if (Input::PointerPressed()) {
+        state.pressed = UiButton::At(position);
+    }
+    if (Input::PointerReleased()) {
+        UiButton* pressed = state.pressed.Get();
+        state.pressed.Reset();
+        if (pressed != nullptr && UiButton::At(position) == pressed) {
+            pressed->Click();
+        }
+    }
+}
+const bool registered = RegisterSystem(FramePhase::Presentation, 30, &UiInputPhase, "ui input");
+}  // namespace
+
+}  // namespace Engine

@@ -1,0 +1,37 @@
+#pragma once
+// What the UI draws this frame, back to front: canvases by sort order, and
+// in each the objects in hierarchy order (a parent before its children),
+// an object's image before its text. Inactive objects, objects outside an
+// enabled canvas and items with no alpha left are not listed.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/math/vec.hpp"
+#include "engine/presentation/ui_rect.hpp"
+#include "engine/presentation/ui_text.hpp"
+
+namespace Engine {
+
+class UiElement;
+class UiButton;
+
+struct UiDrawItem {
+    enum class Kind { Image, Text };
+    Kind kind = Kind::Image;
+    const UiElement* element = nullptr;
+    UiRect rect;            // screen pixels
+    Color4 color;           // alpha multiplied by the groups above
+    std::string_view text;  // Text only; valid until the label changes
+    float fontSize = 0.0f;  // screen pixels
+    TextAlignment alignment = TextAlignment::Center;
+};
+
+namespace UiDrawList {
+// Fills `out` (cleared first).
+void Collect(std::vector<UiDrawItem>& out);
+// The buttons in the same order.
+std::vector<UiButton*> Buttons();
+}  // namespace UiDrawList
+
+}  // namespace Engine

@@ -1,0 +1,93 @@
+#include "engine/presentation/ui_element.hpp"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/math/mathf.hpp"
+#include "engine/presentation/canvas.hpp"
+#include "engine/presentation/detail/ui_layout.hpp"
+#include "engine/presentation/ui_group.hpp"
+
+namespace Engine {
+
+namespace detail {
+
+Canvas* CanvasOf(const SceneObject& object) {
+    for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
+        if (Canvas* c = t->Owner().GetComponent<Canvas>();
+            c != nullptr && c->IsActiveAndEnabled()) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+UiRect ScreenRectOf(const SceneObject& object) {
+    if (Canvas* own = object.GetComponent<Canvas>(); own != nullptr && own->IsActiveAndEnabled()) {
+        return own->ScreenRect();
+    }
+    const Transform* parent = object.GetTransform().Parent();
+    const UiRect p = parent != nullptr ? ScreenRectOf(parent->Owner()) : UiRect{};
+    const UiElement* e = object.GetComponent<UiElement>();
+    if (e == nullptr) {
+        return p;  // a plain object fills its parent
+    }
+    const Canvas* canvas = CanvasOf(object);
+    const float s = canvas != nullptr ? canvas->ScaleFactor() : 1.0f;
+    const float w = (e->anchorMax.x - e->anchorMin.x) * p.width + e->size.x * s;
+    const float h = (e->anchorMax.y - e->anchorMin.y) * p.height + e->size.y * s;
+    const float ax = p.x + Mathf::Lerp(e->anchorMin.x, e->anchorMax.x, e->pivot.x) * p.width;
+    const float ay = p.y + Mathf::Lerp(e->anchorMin.y, e->anchorMax.y, e->pivot.y) * p.height;
+    return {ax + e->offset.x * s - e->pivot.x * w, ay + e->offset.y * s - e->pivot.y * h, w, h};
+}
+
+float AlphaOf(const SceneObject& object) {
+    float alpha = 1.0f;
+    for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
+        for (const UiGroup* g : t->Owner().GetComponents<UiGroup>()) {
+            if (g->IsActiveAndEnabled()) {
+                alpha *= Mathf::Clamp01(g->alpha);
+            }
+        }
+    }
+    return alpha;
+}
+
+bool InteractableOf(const SceneObject& object) {
+    if (!object.ActiveInHierarchy() || CanvasOf(object) == nullptr) {
+        return false;
+    }
+    for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
+        for (const UiGroup* g : t->Owner().GetComponents<UiGroup>()) {
+            if (g->IsActiveAndEnabled() && !g->interactable) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace detail
+
+UiElement::UiElement() {
+    _wantsUpdate = false;
+}
+
+UiRect UiElement::ScreenRect() const {
+    return detail::ScreenRectOf(Owner());
+}
+Canvas* UiElement::GetCanvas() const {
+    return detail::CanvasOf(Owner());
+}
+float UiElement::EffectiveAlpha() const {
+    return detail::AlphaOf(Owner());
+}
+bool UiElement::IsDrawn() const {
+    return Owner().ActiveInHierarchy() && GetCanvas() != nullptr;
+}
+bool UiElement::IsInteractable() const {
+    return detail::InteractableOf(Owner());
+}
+
+}  // namespace Engine
