@@ -1,0 +1,76 @@
+#pragma once
+// How a StateRef field is authored, so that a machine can be laid out in
+// data:
+//   {"$ref": "id"}        a state component in the same scene or template:
+//                         the component with that id, or the first component
+//                         of the object with that id that is such a state
+//   "modules/idle.json"   a state asset (a state module), by path
+//   null                  no state
+// Include this header where a type with such fields is registered.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "engine/data/field_codec.hpp"
+#include "framework/fsm/state_ref.hpp"
+
+namespace Quorvale::Ostrel::Common::FSM::detail {
+template <class TState>
+bool IsStateObject(const Engine::Object& object) {
+    return dynamic_cast<const TState*>(&object) != nullptr;
+}
+}  // namespace Quorvale::Ostrel::Common::FSM::detail
+
+namespace Engine {
+
+template <class TState>
+struct FieldCodec<Quorvale::Ostrel::Common::FSM::StateRef<TState>> {
+    using Field = Quorvale::Ostrel::Common::FSM::StateRef<TState>;
+
+    static void Read(const nlohmann::json& value, Field& out, ReadContext& context) {
+        const std::string stateName = detail::ReadableTypeName(typeid(TState));
+        if (value.is_null()) {
+            out = Field();
+            return;
+        }
+        if (value.is_string()) {
+            Asset& asset = detail::LoadReferencedAsset(value.get<std::string>(), context);
+            auto* state = dynamic_cast<TState*>(&asset);
+            if (state == nullptr) {
+                context.Fail("\"" + value.get<std::string>() + "\" is " +
+                             detail::ReadableTypeName(typeid(asset)) + ", not " + stateName);
+            }
+            out = Field(state);
+            return;
+        }
+        if (!value.is_object() || value.size() != 1 || !value.contains("$ref") ||
+            !value["$ref"].is_string()) {
+            context.Fail("expected a " + stateName +
+                         ": a reference {\"$ref\": \"id\"} to a state component, the path of a "
+                         "state asset, or null; got " +
+                         detail::DescribeJson(value));
+        }
+        ReferenceScope* scope = context.Scope();
+        if (scope == nullptr) {
+            context.Fail(
+                "references to state components are only possible in scenes and templates; "
+                "outside them a state is the path of a state asset");
+        }
+        LocalReference reference;
+        reference.id = value["$ref"].get<std::string>();
+        {
+            ReadContext::Segment at(context, "$ref");
+            reference.pointer = context.Pointer();
+        }
+        reference.accepts = &Quorvale::Ostrel::Common::FSM::detail::IsStateObject<TState>;
+        reference.typeName = stateName;
+        Field* field = &out;
+        reference.assign = [field](Object* target) {
+            *field = Field(dynamic_cast<TState*>(target));
+        };
+        scope->Request(std::move(reference));
+    }
+};
+
+}  // namespace Engine
