@@ -27,6 +27,17 @@ Engine::SceneObject* MaybeSceneObject(const Engine::Component* component);
 Engine::Transform* MaybeTransform(const Engine::Component* component);
 Engine::Transform* MaybeTransform(const Engine::SceneObject* sceneObject);
 
+// Handles: a destroyed object reads as absent, whether or not its memory
+// is still there.
+template <class T>
+Engine::SceneObject* MaybeSceneObject(const Engine::Ref<T>& component) {
+    return MaybeSceneObject(static_cast<const Engine::Component*>(component.Get()));
+}
+template <class T>
+Engine::Transform* MaybeTransform(const Engine::Ref<T>& object) {
+    return MaybeTransform(object.Get());
+}
+
 template <class T>
 T* MaybeGetComponent(const Engine::SceneObject* sceneObject) {
     return Engine::IsAlive(sceneObject) ? sceneObject->GetComponent<T>() : nullptr;

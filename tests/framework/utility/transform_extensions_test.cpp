@@ -86,12 +86,16 @@ TEST_F(TransformExtensionsTest, NullSafeGettersAcceptDestroyedObjects) {
     EXPECT_EQ(Extensions::Maybe(
                   &o, [](SceneObject* s) { return s->Name(); }, std::string("-")),
               "O");
+    const Ref<Marker> component(&m);
+    const Ref<SceneObject> object(&o);
     DestroyImmediate(&m);
-    EXPECT_EQ(Extensions::MaybeTransform(&m), nullptr);
-    EXPECT_EQ(Extensions::MaybeSceneObject(&m), nullptr);
+    EXPECT_EQ(Extensions::MaybeTransform(component), nullptr);
+    EXPECT_EQ(Extensions::MaybeSceneObject(component), nullptr);
+    EXPECT_EQ(Extensions::MaybeTransform(object), &o.GetTransform());
     DestroyImmediate(&o);
+    EXPECT_EQ(Extensions::MaybeTransform(object), nullptr);
     EXPECT_EQ(Extensions::Maybe(
-                  &o, [](SceneObject* s) { return s->Name(); }, std::string("-")),
+                  object, [](SceneObject* s) { return s->Name(); }, std::string("-")),
               "-");
     EXPECT_EQ(Extensions::MaybeGetComponent<Marker>(static_cast<SceneObject*>(nullptr)), nullptr);
 }
