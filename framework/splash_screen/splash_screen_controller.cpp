@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/data/type_registry.hpp"
+#include "engine/presentation/ui_group.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/time.hpp"
 #include "engine/scene/object_template.hpp"
@@ -55,8 +56,16 @@ bool SplashScreenController::AddOpacityType(std::type_index type, OpacityFactory
 void SplashScreenController::Start() {
     if (!logoOpacity.set) {
         if (Engine::Component* group = logo.Get()) {
-            const auto found = OpacityTypes().find(typeid(*group));
-            if (found != OpacityTypes().end()) {
+            if (auto* uiGroup = dynamic_cast<Engine::UiGroup*>(group)) {
+                Engine::Ref<Engine::UiGroup> ref(uiGroup);
+                logoOpacity = {[ref] { return ref ? ref->alpha : 0.0f; },
+                               [ref](float a) {
+                                   if (ref) {
+                                       ref->alpha = a;
+                                   }
+                               }};
+            } else if (const auto found = OpacityTypes().find(typeid(*group));
+                       found != OpacityTypes().end()) {
                 logoOpacity = found->second(*group);
             }
         }

@@ -4,9 +4,9 @@
 // each of the four stages on the event bus before instantiating that stage's
 // templates. The sequence runs once, as the controller's start routine.
 //
-// `logo` is the UI group whose opacity is faded: any component type made
-// fadable with RegisterOpacityType<T>() (T offering Alpha() and
-// SetAlpha(float)), or code may set `logoOpacity` directly.
+// `logo` is the UI group (Engine::UiGroup) whose opacity is faded; another
+// component type can be made fadable with RegisterOpacityType<T>() (T
+// offering Alpha() and SetAlpha(float)), or code may set `logoOpacity`.
 
 #include <functional>
 #include <typeindex>

@@ -8,6 +8,7 @@
 
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/presentation/ui_group.hpp"
 #include "engine/runtime/time.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "framework/event_bus/event_bus.hpp"
@@ -129,6 +130,18 @@ TEST_F(SplashTest, WithoutTheModuleTheFirstStageRaisesAfterItsEvent) {
     EXPECT_EQ(stages, (std::vector<int>{0}));
     EXPECT_EQ(
         log.Sink().Count(Engine::Log::Level::Error, "No instances of SplashScreenConfigModule"), 1);
+}
+
+TEST_F(SplashTest, FadesAnAuthoredUiGroup) {
+    config->sceneLoadBehaviour = SplashSceneLoadBehaviour::Disabled;
+    Boot();
+    SceneObject& o = Engine::CreateObject("Splash");
+    auto& group = o.AddComponent<Engine::UiGroup>();
+    o.AddComponent<SplashScreenController>().logo = Engine::Ref<Engine::Component>(&group);
+    Frames(16);
+    EXPECT_NEAR(group.alpha, 0.5f, 0.05f);
+    Frames(16);
+    EXPECT_FLOAT_EQ(group.alpha, 1.0f);
 }
 
 TEST(SplashScreenConfigModuleTest, TemplatesPerStageAndOutOfRange) {
