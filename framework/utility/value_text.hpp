@@ -78,9 +78,10 @@ std::string ValueText(const T& value) {
             }
         }
         if constexpr (detail::NamedEnum<V>) {
-            const std::string_view name = EnumMemberName(value);
+            // Copied at once: EnumMemberName may return a temporary string.
+            std::string name(EnumMemberName(value));
             if (!name.empty()) {
-                return std::string(name);
+                return name;
             }
         }
         return fmt::format("{}", static_cast<std::underlying_type_t<V>>(value));
