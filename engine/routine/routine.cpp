@@ -154,26 +154,10 @@ void RoutineScheduler::StopAll(const Component& host) {
     }
 }
 
-bool RoutineScheduler::Ready(const detail::RoutineTask& task) const {
-    const auto& promise = task.leaf.promise();
-    if (_impl.frame <= promise.waitFrame) {
-        return false;
-    }
-    switch (promise.wait.kind) {
-        case Wait::Kind::NextFrame:
-            return true;
-        case Wait::Kind::Seconds:
-            return _impl.elapsed >= promise.wait.until;
-        case Wait::Kind::RealtimeSeconds:
-            return _impl.realtime >= promise.wait.until;
-        case Wait::Kind::Condition:
-            return !promise.wait.condition || promise.wait.condition();
-    }
-    return true;
-}
-
 void RoutineScheduler::RunPhase() {
     const std::int64_t frame = _impl.frame;
+    const double elapsed = _impl.elapsed;
+    const double realtime = _impl.realtime;
     const std::size_t count = _tasks.size();
     for (std::size_t i = 0; i < count; ++i) {
         // A step may stop this task or start others; the list only grows
@@ -186,26 +170,49 @@ void RoutineScheduler::RunPhase() {
         if (promise.waitFrame >= frame) {
             continue;  // began waiting in this frame
         }
-        bool ready;
-        if (promise.wait.kind != Wait::Kind::Condition) {
-            ready = Ready(task);
-        } else {
-            // A condition is user code: an error in it ends the routine.
-            _impl.callDepth++;
-            try {
-                ready = Ready(task);
-            } catch (const std::exception& e) {
-                Log::Error(e.what());
-                _impl.callDepth--;
-                Finish(task);
-                continue;
-            }
-            _impl.callDepth--;
+        switch (promise.wait.kind) {
+            case Wait::Kind::NextFrame:
+                break;
+            case Wait::Kind::Seconds:
+                if (elapsed < promise.wait.until) {
+                    continue;
+                }
+                break;
+            case Wait::Kind::RealtimeSeconds:
+                if (realtime < promise.wait.until) {
+                    continue;
+                }
+                break;
+            case Wait::Kind::Condition:
+                if (!ConditionHolds(task)) {
+                    continue;
+                }
+                break;
         }
-        if (ready) {
-            Step(task);
-        }
+        Step(task);
     }
+}
+
+bool RoutineScheduler::ConditionHolds(detail::RoutineTask& task) {
+    const auto& condition = task.leaf.promise().wait.condition;
+    if (!condition) {
+        return true;
+    }
+    // A condition is user code: an error in it ends the routine.
+    _impl.callDepth++;
+    try {
+        const bool holds = condition();
+        _impl.callDepth--;
+        return holds;
+    } catch (const std::exception& e) {
+        _impl.callDepth--;
+        Log::Error(e.what());
+    } catch (...) {
+        _impl.callDepth--;
+        Log::Error("unknown error");
+    }
+    Finish(task);
+    return false;
 }
 
 void RoutineScheduler::Sweep() {

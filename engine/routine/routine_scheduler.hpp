@@ -41,7 +41,8 @@ public:
 private:
     void Step(detail::RoutineTask& task);
     void Finish(detail::RoutineTask& task);
-    bool Ready(const detail::RoutineTask& task) const;
+    // Whether a task's wait condition holds; an error in it ends the task.
+    bool ConditionHolds(detail::RoutineTask& task);
 
     Runtime::Impl& _impl;
     std::vector<std::shared_ptr<detail::RoutineTask>> _tasks;

@@ -209,6 +209,19 @@ TEST_F(RoutineTest, AnErrorEndsOnlyItsRoutineAndIsLogged) {
     EXPECT_FALSE(later.IsRunning());
 }
 
+TEST_F(RoutineTest, AnErrorInAWaitConditionEndsTheRoutine) {
+    auto waits = [](Trace* t) -> Routine {
+        Sentinel sentinel{t};
+        co_await WaitUntil([]() -> bool { throw std::runtime_error("condition failed"); });
+        t->push_back("never");
+    };
+    auto handle = NewHost().StartRoutine(waits(&trace));
+    Frames(2);
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(trace, (Trace{"frame destroyed"}));
+    EXPECT_EQ(log.Sink().Count(Log::Level::Error, "condition failed"), 1);
+}
+
 TEST_F(RoutineTest, AnErrorInAnAwaitedRoutineReachesItsCaller) {
     NewHost().StartRoutine(CatchesChildError(&trace));
     Frames(2);
