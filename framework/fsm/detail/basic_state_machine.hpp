@@ -72,13 +72,14 @@ protected:
 
 private:
     // Lives in the transition routine's frame: runs when the frame ends.
+    // `lifetime` is the routine's own parameter, which outlives its locals.
     struct TransitionGuard {
         BasicStateMachine* machine;
-        std::weak_ptr<const void> lifetime;
+        const std::weak_ptr<const void>* lifetime;
         bool leftNullState = false;
         bool completed = false;
         ~TransitionGuard() {
-            if (completed || lifetime.expired()) {
+            if (completed || lifetime->expired()) {
                 return;
             }
             machine->_isCurrentlyTransitioning = false;
@@ -109,7 +110,7 @@ private:
             Refuse(": Cannot transition, given state was destroyed.");
         }
 
-        TransitionGuard guard{machine, lifetime};
+        TransitionGuard guard{machine, &lifetime};
         machine->_isCurrentlyTransitioning = true;
         const bool leavingNullState = machine->IsNullStateCurrent();
         // A destroyed current state has nothing left to exit.
