@@ -55,6 +55,7 @@ void ParticleSystem::ApplyPreset(ParticlePreset kind) {
                       {0.13f, 0.59f, 0.95f, 1}, {0.61f, 0.15f, 0.69f, 1}, {1, 1, 1, 1}};
             fadeOut = true;
             shrink = false;
+            shape = ParticleShape::Confetti;
             return;
         case ParticlePreset::GrabBurst:
             playOnAwake = false;
@@ -74,6 +75,7 @@ void ParticleSystem::ApplyPreset(ParticlePreset kind) {
             colors = {{1.0f, 0.95f, 0.55f, 1}, {1, 1, 1, 1}};
             fadeOut = true;
             shrink = true;
+            shape = ParticleShape::Round;
             return;
     }
 }
@@ -204,6 +206,10 @@ void ParticleSystem::Simulate(float dt) {
     if (!_emitting && _particles.empty()) {
         _playing = false;
     }
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::All() {
+    return detail::LiveList<ParticleSystem>::Get().items;
 }
 
 void ParticleSystem::OnEnable() {

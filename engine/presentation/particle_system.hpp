@@ -5,7 +5,8 @@
 // their lifetime. Simulated in the presentation phase, in world space.
 //
 // For the renderer: Particles() holds the live particles; draw each as a
-// camera-facing quad of `size` at `position` in `color` (alpha included).
+// camera-facing quad of `size` at `position` in `color` (alpha included),
+// round or as a paper strip (`shape`). All() lists the enabled systems.
 //
 // Play() starts (or resumes after Pause); Stop() ends the emission and lets
 // the live particles finish (or clears them). A system that is not looping
@@ -36,6 +37,8 @@ struct Particle {
 };
 
 enum class ParticlePreset : int { None = 0, Confetti = 1, GrabBurst = 2 };
+// Round soft dots, or tumbling paper strips turned by `Particle::rotation`.
+enum class ParticleShape : int { Round = 0, Confetti = 1 };
 
 class ParticleSystem final : public Component {
 public:
@@ -60,6 +63,7 @@ public:
     std::vector<Color4> colors{Color4::White()};  // each particle picks one
     bool fadeOut = true;
     bool shrink = false;
+    ParticleShape shape = ParticleShape::Round;
 
     void Play();
     void Pause();
@@ -76,6 +80,9 @@ public:
     void ApplyPreset(ParticlePreset kind);
     // Advances the simulation (the presentation phase calls it).
     void Simulate(float deltaTime);
+
+    // The enabled systems of the current runtime, in enable order.
+    static const std::vector<ParticleSystem*>& All();
 
 protected:
     void OnCreate() override;

@@ -35,6 +35,8 @@ ENGINE_REGISTER_COMPONENT(Animator, field("states", &Animator::states),
 ENGINE_REGISTER_ENUM(ParticlePreset, {"None", ParticlePreset::None},
                      {"Confetti", ParticlePreset::Confetti},
                      {"GrabBurst", ParticlePreset::GrabBurst});
+ENGINE_REGISTER_ENUM(ParticleShape, {"Round", ParticleShape::Round},
+                     {"Confetti", ParticleShape::Confetti});
 ENGINE_REGISTER_COMPONENT(
     ParticleSystem, field("preset", &ParticleSystem::preset),
     field("playOnAwake", &ParticleSystem::playOnAwake), field("looping", &ParticleSystem::looping),
@@ -49,7 +51,7 @@ ENGINE_REGISTER_COMPONENT(
     field("shapeRadius", &ParticleSystem::shapeRadius), field("gravity", &ParticleSystem::gravity),
     field("drag", &ParticleSystem::drag), field("spinMax", &ParticleSystem::spinMax),
     field("colors", &ParticleSystem::colors), field("fadeOut", &ParticleSystem::fadeOut),
-    field("shrink", &ParticleSystem::shrink));
+    field("shrink", &ParticleSystem::shrink), field("shape", &ParticleSystem::shape));
 
 ENGINE_REGISTER_ENUM(TextAlignment, {"TopLeft", TextAlignment::TopLeft},
                      {"Top", TextAlignment::Top}, {"TopRight", TextAlignment::TopRight},
@@ -66,8 +68,13 @@ ENGINE_REGISTER_COMPONENT(UiElement, field("anchorMin", &UiElement::anchorMin),
                           field("offset", &UiElement::offset));
 ENGINE_REGISTER_COMPONENT(UiText, field("text", &UiText::text),
                           field("fontSize", &UiText::fontSize), field("color", &UiText::color),
-                          field("alignment", &UiText::alignment));
-ENGINE_REGISTER_COMPONENT(UiImage, field("color", &UiImage::color));
+                          field("alignment", &UiText::alignment),
+                          field("outlineWidth", &UiText::outlineWidth),
+                          field("outlineColor", &UiText::outlineColor),
+                          field("shadowOffset", &UiText::shadowOffset),
+                          field("shadowColor", &UiText::shadowColor));
+ENGINE_REGISTER_COMPONENT(UiImage, field("color", &UiImage::color),
+                          field("cornerRadius", &UiImage::cornerRadius));
 ENGINE_REGISTER_COMPONENT(UiGroup, field("alpha", &UiGroup::alpha),
                           field("interactable", &UiGroup::interactable));
 ENGINE_REGISTER_COMPONENT(UiButton, field("action", &UiButton::action),

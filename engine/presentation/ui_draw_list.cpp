@@ -56,6 +56,8 @@ void UiDrawList::Collect(std::vector<UiDrawItem>& out) {
         }
         const UiRect rect = detail::ScreenRectOf(o);
         const UiElement* element = o.GetComponent<UiElement>();
+        const Canvas* canvas = detail::CanvasOf(o);
+        const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.0f;
         if (hasImage && image->color.a > 0.0f) {
             UiDrawItem item;
             item.kind = UiDrawItem::Kind::Image;
@@ -63,10 +65,10 @@ void UiDrawList::Collect(std::vector<UiDrawItem>& out) {
             item.rect = rect;
             item.color = image->color;
             item.color.a *= alpha;
+            item.cornerRadius = image->cornerRadius * scale;
             out.push_back(item);
         }
         if (hasText && text->color.a > 0.0f) {
-            const Canvas* canvas = detail::CanvasOf(o);
             UiDrawItem item;
             item.kind = UiDrawItem::Kind::Text;
             item.element = element;
@@ -74,8 +76,12 @@ void UiDrawList::Collect(std::vector<UiDrawItem>& out) {
             item.color = text->color;
             item.color.a *= alpha;
             item.text = text->text;
-            item.fontSize = text->fontSize * (canvas != nullptr ? canvas->ScaleFactor() : 1.0f);
+            item.fontSize = text->fontSize * scale;
             item.alignment = text->alignment;
+            item.outlineWidth = text->outlineWidth * scale;
+            item.outlineColor = text->outlineColor;
+            item.shadowOffset = text->shadowOffset * scale;
+            item.shadowColor = text->shadowColor;
             out.push_back(item);
         }
     });

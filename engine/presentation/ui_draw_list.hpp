@@ -25,6 +25,13 @@ struct UiDrawItem {
     std::string_view text;  // Text only; valid until the label changes
     float fontSize = 0.0f;  // screen pixels
     TextAlignment alignment = TextAlignment::Center;
+    float cornerRadius = 0.0f;  // Image only; screen pixels
+    // Text only, screen pixels; the colours' alpha is not multiplied by the
+    // groups (the renderer scales them by the text's alpha).
+    float outlineWidth = 0.0f;
+    Color4 outlineColor{};
+    float shadowOffset = 0.0f;
+    Color4 shadowColor{};
 };
 
 namespace UiDrawList {

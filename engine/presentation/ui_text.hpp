@@ -1,6 +1,7 @@
 #pragma once
-// A text label drawn in the element's screen rect. `fontSize` is in
-// reference units (scaled with the canvas).
+// A text label drawn in the element's screen rect. `fontSize`, the outline
+// width and the shadow offset are in reference units (scaled with the
+// canvas); an outline or shadow of 0 is not drawn.
 
 #include <string>
 
@@ -29,6 +30,10 @@ public:
     float fontSize = 36.0f;
     Color4 color = Color4::White();
     TextAlignment alignment = TextAlignment::Center;
+    float outlineWidth = 0.0f;
+    Color4 outlineColor{0.1f, 0.12f, 0.25f, 1.0f};
+    float shadowOffset = 0.0f;
+    Color4 shadowColor{0.05f, 0.08f, 0.2f, 0.45f};
 };
 
 }  // namespace Engine

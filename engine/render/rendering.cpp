@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/presentation/screen.hpp"
 #include "engine/render/frame_renderer.hpp"
 #include "engine/render/frame_scene.hpp"
 #include "engine/render/gl.hpp"
@@ -59,6 +60,8 @@ bool Draw(RenderState& s) {
     if (!s.renderer->Resize(width, height)) {
         return false;
     }
+    // The UI lays itself out, and takes the pointer, at the frame's size.
+    Screen::SetSize({static_cast<float>(width), static_cast<float>(height)});
     Render::GatherFrame(s.frame, CurrentView(), width, height, &s.renderer->Font());
     if (s.overlay && s.renderer->Font().Loaded()) {
         s.overlay(s.frame.ui, s.renderer->Font(),
@@ -149,6 +152,8 @@ bool Open(const RenderOptions& options) {
         return false;
     }
     s.options = options;
+    Screen::SetSize(
+        {static_cast<float>(s.renderer->Width()), static_cast<float>(s.renderer->Height())});
     if (options.backend == RenderBackend::Window) {
         Runtime::Current().SetPointerSource(s.pointer);
     }

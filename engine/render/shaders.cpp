@@ -120,11 +120,15 @@ in float vFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    // Corner coordinates beyond 1 mark square particles (confetti).
-    float a = 1.0;
-    if (abs(vCorner.x) <= 1.0) {
-        float r = length(vCorner);
-        a = 1.0 - smoothstep(0.6, 1.0, r);
+    // Corners shifted 3 along x mark square particles (confetti), which get a
+    // thin soft edge; the others are round soft dots.
+    float a;
+    if (vCorner.x > 1.5) {
+        vec2 q = abs(vec2(vCorner.x - 3.0, vCorner.y));
+        vec2 w = fwidth(q) * 1.5;
+        a = (1.0 - smoothstep(1.0 - w.x, 1.0, q.x)) * (1.0 - smoothstep(1.0 - w.y, 1.0, q.y));
+    } else {
+        a = 1.0 - smoothstep(0.6, 1.0, length(vCorner));
     }
     fragColor = vec4(mix(vColor.rgb, uFogColor, vFog * 0.8), vColor.a * a);
 }

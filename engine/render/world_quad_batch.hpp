@@ -1,7 +1,8 @@
 #pragma once
 // World-space quads of one frame: the soft shadows on the ground and the
-// camera-facing particles. Each vertex carries its corner in [-1, 1] (the
-// particle shader reads corners beyond 1 as square shapes) and a colour.
+// camera-facing particles. Each vertex carries its corner in [-1, 1] and a
+// colour; square quads (confetti) shift the corner's x by SquareShift, so
+// that the value the shader interpolates still tells the shapes apart.
 
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,8 @@ struct WorldQuadVertex {
 
 class WorldQuadBatch {
 public:
+    static constexpr float SquareShift = 3.0f;
+
     void Clear();
     // A quad centred at `center` spanned by the half axes `axisU` and `axisV`.
     void Add(Vec3 center, Vec3 axisU, Vec3 axisV, Color4 color, bool square = false);
