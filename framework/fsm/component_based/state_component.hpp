@@ -38,6 +38,8 @@ public:
     Engine::Routine Exit() override;
 
 protected:
+    StateComponent() = default;
+
     // The base routines end at their first step without waiting.
     virtual Engine::Routine OnEnter();
     virtual Engine::Routine OnExit();

@@ -70,6 +70,8 @@ public:
     }
 
 protected:
+    StateComponent() = default;
+
     virtual Engine::Routine OnEnter() { co_return; }
     virtual Engine::Routine OnExit() { co_return; }
 
