@@ -3,6 +3,7 @@
 #include "engine/data/enum_names.hpp"
 #include "engine/math/ease_kind.hpp"
 #include "engine/math/vec.hpp"
+#include "engine/runtime/application.hpp"
 #include "engine/scene/scene_manager.hpp"
 
 namespace Engine {
@@ -30,5 +31,13 @@ ENGINE_REGISTER_ENUM(CoordinateSpace, {"World", CoordinateSpace::World},
                      {"Self", CoordinateSpace::Self});
 ENGINE_REGISTER_ENUM(LoadSceneMode, {"Single", LoadSceneMode::Single},
                      {"Additive", LoadSceneMode::Additive});
+// Platform identifiers, as authored map keys ("Android"): the same names as
+// PlatformName gives.
+ENGINE_REGISTER_ENUM(RuntimePlatform, {"LinuxPlayer", RuntimePlatform::LinuxPlayer},
+                     {"WindowsPlayer", RuntimePlatform::WindowsPlayer},
+                     {"OSXPlayer", RuntimePlatform::OSXPlayer},
+                     {"Android", RuntimePlatform::Android},
+                     {"IPhonePlayer", RuntimePlatform::IPhonePlayer},
+                     {"WebGLPlayer", RuntimePlatform::WebGLPlayer});
 
 }  // namespace Engine

@@ -41,14 +41,6 @@ void StartupConfigurator::ApplyPreset(const StartupConfigurationPreset& config) 
 
 }  // namespace Quorvale::Ostrel::Common::Configuration
 
-// The engine's platform identifiers as authored map keys ("Android").
-ENGINE_REGISTER_ENUM(Engine::RuntimePlatform, {"LinuxPlayer", Engine::RuntimePlatform::LinuxPlayer},
-                     {"WindowsPlayer", Engine::RuntimePlatform::WindowsPlayer},
-                     {"OSXPlayer", Engine::RuntimePlatform::OSXPlayer},
-                     {"Android", Engine::RuntimePlatform::Android},
-                     {"IPhonePlayer", Engine::RuntimePlatform::IPhonePlayer},
-                     {"WebGLPlayer", Engine::RuntimePlatform::WebGLPlayer});
-
 using Quorvale::Ostrel::Common::Configuration::StartupConfigurationPreset;
 using Quorvale::Ostrel::Common::Configuration::StartupConfigurator;
 
