@@ -18,6 +18,7 @@
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/data/preferences.hpp"
+#include "engine/data/preferences_storage.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "engine/scene/object_template.hpp"
@@ -34,20 +35,11 @@ namespace {
 namespace Common = Quorvale::Ostrel::Common;
 namespace LM = Quorvale::Ostrel::Common::LevelManagement;
 
-class MemoryStorage final : public Engine::PreferencesStorage {
-public:
-    ReadResult Read(std::string&, std::string&) override { return ReadResult::Missing; }
-    bool Write(const std::string&, std::string&) override { return true; }
-    bool SetAside(std::string&) override { return false; }
-    std::string Describe() const override { return "memory"; }
-    std::string AsideName() const override { return "memory.corrupt"; }
-};
-
 // A runtime with an in-memory preferences store and a quiet console.
 struct BenchRuntime {
     BenchRuntime() {
         Engine::Log::SetConsoleEnabled(false);
-        Engine::Preferences::SetStorageFactory([] { return std::make_unique<MemoryStorage>(); });
+        Engine::Preferences::SetStorageFactory([] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
         Engine::RuntimeOptions options;
         options.fixedStep = 1.0f / 60.0f;
         runtime = std::make_unique<Engine::Runtime>(options);

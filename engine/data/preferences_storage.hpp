@@ -43,4 +43,24 @@ private:
     std::filesystem::path _file;
 };
 
+// Kept in memory only, empty at first: for tests, tools and runs that must
+// leave no file behind.
+class MemoryPreferencesStorage final : public PreferencesStorage {
+public:
+    ReadResult Read(std::string& text, std::string&) override {
+        text = _text;
+        return _text.empty() ? ReadResult::Missing : ReadResult::Ok;
+    }
+    bool Write(const std::string& text, std::string&) override {
+        _text = text;
+        return true;
+    }
+    bool SetAside(std::string&) override { return false; }
+    std::string Describe() const override { return "memory"; }
+    std::string AsideName() const override { return "memory.corrupt"; }
+
+private:
+    std::string _text;
+};
+
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/data/preferences.hpp"
+#include "engine/data/preferences_storage.hpp"
 #include "framework/core/prefs_keys.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -14,19 +15,10 @@ namespace {
 namespace Gateway = Quorvale::Ostrel::Common::Core::PrefsGateway::LevelManagement;
 namespace Keys = Quorvale::Ostrel::Common::Core::Constants::PrefsKeys;
 
-class MemoryStorage final : public Engine::PreferencesStorage {
-public:
-    ReadResult Read(std::string&, std::string&) override { return ReadResult::Missing; }
-    bool Write(const std::string&, std::string&) override { return true; }
-    bool SetAside(std::string&) override { return false; }
-    std::string Describe() const override { return "memory"; }
-    std::string AsideName() const override { return "memory.corrupt"; }
-};
-
 class PrefsGatewayTest : public EngineTest {
 protected:
     PrefsGatewayTest() {
-        Engine::Preferences::SetStorageFactory([] { return std::make_unique<MemoryStorage>(); });
+        Engine::Preferences::SetStorageFactory([] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
     }
     ~PrefsGatewayTest() override { Engine::Preferences::SetStorageFactory(nullptr); }
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/preferences.hpp"
+#include "engine/data/preferences_storage.hpp"
 #include "engine/data/resources.hpp"
 #include "framework/event_bus/event_bus.hpp"
 #include "framework/level_management/databases/scene_level_database.hpp"
@@ -26,7 +27,7 @@ class AuthoredLevelModules : public FrameworkAssetTest {
 protected:
     AuthoredLevelModules() {
         Engine::Preferences::SetStorageFactory(
-            [] { return std::make_unique<LevelTesting::MemoryStorage>(); });
+            [] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
     }
     ~AuthoredLevelModules() override { Engine::Preferences::SetStorageFactory(nullptr); }
 };

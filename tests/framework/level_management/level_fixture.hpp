@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/data/preferences.hpp"
+#include "engine/data/preferences_storage.hpp"
 #include "engine/runtime/log.hpp"
 #include "framework/event_bus/event_bus.hpp"
 #include "framework/level_management/events/level_completed_event.hpp"
@@ -29,16 +30,6 @@ namespace Common = Quorvale::Ostrel::Common;
 namespace LM = Quorvale::Ostrel::Common::LevelManagement;
 template <class TEvent>
 using Bus = Common::EventBus::EventBus<TEvent>;
-
-// Preferences kept in memory, empty for every test.
-class MemoryStorage final : public Engine::PreferencesStorage {
-public:
-    ReadResult Read(std::string&, std::string&) override { return ReadResult::Missing; }
-    bool Write(const std::string&, std::string&) override { return true; }
-    bool SetAside(std::string&) override { return false; }
-    std::string Describe() const override { return "memory"; }
-    std::string AsideName() const override { return "memory.corrupt"; }
-};
 
 // The fields of one started or completed event, in declaration order, and
 // what the emitting loader showed at that moment.
@@ -102,7 +93,7 @@ template <class TLoader, class TDatabase>
 class LevelFixture : public EngineTest {
 protected:
     LevelFixture() {
-        Engine::Preferences::SetStorageFactory([] { return std::make_unique<MemoryStorage>(); });
+        Engine::Preferences::SetStorageFactory([] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
         config = std::make_unique<Common::EventBus::EventBusConfigModule>();
         config->logEmit = false;
         locator = std::make_unique<LM::LevelServiceLocator>();

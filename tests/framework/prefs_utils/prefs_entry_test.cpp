@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/data/preferences.hpp"
+#include "engine/data/preferences_storage.hpp"
 #include "framework/prefs_utils/prefs_entry_bool.hpp"
 #include "framework/prefs_utils/prefs_entry_float.hpp"
 #include "framework/prefs_utils/prefs_entry_int.hpp"
@@ -15,20 +16,10 @@ namespace {
 using namespace Quorvale::Ostrel::Common::PrefsUtils;
 namespace Prefs = Engine::Preferences;
 
-// Preferences kept in memory, empty for every test.
-class MemoryStorage final : public Engine::PreferencesStorage {
-public:
-    ReadResult Read(std::string&, std::string&) override { return ReadResult::Missing; }
-    bool Write(const std::string&, std::string&) override { return true; }
-    bool SetAside(std::string&) override { return false; }
-    std::string Describe() const override { return "memory"; }
-    std::string AsideName() const override { return "memory.corrupt"; }
-};
-
 class PrefsEntries : public EngineTest {
 protected:
     PrefsEntries() {
-        Prefs::SetStorageFactory([] { return std::make_unique<MemoryStorage>(); });
+        Prefs::SetStorageFactory([] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
     }
     ~PrefsEntries() override { Prefs::SetStorageFactory(nullptr); }
 };
