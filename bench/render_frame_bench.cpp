@@ -1,12 +1,20 @@
 // bench-links: engine_render
 // The time to draw one frame of the render tests' scene headless (540 x 960,
 // 4x multisampling, Mesa's software rasteriser here), against the cost of
-// gathering the same frame on the CPU alone and of reading a frame back.
+// gathering the same frame on the CPU alone and of reading a frame back; and
+// the same scene with a UI canvas (panels, labels, a button) and a burst of
+// confetti over it, as a game screen has.
 
 #include <benchmark/benchmark.h>
 
+#include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/presentation/canvas.hpp"
+#include "engine/presentation/particle_system.hpp"
+#include "engine/presentation/ui_element.hpp"
+#include "engine/presentation/ui_image.hpp"
+#include "engine/presentation/ui_text.hpp"
 #include "engine/render/directional_light.hpp"
 #include "engine/render/frame_scene.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -18,13 +26,40 @@
 
 namespace {
 
+// A label on a rounded panel, `y` reference units from the top.
+void AddLabel(Engine::Transform& canvas, const char* text, float y) {
+    auto& panel = Engine::CreateObject("Panel", &canvas);
+    auto& element = panel.AddComponent<Engine::UiElement>();
+    element.anchorMin = element.anchorMax = {0.5f, 0.0f};
+    element.size = {420, 90};
+    element.offset = {0, y};
+    auto& image = panel.AddComponent<Engine::UiImage>();
+    image.color = {1, 1, 1, 0.8f};
+    image.cornerRadius = 40;
+    auto& label = panel.AddComponent<Engine::UiText>();
+    label.text = text;
+    label.fontSize = 44;
+    label.color = {0.9f, 0.3f, 0.5f, 1};
+    label.outlineWidth = 3;
+    label.shadowOffset = 4;
+}
+
 struct BenchScene {
-    BenchScene() : runtime({.fixedStep = 1.0f / 60.0f}) {
+    explicit BenchScene(bool withUi = false) : runtime({.fixedStep = 1.0f / 60.0f}) {
         Engine::Log::SetConsoleEnabled(false);
         ok = Engine::Rendering::Open({.backend = Engine::RenderBackend::Headless});
         RenderTestScene::Build(Engine::SceneManager::ActiveScene());
         Engine::Rendering::SetFallbackCamera(RenderTestScene::Camera());
-        runtime.RunFrames(1);
+        if (withUi) {
+            auto& canvas = Engine::CreateObject("Canvas").AddComponent<Engine::Canvas>();
+            AddLabel(canvas.GetTransform(), "LEVEL 3", 80);
+            AddLabel(canvas.GetTransform(), "\u2605 1200", 200);
+            AddLabel(canvas.GetTransform(), "NEXT LEVEL", 780);
+            auto& effect = Engine::CreateObject("Confetti").AddComponent<Engine::ParticleSystem>();
+            effect.ApplyPreset(Engine::ParticlePreset::Confetti);
+            effect.Play();
+        }
+        runtime.RunFrames(withUi ? 20 : 1);
     }
     Engine::Runtime runtime;
     bool ok = false;
@@ -54,6 +89,30 @@ void BM_DrawFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond);
+
+void BM_DrawFrameWithUiAndConfetti(benchmark::State& state) {
+    BenchScene scene(true);
+    if (!scene.ok) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    for (auto _ : state) {
+        Engine::Rendering::DrawNow();
+        auto image = Engine::Rendering::ReadFrame();
+        benchmark::DoNotOptimize(image.pixels.data());
+    }
+}
+BENCHMARK(BM_DrawFrameWithUiAndConfetti)->Unit(benchmark::kMillisecond);
+
+void BM_GatherFrameWithUiAndConfetti(benchmark::State& state) {
+    BenchScene scene(true);
+    Engine::Render::FrameScene frame;
+    for (auto _ : state) {
+        Engine::Render::GatherFrame(frame, RenderTestScene::Camera(), 540, 960, nullptr);
+        benchmark::DoNotOptimize(frame.particles.Vertices().data());
+    }
+}
+BENCHMARK(BM_GatherFrameWithUiAndConfetti);
 
 void BM_ReadFrameOnly(benchmark::State& state) {
     BenchScene scene;
