@@ -10,13 +10,12 @@
 
 #include "engine/data/resources.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/temp_path.hpp"
 
 class AssetFolderTest : public EngineTest {
 protected:
     AssetFolderTest() {
-        static int counter = 0;
-        root = std::filesystem::temp_directory_path() /
-               ("claw_data_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        root = UniqueTempPath("claw_data");
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "assets");
         previousRoot = Engine::Resources::Root();

@@ -1,6 +1,7 @@
 // The preferences store on a real file: values by type, atomic saves, and
 // damaged or unreadable files that are kept aside instead of lost.
 
+#include "support/temp_path.hpp"
 #include "engine/data/preferences_store.hpp"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,7 @@ using Engine::PreferencesStore;
 class PreferencesStoreTest : public ::testing::Test {
 protected:
     PreferencesStoreTest() {
-        static int counter = 0;
-        folder = fs::temp_directory_path() /
-                 ("claw_prefs_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        folder = UniqueTempPath("claw_prefs");
         fs::remove_all(folder);
         file = folder / "nested" / "prefs.json";
     }

@@ -7,6 +7,7 @@
 #include "engine/render/rendering.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/temp_path.hpp"
 
 namespace {
 
@@ -21,8 +22,7 @@ protected:
     void SetUp() override {
         RenderTestScene::Build(Engine::SceneManager::ActiveScene());
         Engine::Rendering::SetFallbackCamera(RenderTestScene::Camera());
-        dir = std::filesystem::temp_directory_path() /
-              ("claw_render_" + std::to_string(::getpid()) + "_" + GetParam().name);
+        dir = UniqueTempPath(std::string("claw_render_") + GetParam().name);
         std::filesystem::remove_all(dir);
     }
     void TearDown() override {

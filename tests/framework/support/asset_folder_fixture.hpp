@@ -10,13 +10,12 @@
 
 #include "engine/data/resources.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/temp_path.hpp"
 
 class FrameworkAssetTest : public EngineTest {
 protected:
     FrameworkAssetTest() {
-        static int counter = 0;
-        root = std::filesystem::temp_directory_path() /
-               ("claw_framework_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        root = UniqueTempPath("claw_framework");
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
         previousRoot = Engine::Resources::Root();
