@@ -7,5 +7,5 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 "$root/scripts/setup.sh"
-scripts/build.sh default
+scripts/build.sh default engine_demo
 exec build/default/app/engine_demo "$@"
