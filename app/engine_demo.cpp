@@ -11,14 +11,17 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
 #include "app/demo/demo_assets.hpp"
 #include "engine/data/resources.hpp"
 #include "engine/render/rendering.hpp"
+#include "engine/runtime/input_timeline.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "engine/scene/scene.hpp"
@@ -46,6 +49,8 @@ int main(int argc, char** argv) {
     int height = 960;
     std::string pngDir = "frames";
     std::string assets;
+    std::string timelinePath;
+    std::uint64_t seed = 0;
     app.add_flag("--headless", headless, "Render off-screen to PNG files, without a window");
     app.add_option("--frames", frames, "Frames to run (headless default 180; window: until closed)")
         ->check(CLI::NonNegativeNumber);
@@ -56,6 +61,11 @@ int main(int argc, char** argv) {
     app.add_option("--height", height, "Frame height in pixels")->check(CLI::Range(1, 8192));
     app.add_option("--assets", assets,
                    "The assets folder (default: the one the demo was built with)");
+    auto* seedOption =
+        app.add_option("--seed", seed, "Seed of the shared random generator, for repeatable runs");
+    app.add_option(
+        "--timeline", timelinePath,
+        "Drive the pointer from an input timeline file (headless; docs/input_timeline.md)");
     CLI11_PARSE(app, argc, argv);
 
     const std::filesystem::path root = Demo::FindAssets(assets, ExecutablePath(argv[0]));
@@ -84,6 +94,17 @@ int main(int argc, char** argv) {
     if (!window) {
         runtimeOptions.fixedStep = 1.0f / 60.0f;
     }
+    if (seedOption->count() > 0) {
+        runtimeOptions.seed = seed;
+    }
+    auto timeline = std::make_shared<Engine::InputTimeline>();
+    if (!timelinePath.empty()) {
+        std::string error;
+        if (!Engine::InputTimeline::Load(timelinePath, *timeline, error)) {
+            Engine::Log::Error(error);
+            return 1;
+        }
+    }
     Engine::Runtime runtime(runtimeOptions);
 
     Engine::RenderOptions options;
@@ -102,6 +123,9 @@ int main(int argc, char** argv) {
     }
     if (!Engine::Rendering::Open(options)) {
         return 1;
+    }
+    if (!timelinePath.empty() && !window) {
+        runtime.SetPointerSource(timeline);
     }
     runtime.Start();
     if (Engine::SceneManager::FindScene(Demo::ScenePath) == nullptr) {
