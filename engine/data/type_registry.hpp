@@ -73,12 +73,12 @@ InheritsSpec<B> inherits() {
 
 class TypeRegistry {
 public:
-    template <class T, class... Specs>
-    static bool RegisterComponent(std::string_view name, const Specs&... specs);
-    template <class T, class... Specs>
-    static bool RegisterAsset(std::string_view name, const Specs&... specs);
-    template <class T, class... Specs>
-    static bool RegisterType(std::string_view name, const Specs&... specs);
+    template <class T, class... Decls>
+    static bool RegisterComponent(std::string_view name, const Decls&... decls);
+    template <class T, class... Decls>
+    static bool RegisterAsset(std::string_view name, const Decls&... decls);
+    template <class T, class... Decls>
+    static bool RegisterType(std::string_view name, const Decls&... decls);
 
     // Adds a finished entry. A name registered twice is kept as a conflict:
     // reading it then fails with a message naming both types.
@@ -99,10 +99,10 @@ public:
                            std::initializer_list<std::string_view> reserved = {});
 
 private:
-    template <class T, class... Specs>
-    static bool Register(std::string_view name, TypeCategory category, const Specs&... specs);
+    template <class T, class... Decls>
+    static bool Register(std::string_view name, TypeCategory category, const Decls&... decls);
     template <class T, class C, class M>
-    static void AddSpec(TypeInfo& info, const FieldSpec<C, M>& spec);
+    static void AddSpec(TypeInfo& info, const FieldSpec<C, M>& decl);
     template <class T, class I>
     static void AddSpec(TypeInfo& info, const ImplementsSpec<I>&);
     template <class T, class B>
@@ -114,25 +114,25 @@ namespace detail {
 std::string ShortTypeName(std::string_view written);
 }  // namespace detail
 
-template <class T, class... Specs>
-bool TypeRegistry::RegisterComponent(std::string_view name, const Specs&... specs) {
+template <class T, class... Decls>
+bool TypeRegistry::RegisterComponent(std::string_view name, const Decls&... decls) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Engine::Component");
-    return Register<T>(name, TypeCategory::Component, specs...);
+    return Register<T>(name, TypeCategory::Component, decls...);
 }
 
-template <class T, class... Specs>
-bool TypeRegistry::RegisterAsset(std::string_view name, const Specs&... specs) {
+template <class T, class... Decls>
+bool TypeRegistry::RegisterAsset(std::string_view name, const Decls&... decls) {
     static_assert(std::is_base_of_v<Asset, T>, "data assets derive from Engine::Asset");
-    return Register<T>(name, TypeCategory::Asset, specs...);
+    return Register<T>(name, TypeCategory::Asset, decls...);
 }
 
-template <class T, class... Specs>
-bool TypeRegistry::RegisterType(std::string_view name, const Specs&... specs) {
-    return Register<T>(name, TypeCategory::Data, specs...);
+template <class T, class... Decls>
+bool TypeRegistry::RegisterType(std::string_view name, const Decls&... decls) {
+    return Register<T>(name, TypeCategory::Data, decls...);
 }
 
-template <class T, class... Specs>
-bool TypeRegistry::Register(std::string_view name, TypeCategory category, const Specs&... specs) {
+template <class T, class... Decls>
+bool TypeRegistry::Register(std::string_view name, TypeCategory category, const Decls&... decls) {
     static_assert(std::is_default_constructible_v<T>,
                   "registered types need a default constructor");
     TypeInfo info;
@@ -145,17 +145,17 @@ bool TypeRegistry::Register(std::string_view name, TypeCategory category, const 
         info.asObject = [](void* p) -> Object* { return static_cast<T*>(p); };
         info.fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
     }
-    (AddSpec<T>(info, specs), ...);
+    (AddSpec<T>(info, decls), ...);
     return Add(std::move(info));
 }
 
 template <class T, class C, class M>
-void TypeRegistry::AddSpec(TypeInfo& info, const FieldSpec<C, M>& spec) {
+void TypeRegistry::AddSpec(TypeInfo& info, const FieldSpec<C, M>& decl) {
     static_assert(std::is_base_of_v<C, T>, "the field belongs to another type");
     using Member = M C::*;
     FieldInfo field;
-    field.name = spec.name;
-    field.access = std::make_shared<Member>(spec.member);
+    field.name = decl.name;
+    field.access = std::make_shared<Member>(decl.member);
     field.read = [](const FieldInfo& self, void* object, const nlohmann::json& value,
                     ReadContext& context) {
         const Member member = *static_cast<const Member*>(self.access.get());

@@ -40,10 +40,10 @@ void main() {
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 h = normalize(uLightDir + v);
     float shininess = mix(8.0, 80.0, uGloss);
-    float spec = pow(max(dot(n, h), 0.0), shininess) * uGloss * 0.6;
+    float specular = pow(max(dot(n, h), 0.0), shininess) * uGloss * 0.6;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
     vec3 base = uColor.rgb;
-    vec3 color = base * (ambient + uLightColor * wrap) + uLightColor * spec
+    vec3 color = base * (ambient + uLightColor * wrap) + uLightColor * specular
                + uSkyAmbient * rim + uEmission;
     float dist = length(vWorldPos - uCameraPos);
     float fog = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
