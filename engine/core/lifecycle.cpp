@@ -156,7 +156,10 @@ void Lifecycle::UpdateHierarchy(SceneObject& o, bool parentActive) {
         }
         if (active) {
             if (impl.batchDepth > 0 && !c->_created) {
-                continue;  // the batch brings it up
+                // The open batch brings it up with the rest of the hierarchy
+                // (queued twice is harmless: bringing up is idempotent).
+                impl.batchQueue.emplace_back(c);
+                continue;
             }
             BringUp(*c);
         } else {

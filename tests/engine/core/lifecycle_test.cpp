@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/lifecycle.hpp"
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/runtime/log.hpp"
@@ -99,6 +100,20 @@ TEST_F(LifecycleTest, CreateAndEnableRunWhenTheComponentIsAdded) {
     o.SetActive(true);
     Frames(1);
     EXPECT_EQ(calls, (Calls{"c.create", "c.enable", "c.start", "c.update"}));
+}
+
+TEST_F(LifecycleTest, AnInactiveObjectActivatedWhileAHierarchyIsBuiltComesUpWithIt) {
+    auto& waiting = CreateObject("Waiting");
+    waiting.SetActive(false);
+    Add(waiting, "w");
+    {
+        detail::LifecycleBatch batch;  // as a scene load or a template does
+        auto& built = CreateObject("Built");
+        Add(built, "b");
+        waiting.SetActive(true);
+        EXPECT_TRUE(calls.empty()) << "nothing comes up before the hierarchy is complete";
+    }
+    EXPECT_EQ(calls, (Calls{"b.create", "b.enable", "w.create", "w.enable"}));
 }
 
 TEST_F(LifecycleTest, DisablingAndEnablingRepeatsOnlyEnableAndDisable) {
