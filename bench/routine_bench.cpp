@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/core/lifecycle.hpp"
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/routine/routine.hpp"
@@ -84,6 +85,35 @@ void RoutineResume(benchmark::State& state) {
     state.counters["per_resume"] = PerItem(state, routines);
 }
 BENCHMARK(RoutineResume)->Arg(1)->Arg(1000);
+
+// The engine's own virtual-call dispatch: the update phase calling Update on
+// N live components (the per-call figure is the one to compare a routine
+// resume with, since both walk an engine list).
+class Ticker final : public Engine::Component {
+public:
+    int* count = nullptr;
+
+protected:
+    void Update() override { ++*count; }
+};
+
+void ComponentUpdate(benchmark::State& state) {
+    Engine::Log::ScopedCapture quiet;
+    Engine::Runtime runtime(Fixed());
+    int count = 0;
+    const auto components = state.range(0);
+    for (std::int64_t i = 0; i < components; ++i) {
+        Engine::CreateObject("ticker").AddComponent<Ticker>().count = &count;
+    }
+    runtime.Tick();  // their Start
+    auto& impl = runtime.Internals();
+    for (auto _ : state) {
+        Engine::detail::Lifecycle::RunUpdates(impl);
+    }
+    benchmark::DoNotOptimize(count);
+    state.counters["per_call"] = PerItem(state, components);
+}
+BENCHMARK(ComponentUpdate)->Arg(1000);
 
 // The bare coroutine resume, without the scheduler: the floor of any routine.
 void BareCoroutineResume(benchmark::State& state) {

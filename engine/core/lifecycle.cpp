@@ -189,12 +189,33 @@ void Lifecycle::RunStart(Component& c) {
     CallHook(c, &Component::Start);
 }
 
-void Lifecycle::RunUpdate(Component& c) {
-    CallHook(c, &Component::Update);
-}
-
-bool Lifecycle::IsUpdating(const Component& c) {
-    return c._live && c._started;
+void Lifecycle::RunUpdates(Runtime::Impl& impl) {
+    // One guard and one error handler around the whole walk: this is the
+    // engine's hottest loop. An error ends that component's Update only; the
+    // walk goes on with the next one.
+    impl.iteratingPhase++;
+    impl.callDepth++;
+    std::vector<Component*>& list = impl.updateList;
+    const std::size_t count = list.size();
+    std::size_t i = 0;
+    while (i < count) {
+        try {
+            for (; i < count; ++i) {
+                Component* c = list[i];
+                if (c != nullptr && c->_live && c->_started) {
+                    c->Update();
+                }
+            }
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+            ++i;
+        } catch (...) {
+            Log::Error("unknown error");
+            ++i;
+        }
+    }
+    impl.callDepth--;
+    impl.iteratingPhase--;
 }
 
 void Lifecycle::DestroyNow(Object& object) {

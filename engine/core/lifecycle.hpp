@@ -35,8 +35,8 @@ struct Lifecycle {
     static void QueueDestroy(Object& object);
     static void RunQueuedDestroys(Runtime::Impl& impl);
     static void RunStart(Component& c);
-    static void RunUpdate(Component& c);
-    static bool IsUpdating(const Component& c);
+    // Update of every live, started component, in creation order.
+    static void RunUpdates(Runtime::Impl& impl);
     // Frees destroyed objects and compacts the lists of `impl`.
     static void Sweep(Runtime::Impl& impl);
     // Frees destroyed objects only; cheap enough after every destroy.

@@ -172,11 +172,7 @@ void Runtime::Tick() {
     RunSystems(*this, FramePhase::Start);
     impl.Sweep();
 
-    WalkList(impl, impl.updateList, [](Component& c) {
-        if (detail::Lifecycle::IsUpdating(c)) {
-            detail::Lifecycle::RunUpdate(c);
-        }
-    });
+    detail::Lifecycle::RunUpdates(impl);
     RunSystems(*this, FramePhase::Update);
     impl.Sweep();
 
