@@ -94,7 +94,7 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     return RoutineHandle(task);
 }
 
-void RoutineScheduler::Step(detail::RoutineTask& task) {
+inline void RoutineScheduler::Step(detail::RoutineTask& task) {
     Runtime::Impl& impl = _impl;
     task.running = true;
     impl.callDepth++;

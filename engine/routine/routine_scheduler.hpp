@@ -39,7 +39,8 @@ public:
     std::size_t Count() const { return _tasks.size(); }
 
 private:
-    void Step(detail::RoutineTask& task);
+    // Inlined into the routine phase, the hottest caller.
+    [[gnu::always_inline]] inline void Step(detail::RoutineTask& task);
     void Finish(detail::RoutineTask& task);
     // Whether a task's wait condition holds; an error in it ends the task.
     bool ConditionHolds(detail::RoutineTask& task);
