@@ -13,6 +13,7 @@
 #include <typeinfo>
 
 #include "framework/core/ostrel_common_exception.hpp"
+#include "framework/fsm/detail/typed_machine_cast.hpp"
 #include "framework/fsm/input_driven/i_state.hpp"
 #include "framework/fsm/input_driven/i_state_machine.hpp"
 #include "framework/fsm/state_machine_link.hpp"
@@ -57,7 +58,7 @@ public:
         _isStateEnabled = false;
     }
     void Setup(FSM::IStateMachine& stateMachine) override {
-        Setup(CastToGenericStateMachine(stateMachine));
+        Setup(detail::CastToTypedStateMachine<Machine>(stateMachine, FormattedTypeName()));
     }
     Engine::Routine Enter() override {
         _isStateEnabled = true;
@@ -75,16 +76,6 @@ protected:
     virtual Engine::Routine OnExit() { co_return; }
 
 private:
-    static Machine& CastToGenericStateMachine(FSM::IStateMachine& machine) {
-        if (auto* typed = dynamic_cast<Machine*>(&machine)) {
-            return *typed;
-        }
-        throw Core::OstrelCommonException::FromNotSupported(
-            FormattedTypeName() +
-            ": StateMachine type mismatch!\nExpected: " + FormattedExpectedStateMachineTypeName() +
-            " | Given: " + Utility::Extensions::GetFormattedName(typeid(machine)));
-    }
-
     StateMachineLink<Machine> _stateMachine;
     bool _isStateEnabled = false;
 };
