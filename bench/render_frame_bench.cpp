@@ -65,18 +65,20 @@ struct BenchScene {
     bool ok = false;
 };
 
+// Argument 0: the test scene alone; 1: with a UI canvas and confetti.
 void BM_GatherFrame(benchmark::State& state) {
-    BenchScene scene;
+    BenchScene scene(state.range(0) != 0);
     Engine::Render::FrameScene frame;
     for (auto _ : state) {
         Engine::Render::GatherFrame(frame, RenderTestScene::Camera(), 540, 960, nullptr);
         benchmark::DoNotOptimize(frame.opaque.data());
+        benchmark::DoNotOptimize(frame.particles.Vertices().data());
     }
 }
-BENCHMARK(BM_GatherFrame);
+BENCHMARK(BM_GatherFrame)->ArgName("ui_and_confetti")->Arg(0)->Arg(1);
 
 void BM_DrawFrame(benchmark::State& state) {
-    BenchScene scene;
+    BenchScene scene(state.range(0) != 0);
     if (!scene.ok) {
         state.SkipWithError("no headless GL context");
         return;
@@ -88,31 +90,7 @@ void BM_DrawFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(image.pixels.data());
     }
 }
-BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond);
-
-void BM_DrawFrameWithUiAndConfetti(benchmark::State& state) {
-    BenchScene scene(true);
-    if (!scene.ok) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
-    for (auto _ : state) {
-        Engine::Rendering::DrawNow();
-        auto image = Engine::Rendering::ReadFrame();
-        benchmark::DoNotOptimize(image.pixels.data());
-    }
-}
-BENCHMARK(BM_DrawFrameWithUiAndConfetti)->Unit(benchmark::kMillisecond);
-
-void BM_GatherFrameWithUiAndConfetti(benchmark::State& state) {
-    BenchScene scene(true);
-    Engine::Render::FrameScene frame;
-    for (auto _ : state) {
-        Engine::Render::GatherFrame(frame, RenderTestScene::Camera(), 540, 960, nullptr);
-        benchmark::DoNotOptimize(frame.particles.Vertices().data());
-    }
-}
-BENCHMARK(BM_GatherFrameWithUiAndConfetti);
+BENCHMARK(BM_DrawFrame)->ArgName("ui_and_confetti")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFrameOnly(benchmark::State& state) {
     BenchScene scene;

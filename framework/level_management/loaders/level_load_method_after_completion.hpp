@@ -2,7 +2,6 @@
 // How a loader chooses the next level once a level is done.
 
 #include <cstdint>
-#include <string_view>
 
 namespace Quorvale::Ostrel::Common::LevelManagement::Loaders {
 
@@ -13,16 +12,5 @@ enum class LevelLoadMethodAfterCompletion : std::int32_t {
     // success, then a random level other than the current one.
     Randomized = 1,
 };
-
-// The member's name, as log lines and authored data show it.
-constexpr std::string_view EnumMemberName(LevelLoadMethodAfterCompletion value) {
-    switch (value) {
-        case LevelLoadMethodAfterCompletion::Linear:
-            return "Linear";
-        case LevelLoadMethodAfterCompletion::Randomized:
-            return "Randomized";
-    }
-    return {};
-}
 
 }  // namespace Quorvale::Ostrel::Common::LevelManagement::Loaders

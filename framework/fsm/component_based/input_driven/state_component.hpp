@@ -30,13 +30,9 @@ class StateComponent : public Engine::Component, public FSM::InputDriven::IState
 public:
     using Machine = FSM::InputDriven::IStateMachine<TInput>;
 
-    // Display names of this state type and of the machine type it needs.
+    // Display name of this state type, the prefix of its messages.
     static const std::string& FormattedTypeName() {
         static const std::string name = Utility::Utils::GetFormattedName<StateComponent>();
-        return name;
-    }
-    static const std::string& FormattedExpectedStateMachineTypeName() {
-        static const std::string name = Utility::Utils::GetFormattedName<Machine>();
         return name;
     }
 
