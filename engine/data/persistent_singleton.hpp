@@ -7,14 +7,17 @@
 //   class AudioHub : public Engine::PersistentSingleton<AudioHub> { ... };
 //   if (AudioHub* hub = AudioHub::Instance()) hub->Play(...);
 //
-// Only the instance it created counts: an AudioHub placed in a scene by
-// hand is an ordinary component.
+// One placed in a scene by hand becomes the instance on its creation when
+// there is none yet, and is then kept across scene loads; a second one
+// destroys its object at the end of the frame. A derived type that overrides
+// OnCreate calls PersistentSingleton<T>::OnCreate() first to keep this step.
 
 #include <memory>
 #include <string>
 #include <typeindex>
 
 #include "engine/core/component.hpp"
+#include "engine/core/lifetime.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/runtime/application.hpp"
@@ -48,6 +51,23 @@ public:
     }
     // Whether the instance exists, without creating it.
     static bool Exists() { return s_instance.Get() != nullptr; }
+
+protected:
+    void OnCreate() override {
+        T* self = static_cast<T*>(this);
+        if (T* existing = s_instance.Get(); existing != nullptr && existing != self) {
+            Destroy(&Owner());
+            return;
+        }
+        if (s_instance.Get() == nullptr) {
+            s_instance = Ref<T>(self);
+            SceneObject* root = &Owner();
+            while (SceneObject* parent = root->ParentObject()) {
+                root = parent;
+            }
+            SceneManager::KeepAcrossLoads(*root);
+        }
+    }
 
 private:
     static inline Ref<T> s_instance;

@@ -37,6 +37,17 @@ public:
                 self->_pointer->OnRelease(PointerOrigin::Mouse, p, glfwGetTime());
             }
         });
+        glfwSetKeyCallback(_window, [](GLFWwindow* w, int key, int, int action, int) {
+            auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
+            if (action != GLFW_PRESS || !self->_pointer) {
+                return;
+            }
+            if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) {
+                self->_pointer->OnKey(std::string(1, static_cast<char>('0' + key - GLFW_KEY_0)));
+            } else if (key == GLFW_KEY_ESCAPE) {
+                self->_pointer->OnKey("Escape");
+            }
+        });
         glfwSetCursorPosCallback(_window, [](GLFWwindow* w, double, double) {
             auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
             if (self->_pointer) {
@@ -111,6 +122,8 @@ std::unique_ptr<GlContext> CreateWindowContext(const RenderOptions& options,
         glfwTerminate();
         return nullptr;
     }
+    // Resizing keeps the frame's aspect (portrait for the game).
+    glfwSetWindowAspectRatio(window, options.width, options.height);
     glfwMakeContextCurrent(window);
     glfwSwapInterval(options.vsync ? 1 : 0);
     return std::make_unique<GlfwWindow>(window, std::move(pointer));

@@ -48,6 +48,7 @@ PointerSample WindowPointer::Sample(double /*time*/) {
     PointerSample out = _sample;
     _sample.pressedSinceLast = false;
     _sample.releasedSinceLast = false;
+    _sample.keysPressed.clear();
     return out;
 }
 

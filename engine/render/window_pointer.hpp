@@ -20,6 +20,8 @@ public:
     void OnPress(PointerOrigin origin, Vec2 position, double now);
     void OnRelease(PointerOrigin origin, Vec2 position, double now);
     void OnMove(PointerOrigin origin, Vec2 position, double now);
+    // A key went down; `name` as Input::KeyPressed knows it.
+    void OnKey(std::string name) { _sample.keysPressed.push_back(std::move(name)); }
 
     PointerSample Sample(double time) override;
 

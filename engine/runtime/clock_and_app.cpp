@@ -1,6 +1,7 @@
 // The free functions of Time, Application, Input and Random, which read the
 // current runtime.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -100,6 +101,7 @@ PointerSample ManualPointer::Sample(double /*time*/) {
     PointerSample out = _sample;
     _sample.pressedSinceLast = false;
     _sample.releasedSinceLast = false;
+    _sample.keysPressed.clear();
     return out;
 }
 
@@ -115,6 +117,13 @@ bool PointerReleased() {
 }
 Vec2 PointerPosition() {
     return CurrentImpl().pointer.position;
+}
+bool KeyPressed(std::string_view name) {
+    const auto& keys = CurrentImpl().pointer.keysPressed;
+    return std::find(keys.begin(), keys.end(), name) != keys.end();
+}
+const std::vector<std::string>& KeysPressed() {
+    return CurrentImpl().pointer.keysPressed;
 }
 }  // namespace Input
 

@@ -5,6 +5,7 @@
 //   1.0  down  270 700
 //   1.6  move  300 700
 //   2.5  up
+//   3.0  key  1
 //
 // Events apply in the first frame whose time has reached them. Blank lines and
 // lines starting with '#' are ignored. docs/input_timeline.md describes it.
@@ -20,10 +21,13 @@ namespace Engine {
 class InputTimeline final : public PointerSource {
 public:
     struct Event {
-        enum class Kind { Down, Up, Move };
+        enum class Kind { Down, Up, Move, Key };
         double time = 0.0;
         Kind kind = Kind::Down;
+        // A bare "down" has none: it presses where the pointer is.
+        bool hasPosition = false;
         Vec2 position{};
+        std::string key;  // for Key
     };
 
     // Parses timeline text; on a malformed line returns false and sets `error`

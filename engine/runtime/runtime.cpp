@@ -160,6 +160,7 @@ void Runtime::Tick() {
         impl.pointerReleased = impl.pointer.releasedSinceLast || (!impl.pointer.held && wasHeld);
     } else {
         impl.pointerPressed = impl.pointerReleased = false;
+        impl.pointer.keysPressed.clear();
     }
     RunSystems(*this, FramePhase::Input);
 

@@ -10,11 +10,14 @@ inline Engine::Color4 WithAlpha(Engine::Color4 source, float alpha) {
     return {source.r, source.g, source.b, alpha};
 }
 
-// Sets a UI image's colour to its own colour with `alpha`. Works with any
-// image type that offers Color() and SetColor(Color4).
+// Sets a UI image's colour to its own colour with `alpha`: the engine's
+// UiImage, or any type with a Color4 `color` member.
 template <class TImage>
+requires requires(TImage& image) {
+    image.color = WithAlpha(image.color, 1.0f);
+}
 void SetColorAlpha(TImage& image, float alpha) {
-    image.SetColor(WithAlpha(image.Color(), alpha));
+    image.color = WithAlpha(image.color, alpha);
 }
 
 }  // namespace Quorvale::Ostrel::Common::Utility::Extensions

@@ -44,6 +44,13 @@ inline Engine::Vec3 PositionOf(const Engine::Transform* t) {
 inline Engine::Vec3 PositionOf(const Engine::SceneObject* o) {
     return o->GetTransform().Position();
 }
+inline Engine::Vec3 PositionOf(const Engine::Component* c) {
+    return c->GetTransform().Position();
+}
+template <class T>
+Engine::Vec3 PositionOf(const Engine::Ref<T>& ref) {
+    return PositionOf(ref.Get());
+}
 
 inline float SquaredDistance(Engine::Vec3 reference, Engine::Vec3 position) {
     const Engine::Vec3 d = reference - position;

@@ -25,6 +25,8 @@ protected:
     void OnDestroy() override { gotNullWhileQuitting = Instance() == nullptr; }
 };
 
+class Placed : public Engine::PersistentSingleton<Placed> {};
+
 class Board : public Engine::SceneSingleton<Board> {
 public:
     int points = 0;
@@ -67,6 +69,27 @@ TEST_F(SingletonTest, PersistentOneIsNoneWhileQuittingAndNewAfterDestroy) {
     runtime.reset();
     EXPECT_TRUE(Hub::gotNullWhileQuitting);
     EXPECT_EQ(Hub::creates, 2);
+}
+
+TEST_F(SingletonTest, OnePlacedInASceneBecomesTheInstanceAndASecondGoes) {
+    SceneManager::RegisterBuilder("test/placed", [](Engine::Scene& scene) {
+        Engine::SceneObject& root = scene.CreateObject("Root");
+        scene.CreateObject("First", &root.GetTransform()).AddComponent<Placed>();
+        scene.CreateObject("Second").AddComponent<Placed>();
+    });
+    SceneManager::LoadScene("test/placed");
+    Frames(1);
+    Placed* placed = Placed::Instance();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->Owner().Name(), "First");
+    EXPECT_EQ(&placed->Owner().GetScene(), &SceneManager::PersistentScene())
+        << "kept across loads with its root";
+    for (Engine::SceneObject* o : SceneManager::ActiveScene().Objects()) {
+        EXPECT_NE(o->Name(), "Second") << "the duplicate went";
+    }
+    SceneManager::LoadScene("test/one");
+    Frames(1);
+    EXPECT_EQ(Placed::Instance(), placed);
 }
 
 TEST_F(SingletonTest, SceneOneIsPerSceneAndGoesWithIt) {

@@ -74,6 +74,32 @@ TEST_F(InputTest, ATimelineDrivesThePointerBySimulatedTime) {
     EXPECT_EQ(lastHeldAt, (Vec2{120, 110}));
 }
 
+TEST_F(InputTest, ABareDownPressesWhereThePointerIsAndKeysComeInTheirFrame) {
+    InputTimeline timeline;
+    std::string error;
+    ASSERT_TRUE(
+        InputTimeline::Parse("0.01 move 40 50\n"
+                             "0.05 down\n"
+                             "0.05 key 3\n"
+                             "0.2 up\n",
+                             timeline, error))
+        << error;
+    runtime->SetPointerSource(std::make_shared<InputTimeline>(timeline));
+    int keyFrames = 0;
+    for (int i = 0; i < 20; ++i) {
+        const Seen s = Frame();
+        if (s.pressed) {
+            EXPECT_EQ(Input::PointerPosition(), (Vec2{40, 50}));
+        }
+        if (Input::KeyPressed("3")) {
+            ++keyFrames;
+            EXPECT_EQ(Input::KeysPressed(), std::vector<std::string>{"3"});
+        }
+        EXPECT_FALSE(Input::KeyPressed("1"));
+    }
+    EXPECT_EQ(keyFrames, 1) << "a key is pressed in one frame only";
+}
+
 TEST(InputTimelineTest, MalformedLinesAreRefusedWithTheirNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"1.0 down 1 2\nsoon up\n", "line 2"},
@@ -81,6 +107,12 @@ TEST(InputTimelineTest, MalformedLinesAreRefusedWithTheirNumber) {
         {"1.0 move 3\n", "line 1: \"move\" needs x and y"},
         {"-1 up\n", "line 1"},
         {"1.0 up now\n", "line 1: unexpected \"now\""},
+        {"1.0 down abc def\n", "line 1: \"down\" needs x and y"},
+        {"1.0 down 5\n", "line 1: \"down\" needs x and y"},
+        {"3.38up\n", "line 1"},
+        {"1.0 key\n", "line 1: \"key\" needs one key name"},
+        {"1.0 key 1 2\n", "line 1: \"key\" needs one key name"},
+        {"nan up\n", "line 1"},
     };
     for (const auto& [text, message] : cases) {
         InputTimeline timeline;

@@ -88,6 +88,11 @@ TEST_F(SceneQueriesTest, ClosestOfTransformsAndSceneObjects) {
     EXPECT_EQ(SceneQueries::SelectClosest(objects, {0, 0, 0}), &near);
     const std::vector<Transform*> transforms{&near.GetTransform(), &far.GetTransform()};
     EXPECT_EQ(SceneQueries::SelectFarthest(transforms, {0, 0, 0}), &far.GetTransform());
+    const std::vector<Ref<SceneObject>> handles{Ref<SceneObject>(&near), Ref<SceneObject>(&far)};
+    EXPECT_EQ(SceneQueries::SelectClosest(handles, {0, 0, 0}), Ref<SceneObject>(&near));
+    const std::vector<Ref<Transform>> transformHandles{&near.GetTransform(), &far.GetTransform()};
+    EXPECT_EQ(SceneQueries::SelectFarthest(transformHandles, {9, 0, 0}).Get(),
+              &near.GetTransform());
 }
 
 }  // namespace

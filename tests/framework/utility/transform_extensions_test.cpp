@@ -4,6 +4,7 @@
 
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/presentation/ui_image.hpp"
 #include "framework/utility/color_extensions.hpp"
 #include "framework/utility/layer_mask_extensions.hpp"
 #include "framework/utility/null_safe_getters.hpp"
@@ -66,11 +67,8 @@ TEST(ShortcutsTest, VectorsColoursAndLayerMasks) {
     EXPECT_TRUE(Extensions::ContainsLayerShifted(0b1110, 0b0110));
     EXPECT_FALSE(Extensions::ContainsLayerShifted(0b1110, 0b0111));
 
-    struct Image {
-        Color4 color{1, 0, 0, 1};
-        Color4 Color() const { return color; }
-        void SetColor(Color4 c) { color = c; }
-    } image;
+    Engine::UiImage image;
+    image.color = {1, 0, 0, 1};
     Extensions::SetColorAlpha(image, 0.25f);
     EXPECT_EQ(image.color, (Color4{1, 0, 0, 0.25f}));
 }
