@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/runtime/log.hpp"
+#include "framework/event_bus/emit_observer.hpp"
 #include "framework/event_bus/event_bus_config_module.hpp"
 #include "framework/event_bus/event_listener.hpp"
 #include "framework/utility/object_summary.hpp"
@@ -54,6 +55,11 @@ public:
         return name;
     }
     static int ListenerCount() { return _state.liveCount; }
+    // The event's display name ("HitFinishEvent").
+    static const std::string& EventTypeName() {
+        static const std::string name = Utility::Utils::GetFormattedName<TEvent>();
+        return name;
+    }
 
 private:
     // Constant-initialized, so that reaching it costs nothing per call.
@@ -140,6 +146,9 @@ void EventBus<TEvent>::Emit(EventSender sender, const TEvent& e) {
     State& state = _state;
     if (config.LogEmit()) {
         LogEmit(state, e, config.LogArguments());
+    }
+    if (detail::g_emitObserver != nullptr) [[unlikely]] {
+        detail::g_emitObserver(EventTypeName());
     }
     EmitScope scope(state);
     // Listeners added from here on stand above the starting position and wait

@@ -1,0 +1,24 @@
+// The claw game. With a display it opens a portrait window; with --headless
+// (or without a display) it plays on a fixed time step, from an input
+// timeline or with the autoplay bot. `claw --help` lists the options.
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/claw/claw_options.hpp"
+#include "app/claw/claw_session.hpp"
+
+int main(int argc, char** argv) {
+    const Claw::ParseOutcome parsed = Claw::ParseClawOptions(argc, argv);
+    if (!parsed.options) {
+        std::fputs(parsed.output.c_str(), stdout);
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "%s\n", parsed.error.c_str());
+        }
+        return parsed.exitCode;
+    }
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return Claw::RunClaw(*parsed.options, error ? std::filesystem::path{} : executable);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// A bot that plays the claw game as a person would, only through the
+// pointer: it taps the main menu, presses the screens' buttons where they
+// are drawn, and in play holds the pointer to dive when its look at the
+// scene (where the toys, the obstacles and the claw are) says that a dive
+// from here reaches a toy without touching an obstacle on the way down or
+// back up, and lets go once it has grabbed, touched bottom, or sees an
+// obstacle coming. Same seed, same run.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/ref.hpp"
+#include "engine/math/vec.hpp"
+#include "engine/runtime/input.hpp"
+
+namespace Quorvale::Game::Player {
+class PlayerController;
+}
+
+namespace Claw {
+
+struct BotSkill {
+    // Seconds between seeing a screen and pressing its button.
+    float buttonDelay = 0.5f;
+    // Spread of the bot's aim, in world units (0: it sees exactly).
+    float aimNoise = 0.0f;
+};
+
+class AutoplayBot final : public Engine::PointerSource {
+public:
+    explicit AutoplayBot(std::uint64_t seed, BotSkill skill = {});
+
+    Engine::PointerSample Sample(double time) override;
+
+private:
+    struct Box {
+        Engine::Vec3 min, max;
+    };
+    void PlayMenus(double time);
+    void PlayLevel();
+    Quorvale::Game::Player::PlayerController* Gripper();
+    bool PathIsClear(bool fromDive, float diveToY, bool& reachesToy);
+    float Noise();
+
+    Engine::ManualPointer _pointer;
+    BotSkill _skill;
+    std::uint64_t _random;
+    Engine::Ref<Quorvale::Game::Player::PlayerController> _gripper;
+    double _menuSince = 0.0;
+    std::string _menu;
+    bool _clicking = false;
+    bool _diving = false;
+    float _lastY = 0.0f;
+    float _lastX = 0.0f;
+    std::vector<Box> _toys;
+    std::vector<Box> _obstacles;
+};
+
+}  // namespace Claw

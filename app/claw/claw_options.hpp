@@ -1,0 +1,43 @@
+#pragma once
+// The command line of the `claw` executable, read into plain settings.
+// Bad input never escapes as a library's message: ParseClawOptions gives a
+// one-line message in plain words and the exit code 2.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Claw {
+
+struct ClawOptions {
+    bool headless = false;
+    float fixedDt = 1.0f / 60.0f;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::optional<int> levels;
+    std::string inputFile;
+    bool autoplay = false;
+    std::optional<std::uint64_t> seed;
+    std::string assetsDir;
+    std::string prefsFile;
+    std::string analyticsFile;
+    std::string screenshotDir;
+    long long screenshotEvery = 60;
+    std::string traceFile;
+    int width = 540;
+    int height = 960;
+    // Options given that do not apply to the chosen mode, for warnings.
+    std::vector<std::string> given;
+};
+
+struct ParseOutcome {
+    std::optional<ClawOptions> options;  // set when the program should run
+    int exitCode = 0;                    // otherwise: 0 after --help/--version, 2 on bad input
+    std::string output;                  // help or version text
+    std::string error;                   // one line, for bad input
+};
+
+ParseOutcome ParseClawOptions(int argc, const char* const* argv);
+
+}  // namespace Claw

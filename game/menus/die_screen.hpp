@@ -1,0 +1,15 @@
+#pragma once
+// The defeat screen. Its button (bound to OnRestartPressed) closes it, asks
+// the active level loader to reload the current level and shows the main
+// menu.
+
+#include "game/core/menu.hpp"
+
+namespace Quorvale::Game::Menus {
+
+class DieScreen final : public Core::Menu<DieScreen> {
+public:
+    void OnRestartPressed();
+};
+
+}  // namespace Quorvale::Game::Menus

@@ -1,0 +1,14 @@
+#pragma once
+// The victory screen. Its button (bound to OnNextLevelPressed) closes it,
+// asks the active level loader for the next level and shows the main menu.
+
+#include "game/core/menu.hpp"
+
+namespace Quorvale::Game::Menus {
+
+class WinScreen final : public Core::Menu<WinScreen> {
+public:
+    void OnNextLevelPressed();
+};
+
+}  // namespace Quorvale::Game::Menus
