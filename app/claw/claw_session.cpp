@@ -57,6 +57,8 @@ void Say(const std::string& line) {
     std::fputs((line + "\n").c_str(), stderr);
 }
 
+}  // namespace
+
 // The build list: {"scenes": ["scenes/splash.json", "scenes/game.json", ...]}.
 std::vector<std::string> ReadBuildList() {
     const nlohmann::json list = Engine::Resources::ReadJson(BuildListPath);
@@ -83,6 +85,8 @@ std::vector<std::string> ReadBuildList() {
     }
     return paths;
 }
+
+namespace {
 
 // Creates the folder and writes a file in it, so that a folder that cannot
 // take the run's files is refused before the run, not after it.

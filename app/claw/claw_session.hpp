@@ -7,6 +7,8 @@
 // unusable folder), 1 when a write failed or the run could not finish.
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/claw/claw_options.hpp"
 
@@ -17,6 +19,11 @@ namespace Claw {
 // folder, the first that holds a build list.
 std::filesystem::path FindAssets(const std::string& requested,
                                  const std::filesystem::path& executable);
+
+// The scenes of build_list.json in the assets folder, index 0 the splash
+// scene; raises DataError naming the file and the place when it is missing,
+// malformed or names a scene that does not exist.
+std::vector<std::string> ReadBuildList();
 
 int RunClaw(const ClawOptions& options, const std::filesystem::path& executable);
 

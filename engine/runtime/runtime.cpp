@@ -1,6 +1,8 @@
 #include "engine/runtime/runtime.hpp"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -133,8 +135,35 @@ bool Runtime::QuitRequested() const {
     return _impl->quitRequested;
 }
 
+namespace {
+// Adds the time since the previous mark to a phase, when phases are timed.
+class PhaseClock {
+public:
+    PhaseClock(bool enabled, std::array<double, Runtime::PhaseCount>& seconds)
+        : _enabled(enabled), _seconds(seconds) {
+        if (_enabled) {
+            _last = std::chrono::steady_clock::now();
+        }
+    }
+    void Mark(FramePhase phase) {
+        if (_enabled) {
+            const auto now = std::chrono::steady_clock::now();
+            _seconds[static_cast<std::size_t>(phase)] +=
+                std::chrono::duration<double>(now - _last).count();
+            _last = now;
+        }
+    }
+
+private:
+    bool _enabled;
+    std::array<double, Runtime::PhaseCount>& _seconds;
+    std::chrono::steady_clock::time_point _last;
+};
+}  // namespace
+
 void Runtime::Tick() {
     Impl& impl = *_impl;
+    PhaseClock phases(_options.timePhases, _phaseSeconds);
     // Time.
     if (_options.fixedStep) {
         impl.unscaledDelta = *_options.fixedStep;
@@ -151,6 +180,7 @@ void Runtime::Tick() {
     impl.elapsed += impl.delta;
     impl.frame++;
     RunSystems(*this, FramePhase::Time);
+    phases.Mark(FramePhase::Time);
 
     // Input.
     if (impl.pointerSource) {
@@ -163,29 +193,35 @@ void Runtime::Tick() {
         impl.pointer.keysPressed.clear();
     }
     RunSystems(*this, FramePhase::Input);
+    phases.Mark(FramePhase::Input);
 
     RunSystems(*this, FramePhase::Physics);
     impl.Sweep();
+    phases.Mark(FramePhase::Physics);
 
     if (!impl.startList.empty()) {
         WalkList(impl, impl.startList, [](Component& c) { detail::Lifecycle::RunStart(c); });
     }
     RunSystems(*this, FramePhase::Start);
     impl.Sweep();
+    phases.Mark(FramePhase::Start);
 
     detail::Lifecycle::RunUpdates(impl);
     RunSystems(*this, FramePhase::Update);
     impl.Sweep();
+    phases.Mark(FramePhase::Update);
 
     impl.iteratingPhase++;
     impl.routines.RunPhase();
     impl.iteratingPhase--;
     RunSystems(*this, FramePhase::Routines);
     impl.Sweep();
+    phases.Mark(FramePhase::Routines);
 
     for (FramePhase phase : {FramePhase::Tweens, FramePhase::Presentation, FramePhase::Render}) {
         RunSystems(*this, phase);
         impl.Sweep();
+        phases.Mark(phase);
     }
 
     // End of frame: deferred destroys, then scene operations (which may
@@ -198,6 +234,7 @@ void Runtime::Tick() {
     }
     RunSystems(*this, FramePhase::EndOfFrame);
     impl.Sweep();
+    phases.Mark(FramePhase::EndOfFrame);
 
     // Real-time runs honour the requested frame rate when nothing else paces them.
     if (!_options.fixedStep && impl.targetFrameRate > 0 && _options.paceFrames) {

@@ -7,6 +7,7 @@
 //   runtime.Start();            // start-up hooks, then build index 0
 //   runtime.RunFrames(600);
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,6 +31,8 @@ struct RuntimeOptions {
     bool loadFirstScene = true;
     // Real-time runs without a display sleep to honour the target frame rate.
     bool paceFrames = false;
+    // Measure the wall-clock seconds each frame phase takes (benchmarks).
+    bool timePhases = false;
 };
 
 class Runtime {
@@ -60,6 +63,11 @@ public:
 
     void SetPointerSource(std::shared_ptr<PointerSource> source);
 
+    // With RuntimeOptions::timePhases, the seconds spent in each phase so
+    // far, indexed by FramePhase (the phase's systems and its engine work).
+    static constexpr std::size_t PhaseCount = 11;
+    const std::array<double, PhaseCount>& PhaseSeconds() const { return _phaseSeconds; }
+
     // Per-runtime state of a subsystem, created on first use and destroyed
     // with the runtime (after every scene object).
     template <class T>
@@ -78,6 +86,7 @@ private:
     RuntimeOptions _options;
     std::unique_ptr<Impl> _impl;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _services;
+    std::array<double, PhaseCount> _phaseSeconds{};
 };
 
 template <class T>
