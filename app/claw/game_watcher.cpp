@@ -124,8 +124,9 @@ void GameWatcher::WatchUiTexts() {
             if (!visible) {
                 continue;
             }
+            // A label's first text counts as a change unless it shows nothing.
             auto [at, added] = _texts.try_emplace(object->InstanceId(), label->text);
-            if (added || at->second != label->text) {
+            if ((added && !label->text.empty()) || (!added && at->second != label->text)) {
                 at->second = label->text;
                 if (onUiText) {
                     onUiText(object->Name(), label->text);
