@@ -1,0 +1,335 @@
+// The claw game played headless through its executable, as a player's
+// session would go: scripted pointer input (or the autoplay bot) on a fixed
+// step, and checks of what the trace says the player saw. The levels are
+// the shipped assets, or small test levels (tests/data/claw_levels) put in
+// the place of the shipped level list in a copy of the assets folder.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_path.hpp"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr double Frame = 1.0 / 60.0;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out, err;
+    std::vector<json> trace;
+
+    std::vector<json> Kind(const std::string& kind) const {
+        std::vector<json> found;
+        for (const json& r : trace) {
+            if (r["kind"] == kind) {
+                found.push_back(r);
+            }
+        }
+        return found;
+    }
+    // The first record of a kind whose member has the value, from `after`.
+    std::optional<json> First(const std::string& kind, const std::string& member, const json& value,
+                              double after = -1.0) const {
+        for (const json& r : trace) {
+            if (r["kind"] == kind && r.value(member, json()) == value && r["t"] > after) {
+                return r;
+            }
+        }
+        return std::nullopt;
+    }
+    int Count(const std::string& kind, const std::string& member, const json& value) const {
+        int n = 0;
+        for (const json& r : trace) {
+            n += r["kind"] == kind && r.value(member, json()) == value;
+        }
+        return n;
+    }
+};
+
+class ClawScenarioTest : public ::testing::Test {
+protected:
+    ClawScenarioTest() : _dir(UniqueTempPath("claw_scenario")) { fs::create_directories(_dir); }
+    ~ClawScenarioTest() override {
+        std::error_code ignored;
+        fs::remove_all(_dir, ignored);
+    }
+
+    // A copy of the shipped assets whose level list is the given test levels.
+    fs::path TestAssets(const std::vector<std::string>& levels) {
+        const fs::path assets = _dir / "assets";
+        fs::copy(fs::path(CLAW_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+        json database = {{"$type", "SceneLevelDatabase"}, {"levels", json::array()}};
+        json buildList = {{"scenes", {"scenes/splash.json", "scenes/game.json"}}};
+        for (const std::string& level : levels) {
+            fs::copy_file(fs::path(CLAW_SOURCE_DIR) / "tests/data/claw_levels" / level,
+                          assets / "levels" / level, fs::copy_options::overwrite_existing);
+            database["levels"].push_back("levels/" + level);
+            buildList["scenes"].push_back("levels/" + level);
+        }
+        std::ofstream(assets / "modules/level_database.json") << database.dump(2);
+        std::ofstream(assets / "build_list.json") << buildList.dump(2);
+        return assets;
+    }
+
+    fs::path Timeline(const std::string& text) {
+        const fs::path file = _dir / fmt("input", ++_files, ".txt");
+        std::ofstream(file) << text;
+        return file;
+    }
+
+    RunResult Run(const std::string& arguments) {
+        const fs::path trace = _dir / fmt("trace", ++_files, ".jsonl");
+        const fs::path out = _dir / "out.txt", err = _dir / "err.txt";
+        const std::string command = "\"" + std::string(CLAW_EXECUTABLE) +
+                                    "\" --headless --prefs \"" + (_dir / "prefs.json").string() +
+                                    "\" --analytics \"" + Analytics().string() + "\" --trace \"" +
+                                    trace.string() + "\" " + arguments + " > \"" + out.string() +
+                                    "\" 2> \"" + err.string() + "\"";
+        RunResult result;
+        const int status = std::system(command.c_str());
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = ReadFile(out);
+        result.err = ReadFile(err);
+        std::istringstream lines(ReadFile(trace));
+        for (std::string line; std::getline(lines, line);) {
+            result.trace.push_back(json::parse(line));
+        }
+        return result;
+    }
+    std::string Assets(const std::vector<std::string>& levels) {
+        return "--assets \"" + TestAssets(levels).string() + "\"";
+    }
+    fs::path Analytics() const { return _dir / "analytics.jsonl"; }
+    const fs::path& Dir() const { return _dir; }
+
+private:
+    static std::string fmt(const char* stem, int n, const char* extension) {
+        return std::string(stem) + std::to_string(n) + extension;
+    }
+    fs::path _dir;
+    int _files = 0;
+};
+
+// A tap on the main menu at 3 s, then a dive held from 3.05 s to 4.3 s: in
+// the test levels it reaches what lies under the gripper's first dive.
+constexpr const char* TapAndDive = "3.0 down 270 600\n3.02 up\n3.05 down\n4.3 up\n";
+// The centre of the defeat and victory screens' buttons on a 540 x 960
+// screen (menus/die_screen.json, menus/win_screen.json).
+constexpr const char* ButtonCentre = "270 728";
+
+TEST_F(ClawScenarioTest, BootsShowsLevelOneAndTheFirstTapStartsTheRun) {
+    const RunResult run = Run(Assets({"test_grab.json"}) + " --seconds 4 --input \"" +
+                              Timeline("3.0 down 270 600\n3.02 up\n").string() + "\"");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* line : {"LevelServiceLocator: Registering level loader (SceneLevelLoader)",
+                             "SceneLevelLoader: Loading levels/test_grab.json",
+                             "EventBus<LevelLoadCompletedEvent>: Emitting to",
+                             "{\"report\":\"level_started\",\"level\":\"Level_0\"}"}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    }
+    const auto loaded = run.First("event", "type", "LevelLoadCompletedEvent");
+    ASSERT_TRUE(loaded);
+    const auto label = run.First("ui", "text", "LEVEL 1");
+    ASSERT_TRUE(label);
+    EXPECT_EQ((*label)["object"], "LevelLabel");
+    EXPECT_GE((*label)["frame"], (*loaded)["frame"]) << "the label shows the level once loaded";
+    EXPECT_TRUE(run.First("menu", "shown", "MainMenu"));
+
+    const auto started = run.First("event", "type", "GameplayStartedEvent");
+    const auto gameMenu = run.First("menu", "shown", "GameMenu");
+    ASSERT_TRUE(started && gameMenu);
+    EXPECT_EQ((*started)["frame"], (*gameMenu)["frame"]) << "one tap hides the menu and starts";
+    EXPECT_NEAR((*started)["t"].get<double>(), 3.02, 2 * Frame);
+}
+
+TEST_F(ClawScenarioTest, AGrabbedToyRidesUpLandsInTheBasketAndTheFinishOpensTheVictory) {
+    const RunResult run = Run(Assets({"test_grab.json"}) + " --levels 1 --input \"" +
+                              Timeline(TapAndDive).string() + "\"");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto grab = run.First("event", "type", "ToyCollectedEvent");
+    ASSERT_TRUE(grab);
+    const auto up = run.First("event", "type", "GripperWentUpEvent", (*grab)["t"]);
+    ASSERT_TRUE(up);
+    EXPECT_NEAR((*up)["t"].get<double>() - (*grab)["t"].get<double>(), 0.5, 2 * Frame)
+        << "the gripper shoots back up in half a second";
+    const auto finish = run.First("event", "type", "HitFinishEvent");
+    const auto win = run.First("menu", "shown", "WinScreen");
+    ASSERT_TRUE(finish && win);
+    EXPECT_EQ(run.First("camera", "live", "FinishCamera").value()["frame"], (*finish)["frame"]);
+    // One toy: confetti and the victory screen 0.4 x (1 - 1) + 1.5 s after the finish.
+    EXPECT_NEAR((*win)["t"].get<double>() - (*finish)["t"].get<double>(), 1.5, Frame + 1e-6);
+    const auto level = run.Kind("level");
+    ASSERT_EQ(level.size(), 1u);
+    EXPECT_EQ(level[0]["result"], "won");
+    EXPECT_EQ(level[0]["toys"], 1) << "the toy is in the basket";
+}
+
+TEST_F(ClawScenarioTest, AnObstacleOpensTheDefeatAtOnceAndTryAgainReloadsTheSameLevel) {
+    const std::string input = std::string(TapAndDive) + "6.0 down " + ButtonCentre + "\n6.05 up\n";
+    const RunResult run = Run(Assets({"test_obstacle.json", "test_grab.json"}) +
+                              " --seconds 7 --input \"" + Timeline(input).string() + "\"");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto hit = run.First("event", "type", "HitObstacleEvent");
+    const auto die = run.First("menu", "shown", "DieScreen");
+    ASSERT_TRUE(hit && die);
+    EXPECT_EQ((*hit)["frame"], (*die)["frame"]) << "the defeat screen opens in the same frame";
+    EXPECT_FALSE(run.First("event", "type", "HitFinishEvent"));
+    const auto lost = run.Kind("level");
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0]["result"], "lost");
+
+    // TRY AGAIN: the same level again, reported again, the label unchanged.
+    const auto reload = run.First("event", "type", "LevelLoadCompletedEvent", 5.9);
+    ASSERT_TRUE(reload) << "TRY AGAIN reloads";
+    EXPECT_EQ(run.Count("sdk", "level", "Level_0"), 2);
+    EXPECT_EQ(run.Count("sdk", "level", "Level_1"), 0);
+    EXPECT_EQ(run.Count("ui", "object", "LevelLabel"), 1) << "still LEVEL 1";
+    EXPECT_TRUE(run.First("menu", "shown", "MainMenu", 5.9)) << "then the main menu";
+}
+
+TEST_F(ClawScenarioTest, AnEmptyBasketAtTheFinishOpensTheDefeat) {
+    const RunResult run = Run(Assets({"test_empty.json"}) + " --levels 1 --input \"" +
+                              Timeline("3.0 down 270 600\n3.02 up\n").string() + "\"");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto finish = run.First("event", "type", "HitFinishEvent");
+    const auto die = run.First("menu", "shown", "DieScreen");
+    ASSERT_TRUE(finish && die);
+    EXPECT_EQ((*finish)["frame"], (*die)["frame"]);
+    EXPECT_TRUE(run.First("camera", "live", "FinishCamera")) << "the camera still switches";
+    EXPECT_FALSE(run.First("menu", "shown", "WinScreen"));
+    EXPECT_EQ(run.Kind("level").at(0)["toys"], 0);
+}
+
+TEST_F(ClawScenarioTest, NextLevelLoadsTheNextAndTheLabelCountsOnPastTheLastLevel) {
+    const RunResult run =
+        Run(Assets({"test_toys.json", "test_toys.json"}) + " --autoplay --seed 3 --levels 3");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> labels, reports;
+    for (const json& r : run.Kind("ui")) {
+        if (r["object"] == "LevelLabel") {
+            labels.push_back(r["text"]);
+        }
+    }
+    for (const json& r : run.Kind("sdk")) {
+        reports.push_back(r["level"]);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"LEVEL 1", "LEVEL 2", "LEVEL 3"}));
+    EXPECT_EQ(reports, (std::vector<std::string>{"Level_0", "Level_1", "Level_0"}))
+        << "one level-started report per completed load";
+    // The analytics file holds the same reports, one JSON line each.
+    std::istringstream lines(ReadFile(Analytics()));
+    std::vector<std::string> recorded;
+    for (std::string line; std::getline(lines, line);) {
+        recorded.push_back(json::parse(line)["level"]);
+    }
+    EXPECT_EQ(recorded, reports);
+}
+
+TEST_F(ClawScenarioTest, TheTestPanelKeysDriveTheLevelsAndTheScreens) {
+    // 4: the victory screen 0.2 s later; 5: the defeat screen over it;
+    // 2: the next level; 3: a reload; 1: every preference deleted.
+    const RunResult run =
+        Run(Assets({"test_grab.json", "test_empty.json"}) + " --seconds 6 --input \"" +
+            Timeline("2.5 key 4\n3.0 key 5\n3.5 key 2\n4.5 key 3\n5.5 key 1\n").string() + "\"");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* line :
+         {"Win Button Pressed", "Die Button Pressed", "Next Level Button Pressed",
+          "Restart Level Button Pressed", "Deleted every stored preference"}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    }
+    const auto win = run.First("menu", "shown", "WinScreen");
+    ASSERT_TRUE(win);
+    EXPECT_NEAR((*win)["t"].get<double>(), 2.5 + 0.2, 2 * Frame);
+    EXPECT_TRUE(run.First("menu", "shown", "DieScreen", 2.9));
+    std::vector<std::string> reports;
+    for (const json& r : run.Kind("sdk")) {
+        reports.push_back(r["level"]);
+    }
+    EXPECT_EQ(reports, (std::vector<std::string>{"Level_0", "Level_1", "Level_1"}));
+}
+
+TEST_F(ClawScenarioTest, TheSameSeedAndInputGiveTheSameTraceByteForByte) {
+    const std::string assets = Assets({"test_toys.json", "test_obstacle.json"});
+    const RunResult first = Run(assets + " --autoplay --seed 7 --seconds 30");
+    const RunResult second = Run(assets + " --autoplay --seed 7 --seconds 30");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_FALSE(first.trace.empty());
+    EXPECT_EQ(ReadFile(Dir() / "trace1.jsonl"), ReadFile(Dir() / "trace2.jsonl"));
+}
+
+TEST_F(ClawScenarioTest, TheBotWinsEveryShippedLevelWithinAMinute) {
+    const RunResult run = Run("--autoplay --seed 1 --levels 8");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto levels = run.Kind("level");
+    ASSERT_EQ(levels.size(), 8u);
+    double startedAt = 0.0;
+    std::size_t ended = 0;
+    for (const json& r : run.trace) {
+        if (r["kind"] == "event" && r["type"] == "GameplayStartedEvent") {
+            startedAt = r["t"];
+        } else if (r["kind"] == "level") {
+            EXPECT_EQ(r["result"], "won") << r.dump();
+            EXPECT_EQ(r["level"], "Level_" + std::to_string(ended)) << "in database order";
+            EXPECT_LE(r["t"].get<double>() - startedAt, 60.0) << r.dump();
+            EXPECT_GT(r["toys"], 0);
+            ++ended;
+        }
+    }
+    EXPECT_NE(run.out.find("claw: 8 levels won, 0 lost"), std::string::npos) << run.out;
+}
+
+struct BadInput {
+    const char* name;
+    const char* arguments;
+    const char* message;
+};
+
+class ClawBadInputTest : public ClawScenarioTest, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(ClawBadInputTest, EndsWithOneMessageAndExitCodeTwo) {
+    const RunResult run = Run(GetParam().arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClawBadInputTest,
+    ::testing::Values(
+        BadInput{"UnknownOption", "--bogus", "claw: unknown option or argument \"--bogus\""},
+        BadInput{"BadNumber", "--frames many", "--frames takes a whole number of 1 or more"},
+        BadInput{"NegativeStep", "--fixed-dt -1", "--fixed-dt takes seconds above 0"},
+        BadInput{"MissingAssets", "--assets /nonexistent/assets", "does not exist"},
+        BadInput{"MissingTimeline", "--input /nonexistent/t.txt", "/nonexistent/t.txt"},
+        BadInput{"BadTimeline", "--input /dev/null --autoplay", "give one of them"}),
+    [](const ::testing::TestParamInfo<BadInput>& c) { return std::string(c.param.name); });
+
+TEST_F(ClawScenarioTest, ADamagedLevelDatabaseIsNamedWithThePlaceInIt) {
+    const fs::path assets = TestAssets({"test_grab.json"});
+    std::ofstream(assets / "modules/level_database.json")
+        << R"({"$type": "SceneLevelDatabase", "levels": [12]})";
+    const RunResult run = Run("--seconds 3 --assets \"" + assets.string() + "\"");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("modules/level_database.json at /levels/0"), std::string::npos)
+        << run.err << run.out;
+}
+
+}  // namespace
