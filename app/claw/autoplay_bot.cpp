@@ -13,7 +13,6 @@
 #include "engine/runtime/time.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_manager.hpp"
-#include "game/basket_movement.hpp"
 #include "game/core/menu.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/player/player_straight_movement.hpp"
@@ -27,6 +26,12 @@ using Quorvale::Game::Player::PlayerStraightMovement;
 
 constexpr float SimStep = 1.0f / 60.0f;
 constexpr float SimHorizon = 4.0f;  // seconds looked ahead
+// The stretch of track a dive and the rise after it can reach, in world
+// units behind and ahead of the gripper.
+constexpr float LookBehind = 4.0f;
+constexpr float LookAheadDistance = 40.0f;
+// How far to the side of a toy the gripper's box may be and still touch it.
+constexpr float DiveReachX = 1.5f;
 
 // The world box of an object's collider, or none.
 bool ColliderBox(const Engine::SceneObject& object, Engine::Vec3& min, Engine::Vec3& max) {
@@ -131,16 +136,60 @@ void AutoplayBot::PlayMenus(double time) {
 }
 
 PlayerController* AutoplayBot::Gripper() {
-    if (!_gripper) {
-        for (Engine::Scene* scene : Engine::SceneManager::LoadedScenes()) {
-            for (Engine::SceneObject* object : scene->Objects()) {
-                if (auto* found = object->GetComponent<PlayerController>()) {
-                    _gripper = Engine::Ref<PlayerController>(found);
-                }
+    if (_gripper) {
+        return _gripper.Get();
+    }
+    _targets.clear();
+    for (Engine::Scene* scene : Engine::SceneManager::LoadedScenes()) {
+        for (Engine::SceneObject* object : scene->Objects()) {
+            if (auto* found = object->GetComponent<PlayerController>()) {
+                _gripper = Engine::Ref<PlayerController>(found);
+            }
+            const bool toy = object->CompareTag("Toy");
+            Target target;
+            if ((toy || object->CompareTag("Obstacle")) &&
+                ColliderBox(*object, target.box.min, target.box.max)) {
+                target.object = Engine::Ref<Engine::SceneObject>(object);
+                target.parent = object->GetTransform().Parent();
+                target.toy = toy;
+                _targets.push_back(target);
             }
         }
     }
     return _gripper.Get();
+}
+
+void AutoplayBot::LookAhead(float fromZ, float toZ) {
+    _toys.clear();
+    _obstacles.clear();
+    for (const Target& target : _targets) {
+        if (target.box.max.z < fromZ || target.box.min.z > toZ) {
+            continue;
+        }
+        Engine::SceneObject* object = target.object.Get();
+        if (object == nullptr || !object->ActiveInHierarchy()) {
+            continue;
+        }
+        if (target.toy) {
+            // A toy in the claw or in the basket is not there to be grabbed.
+            if (object->GetTransform().Parent() != target.parent) {
+                continue;
+            }
+            _toys.push_back(target.box);
+        } else {
+            _obstacles.push_back(target.box);
+        }
+    }
+}
+
+bool AutoplayBot::ToyUnderDive(float x) const {
+    // A dive keeps the gripper's x: only a toy near that x can be reached.
+    for (const Box& toy : _toys) {
+        if (toy.min.x - DiveReachX <= x && toy.max.x + DiveReachX >= x) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void AutoplayBot::PlayLevel() {
@@ -154,34 +203,15 @@ void AutoplayBot::PlayLevel() {
         }
         return;
     }
-    // What the player sees: toys still on the track, obstacles.
-    _toys.clear();
-    _obstacles.clear();
-    Engine::Transform* runner = gripper->GetTransform().Parent();
-    for (Engine::Scene* scene : Engine::SceneManager::LoadedScenes()) {
-        for (Engine::SceneObject* object : scene->Objects()) {
-            if (!object->ActiveInHierarchy()) {
-                continue;
-            }
-            const bool toy = object->CompareTag("Toy");
-            if (!toy && !object->CompareTag("Obstacle")) {
-                continue;
-            }
-            if (toy && runner != nullptr && object->GetTransform().IsChildOf(*runner)) {
-                continue;  // already in the claw
-            }
-            if (toy && object->GetComponentInParent<Quorvale::Game::BasketMovement>()) {
-                continue;  // already in the basket
-            }
-            Box box;
-            if (ColliderBox(*object, box.min, box.max)) {
-                (toy ? _toys : _obstacles).push_back(box);
-            }
-        }
-    }
     Engine::Transform& t = gripper->GetTransform();
     const float y = t.LocalPosition().y;
     const float x = t.LocalPosition().x;
+    const bool atTop = y >= PlayerController::TopHeight - 1e-3f;
+    if (_diving || atTop) {
+        // What a player sees ahead: the toys on the track, the obstacles.
+        const float z = t.Position().z;
+        LookAhead(z - LookBehind, z + LookAheadDistance);
+    }
     if (_diving) {
         bool reachesToy = false;
         const bool rising = y > _lastY + 1e-4f;
@@ -193,7 +223,7 @@ void AutoplayBot::PlayLevel() {
         } else {
             _pointer.Press(holdAt);
         }
-    } else if (y >= PlayerController::TopHeight - 1e-3f) {
+    } else if (atTop && ToyUnderDive(t.Position().x)) {
         bool reachesToy = false;
         if (PathIsClear(true, PlayerController::LowestHeight, reachesToy) && reachesToy) {
             _diving = true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/ref.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/math/vec.hpp"
 #include "engine/runtime/input.hpp"
 
@@ -39,7 +40,13 @@ private:
     };
     void PlayMenus(double time);
     void PlayLevel();
+    // The gripper of the level shown; finding a new one looks the level over
+    // once for its toys and obstacles.
     Quorvale::Game::Player::PlayerController* Gripper();
+    // The boxes of the toys still on the track and of the obstacles within
+    // reach of the gripper's next dive.
+    void LookAhead(float fromZ, float toZ);
+    bool ToyUnderDive(float x) const;
     bool PathIsClear(bool fromDive, float diveToY, bool& reachesToy);
     float Noise();
 
@@ -53,6 +60,16 @@ private:
     bool _diving = false;
     float _lastY = 0.0f;
     float _lastX = 0.0f;
+    // A toy or an obstacle as the bot saw it when the level began: toys lie
+    // still until grabbed (then they move to another parent), obstacles
+    // stand where they are.
+    struct Target {
+        Engine::Ref<Engine::SceneObject> object;
+        const Engine::Transform* parent = nullptr;
+        Box box;
+        bool toy = false;
+    };
+    std::vector<Target> _targets;
     std::vector<Box> _toys;
     std::vector<Box> _obstacles;
 };
