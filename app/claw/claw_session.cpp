@@ -264,6 +264,7 @@ int RunClaw(const ClawOptions& options, const fs::path& executable) {
         watcher.watchUiTexts = trace.IsOpen();
         int levelsEnded = 0;
         watcher.onMenu = [&trace](const std::optional<std::string>& menu) {
+            Engine::Log::Info(fmt::format("Menu shown: {0}", menu.value_or("none")));
             trace.Write("menu", {{"shown", menu ? nlohmann::ordered_json(*menu) : nullptr}});
         };
         watcher.onUiText = [&trace](const std::string& object, const std::string& text) {
