@@ -56,6 +56,8 @@ ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
         "to 5 run the test panel, Escape quits); --headless plays without one.",
         "claw"};
     app.set_version_flag("--version", Version);
+    // As with most tools, an option given twice takes the last value.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     ClawOptions o;
     std::string fixedDt, frames, seconds, levels, seed, every, width, height;
     app.add_flag("--headless", o.headless, "Play without a window, on a fixed time step");

@@ -208,9 +208,21 @@ int RunClaw(const ClawOptions& options, const fs::path& executable) {
         return 2;
     }
     if (!options.prefsFile.empty()) {
+        const fs::path folder = fs::path(options.prefsFile).parent_path();
+        if (!folder.empty() && !CheckWritableFolder(folder, error)) {
+            Say(fmt::format("claw: --prefs: {0}.", error));
+            return 2;
+        }
         Engine::Preferences::SetFilePath(options.prefsFile);
     }
     if (!options.analyticsFile.empty()) {
+        std::FILE* probe = std::fopen(options.analyticsFile.c_str(), "a");
+        if (probe == nullptr) {
+            Say(fmt::format("claw: the analytics file \"{0}\" cannot be written.",
+                            options.analyticsFile));
+            return 2;
+        }
+        std::fclose(probe);
         Sdk::PublisherSdk::SetAnalyticsFile(options.analyticsFile);
     }
     std::shared_ptr<Engine::InputTimeline> timeline;

@@ -204,6 +204,8 @@ TEST_F(ClawScenarioTest, AnObstacleOpensTheDefeatAtOnceAndTryAgainReloadsTheSame
     EXPECT_EQ(run.Count("sdk", "level", "Level_1"), 0);
     EXPECT_EQ(run.Count("ui", "object", "LevelLabel"), 1) << "still LEVEL 1";
     EXPECT_TRUE(run.First("menu", "shown", "MainMenu", 5.9)) << "then the main menu";
+    EXPECT_FALSE(run.First("event", "type", "GameplayStartedEvent", 5.9))
+        << "the release on the button is not also the tap that starts the level";
 }
 
 TEST_F(ClawScenarioTest, AnEmptyBasketAtTheFinishOpensTheDefeat) {
@@ -319,7 +321,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"NegativeStep", "--fixed-dt -1", "--fixed-dt takes seconds above 0"},
         BadInput{"MissingAssets", "--assets /nonexistent/assets", "does not exist"},
         BadInput{"MissingTimeline", "--input /nonexistent/t.txt", "/nonexistent/t.txt"},
-        BadInput{"BadTimeline", "--input /dev/null --autoplay", "give one of them"}),
+        BadInput{"BadTimeline", "--input /dev/null --autoplay", "give one of them"},
+        BadInput{"UnwritableScreenshots", "--screenshot-dir /proc/claw", "--screenshot-dir"},
+        BadInput{"UnwritableTrace", "--trace /nonexistent/trace.jsonl", "the trace file"}),
     [](const ::testing::TestParamInfo<BadInput>& c) { return std::string(c.param.name); });
 
 TEST_F(ClawScenarioTest, ADamagedLevelDatabaseIsNamedWithThePlaceInIt) {
