@@ -15,6 +15,7 @@
 #include "engine/runtime/application.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
+#include "engine/runtime/service_system.hpp"
 #include "engine/runtime/time.hpp"
 
 namespace Engine::Rendering {
@@ -71,8 +72,7 @@ bool Draw(RenderState& s) {
     return true;
 }
 
-void PollWindow(Runtime& runtime) {
-    RenderState& s = runtime.Service<RenderState>();
+void PollWindow(RenderState& s) {
     if (s.context && s.options.backend == RenderBackend::Window) {
         s.context->PollEvents();
         if (s.context->CloseRequested()) {
@@ -81,8 +81,7 @@ void PollWindow(Runtime& runtime) {
     }
 }
 
-void DrawFrame(Runtime& runtime) {
-    RenderState& s = runtime.Service<RenderState>();
+void DrawFrame(RenderState& s) {
     if (!s.context) {
         return;
     }
@@ -108,14 +107,14 @@ void DrawFrame(Runtime& runtime) {
     }
 }
 
-void CloseOnQuit(Runtime& runtime) {
-    runtime.Service<RenderState>().Shutdown();
+void CloseOnQuit(RenderState& s) {
+    s.Shutdown();
 }
 
 [[maybe_unused]] const bool g_registered =
-    RegisterSystem(FramePhase::Time, 100, &PollWindow, "render.window_events") &&
-    RegisterSystem(FramePhase::Render, 0, &DrawFrame, "render.draw") &&
-    RegisterSystem(FramePhase::Quit, 100, &CloseOnQuit, "render.close");
+    RegisterServiceSystem<&PollWindow>(FramePhase::Time, 100, "render.window_events") &&
+    RegisterServiceSystem<&DrawFrame>(FramePhase::Render, 0, "render.draw") &&
+    RegisterServiceSystem<&CloseOnQuit>(FramePhase::Quit, 100, "render.close");
 
 }  // namespace
 
