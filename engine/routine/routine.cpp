@@ -169,7 +169,6 @@ void RoutineScheduler::Release(detail::RoutineTask& task) {
     task.leaf = nullptr;
     task.waiting.wait.condition = nullptr;
     task.host = nullptr;
-    task.hostRef.Reset();
     task.finished = true;
     ++task.generation;  // the handles of the routine now read as ended
     _free.push_back(&task);
@@ -196,7 +195,6 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     task.leaf.promise().task = &task;
     task.leaf.promise().waiting = &task.waiting;
     task.host = &host;
-    task.hostRef = Ref<Component>(&host);
     host._routineCount++;
     _tasks.push_back(&task);
     const RoutineHandle handle(&task, task.generation, _serial);
@@ -239,9 +237,7 @@ void RoutineScheduler::Finish(detail::RoutineTask& task) {
     }
     if (!task.finished) {
         task.finished = true;
-        if (task.hostRef) {
-            task.host->_routineCount--;
-        }
+        task.host->_routineCount--;
     }
     _hasFinished = true;
     if (!task.running) {

@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/ref.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/runtime/runtime.hpp"
 
@@ -20,8 +19,8 @@ struct RoutineTask {
     WaitState waiting;     // of the leaf routine
     Routine root;          // owns the outermost frame, and through it the nested ones
     Routine::Handle leaf;  // the innermost routine, the one that waits
+    // Valid while the task runs: a host that goes stops its routines first.
     Component* host = nullptr;
-    Ref<Component> hostRef;
     std::uint32_t generation = 0;
     bool running = false;
     bool finished = false;
