@@ -16,6 +16,7 @@
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "engine/runtime/service_system.hpp"
+#include "engine/runtime/startup_profile.hpp"
 #include "engine/runtime/time.hpp"
 
 namespace Engine::Rendering {
@@ -98,7 +99,12 @@ void DrawFrame(RenderState& s) {
     if (!capture && !s.options.drawEveryFrame) {
         return;
     }
-    if (Draw(s) && capture) {
+    bool drawn = false;
+    {
+        StartupProfile::Step step("frame: draw");
+        drawn = Draw(s);
+    }
+    if (drawn && capture) {
         const std::string dir = s.options.pngDirectory.empty() ? "." : s.options.pngDirectory;
         const std::string path = fmt::format("{0}/frame_{1:05d}.png", dir, frame);
         if (WriteFramePng(path)) {
@@ -131,11 +137,14 @@ bool Open(const RenderOptions& options) {
         return false;
     }
     std::string error;
-    if (options.backend == RenderBackend::Window) {
-        s.pointer = std::make_shared<Render::WindowPointer>();
-        s.context = Render::CreateWindowContext(options, s.pointer, error);
-    } else {
-        s.context = Render::CreateHeadlessContext(options, error);
+    {
+        StartupProfile::Step step("render: GL context");
+        if (options.backend == RenderBackend::Window) {
+            s.pointer = std::make_shared<Render::WindowPointer>();
+            s.context = Render::CreateWindowContext(options, s.pointer, error);
+        } else {
+            s.context = Render::CreateHeadlessContext(options, error);
+        }
     }
     if (!s.context) {
         Log::Error(error);
@@ -203,7 +212,12 @@ Render::Image ReadFrame() {
 }
 
 bool WriteFramePng(const std::string& path) {
-    const Render::Image image = ReadFrame();
+    Render::Image image;
+    {
+        StartupProfile::Step step("frame: read back");
+        image = ReadFrame();
+    }
+    StartupProfile::Step step("frame: write PNG");
     if (image.Empty()) {
         Log::Error(fmt::format("Cannot write \"{0}\": no frame was drawn.", path));
         return false;

@@ -14,6 +14,7 @@
 #include "engine/runtime/runtime_impl.hpp"
 #include "engine/runtime/service_system.hpp"
 #include "engine/runtime/startup_hooks.hpp"
+#include "engine/runtime/startup_profile.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_internal.hpp"
 
@@ -172,7 +173,11 @@ void Runtime::AddService(std::size_t slot, std::shared_ptr<void> service) {
 }
 
 void Runtime::Start() {
-    StartupHooks::RunOnce();
+    {
+        StartupProfile::Step step("runtime: start-up hooks");
+        StartupHooks::RunOnce();
+    }
+    StartupProfile::Step step("runtime: first scene");
     if (_options.loadFirstScene && !SceneManager::BuildList().empty()) {
         try {
             SceneManager::LoadScene(0);
