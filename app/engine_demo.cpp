@@ -6,15 +6,20 @@
 // writes PNG frames.
 //
 //   engine_demo [--headless] [--frames N] [--png-dir DIR] [--every K]
-//               [--width W] [--height H] [--assets DIR]
+//               [--width W] [--height H] [--assets DIR] [--startup-report]
+//
+// --startup-report prints how long each step of the start took, up to the
+// end of the first frame.
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -24,6 +29,7 @@
 #include "engine/runtime/input_timeline.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
+#include "engine/runtime/startup_profile.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_manager.hpp"
 
@@ -41,6 +47,7 @@ std::filesystem::path ExecutablePath(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     CLI::App app{"The engine's demo: a small claw-machine scene."};
     bool headless = false;
     int frames = 0;
@@ -66,7 +73,16 @@ int main(int argc, char** argv) {
     app.add_option(
         "--timeline", timelinePath,
         "Drive the pointer from an input timeline file (headless; docs/input_timeline.md)");
+    bool startupReport = false;
+    app.add_flag("--startup-report", startupReport,
+                 "Print the time of each step of the start, up to the first frame");
     CLI11_PARSE(app, argc, argv);
+    if (startupReport) {
+        Engine::StartupProfile::Enable();
+    }
+    auto since = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
 
     const std::filesystem::path root = Demo::FindAssets(assets, ExecutablePath(argv[0]));
     std::error_code missing;
@@ -105,7 +121,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    Engine::Runtime runtime(runtimeOptions);
+    Engine::StartupProfile::Record("demo: arguments, assets and timeline", since());
+    std::optional<Engine::Runtime> runtimeSlot;
+    {
+        Engine::StartupProfile::Step step("runtime: created");
+        runtimeSlot.emplace(runtimeOptions);
+    }
+    Engine::Runtime& runtime = *runtimeSlot;
 
     Engine::RenderOptions options;
     options.width = width;
@@ -130,6 +152,16 @@ int main(int argc, char** argv) {
     runtime.Start();
     if (Engine::SceneManager::FindScene(Demo::ScenePath) == nullptr) {
         return 1;  // the reader logged why
+    }
+    if (startupReport) {
+        {
+            Engine::StartupProfile::Step step("frame: the whole first frame");
+            runtime.Tick();
+        }
+        Engine::StartupProfile::Record("total: from main to the end of the first frame", since());
+        Engine::StartupProfile::Disable();
+        fmt::print("Start-up, step by step:\n{0}", Engine::StartupProfile::Report());
+        frames = frames > 0 ? frames - 1 : 0;
     }
     if (window) {
         Engine::Log::Info("Press GRAB! to make the gripper dive; close the window to quit.");

@@ -1,8 +1,10 @@
 // bench-links: framework_core
-// Emitting an event to 1, 8 and 64 listeners with logging off, against the
-// floor (a vector of std::function called in reverse) and against the common
-// peer (Boost.Signals2). The allocs_per_emit counter counts heap allocations
-// made during the timed emits.
+// Emitting an event to 1, 8 and 64 listeners with logging off, against three
+// baselines and the common peer (Boost.Signals2): direct calls of the
+// handlers (the physical floor), a plain list of {receiver, function pointer}
+// pairs called in reverse (the floor of any list of listeners) and a list of
+// std::function. The allocs_per_emit counter counts heap allocations made
+// during the timed emits.
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +65,45 @@ void ReportAllocations(benchmark::State& state, long before) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The handlers called one by one, with nothing between them.
+void DirectCalls(benchmark::State& state) {
+    std::vector<Receiver> receivers(static_cast<std::size_t>(state.range(0)));
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        const ScoreEvent e{1};
+        for (std::size_t i = receivers.size(); i-- > 0;) {
+            receivers[i].OnScore(nullptr, e);
+        }
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before);
+}
+
+// A receiver and a plain function that calls its handler, as a bus keeps them.
+struct PlainListener {
+    void* receiver;
+    void (*call)(void*, EventSender, const ScoreEvent&);
+};
+
+void FunctionPointerList(benchmark::State& state) {
+    std::vector<Receiver> receivers(static_cast<std::size_t>(state.range(0)));
+    std::vector<PlainListener> listeners;
+    for (Receiver& r : receivers) {
+        listeners.push_back({&r, [](void* self, EventSender s, const ScoreEvent& e) {
+                                 static_cast<Receiver*>(self)->OnScore(s, e);
+                             }});
+    }
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        const ScoreEvent e{1};
+        for (std::size_t i = listeners.size(); i-- > 0;) {
+            listeners[i].call(listeners[i].receiver, nullptr, e);
+        }
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before);
+}
+
 void StdFunctionReverse(benchmark::State& state) {
     std::vector<Receiver> receivers(static_cast<std::size_t>(state.range(0)));
     std::vector<std::function<Handler>> listeners;
@@ -111,6 +152,8 @@ void Signals2(benchmark::State& state) {
     ReportAllocations(state, before);
 }
 
+BENCHMARK(DirectCalls)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(FunctionPointerList)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(StdFunctionReverse)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(EventBusEmit)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(Signals2)->Arg(1)->Arg(8)->Arg(64);

@@ -1,5 +1,5 @@
 // bench-links: framework_levels
-// Level management costs, in milliseconds, each beside its baseline in the
+// Level management costs, in microseconds, each beside its baseline in the
 // same run:
 // - booting a registry with the level modules (event bus settings, locator,
 //   template database, template loader, progression manager) against booting
@@ -7,7 +7,7 @@
 // - a template level load of 300 objects through the loader (unload of the
 //   previous instance, instantiate, reset, events, end-of-frame destroy)
 //   against instantiating and destroying the same template directly.
-// Goal: boot under 5 ms, load under 5 ms.
+// Goal: boot under 5 ms (5,000 us), load under 5 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +39,8 @@ namespace LM = Quorvale::Ostrel::Common::LevelManagement;
 struct BenchRuntime {
     BenchRuntime() {
         Engine::Log::SetConsoleEnabled(false);
-        Engine::Preferences::SetStorageFactory([] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
+        Engine::Preferences::SetStorageFactory(
+            [] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
         Engine::RuntimeOptions options;
         options.fixedStep = 1.0f / 60.0f;
         runtime = std::make_unique<Engine::Runtime>(options);
@@ -91,7 +92,7 @@ void BM_BootLevelModules(benchmark::State& state) {
         benchmark::DoNotOptimize(modules.loader.VirtualCurrentLevelIndex());
     }
 }
-BENCHMARK(BM_BootLevelModules)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BootLevelModules)->Unit(benchmark::kMicrosecond);
 
 void BM_BootIdleModulesBaseline(benchmark::State& state) {
     BenchRuntime runtime;
@@ -105,7 +106,7 @@ void BM_BootIdleModulesBaseline(benchmark::State& state) {
         benchmark::DoNotOptimize(registry.modules.data());
     }
 }
-BENCHMARK(BM_BootIdleModulesBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BootIdleModulesBaseline)->Unit(benchmark::kMicrosecond);
 
 constexpr int kObjectsPerLevel = 300;
 
@@ -138,7 +139,7 @@ void BM_TemplateLevelLoad300(benchmark::State& state) {
     state.counters["objects"] =
         static_cast<double>(modules.loader.CurrentLevelRuntime()->GetScene().ObjectCount());
 }
-BENCHMARK(BM_TemplateLevelLoad300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemplateLevelLoad300)->Unit(benchmark::kMicrosecond);
 
 void BM_InstantiateAndDestroy300Baseline(benchmark::State& state) {
     BenchRuntime runtime;
@@ -150,7 +151,7 @@ void BM_InstantiateAndDestroy300Baseline(benchmark::State& state) {
         runtime.runtime->Tick();
     }
 }
-BENCHMARK(BM_InstantiateAndDestroy300Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstantiateAndDestroy300Baseline)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/core/lifecycle.hpp"
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
@@ -116,18 +118,27 @@ void ComponentUpdate(benchmark::State& state) {
 BENCHMARK(ComponentUpdate)->Arg(1000);
 
 // The bare coroutine resume, without the scheduler: the floor of any routine.
+// With N routines, their handles are resumed in turn from a plain list, as a
+// scheduler walks its routines (without any wait check).
 void BareCoroutineResume(benchmark::State& state) {
     Engine::Log::ScopedCapture quiet;
     Engine::Runtime runtime(Fixed());
     int count = 0;
-    Engine::Routine routine = Forever(&count);
-    auto handle = routine.RootHandle();
+    std::vector<Engine::Routine> routines;
+    std::vector<Engine::Routine::Handle> handles;
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        routines.push_back(Forever(&count));
+        handles.push_back(routines.back().RootHandle());
+    }
     for (auto _ : state) {
-        handle.resume();
+        for (Engine::Routine::Handle handle : handles) {
+            handle.resume();
+        }
     }
     benchmark::DoNotOptimize(count);
+    state.counters["per_resume"] = PerItem(state, state.range(0));
 }
-BENCHMARK(BareCoroutineResume);
+BENCHMARK(BareCoroutineResume)->Arg(1)->Arg(1000);
 
 void RoutineStart(benchmark::State& state) {
     Engine::Log::ScopedCapture quiet;

@@ -34,9 +34,9 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) {
-    auto task = handle.Task().lock();
-    if (task && task->host == this) {
-        CurrentImpl().routines.Stop(handle);
+    auto& routines = CurrentImpl().routines;
+    if (const auto* task = routines.Running(handle); task != nullptr && task->host == this) {
+        routines.Stop(handle);
     }
 }
 

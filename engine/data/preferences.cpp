@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "engine/runtime/frame_phase.hpp"
 #include "engine/runtime/runtime.hpp"
+#include "engine/runtime/service_system.hpp"
 
 namespace Engine::Preferences {
 
@@ -40,17 +40,16 @@ Holder& CurrentHolder() {
     return processHolder;
 }
 
-void SaveIfChanged(Runtime& runtime) {
-    Holder& holder = runtime.Service<Holder>();
+void SaveIfChanged(Holder& holder) {
     if (holder.store && holder.store->IsDirty()) {
         holder.store->Save();
     }
 }
 
 [[maybe_unused]] const bool g_endOfFrame =
-    RegisterSystem(FramePhase::EndOfFrame, 1000, &SaveIfChanged, "preferences");
+    RegisterServiceSystem<&SaveIfChanged>(FramePhase::EndOfFrame, 1000, "preferences");
 [[maybe_unused]] const bool g_quit =
-    RegisterSystem(FramePhase::Quit, 1000, &SaveIfChanged, "preferences");
+    RegisterServiceSystem<&SaveIfChanged>(FramePhase::Quit, 1000, "preferences");
 
 }  // namespace
 

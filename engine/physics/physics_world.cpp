@@ -16,8 +16,8 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/sphere_collider.hpp"
 #include "engine/runtime/application.hpp"
-#include "engine/runtime/frame_phase.hpp"
 #include "engine/runtime/runtime.hpp"
+#include "engine/runtime/service_system.hpp"
 #include "engine/runtime/time.hpp"
 
 namespace Engine {
@@ -1036,10 +1036,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
 }
 
 namespace {
-void PhysicsPhase(Runtime& runtime) {
-    runtime.Service<PhysicsWorld>().Advance(Time::Delta());
+void PhysicsPhase(PhysicsWorld& world) {
+    world.Advance(Time::Delta());
 }
-const bool registered = RegisterSystem(FramePhase::Physics, 0, &PhysicsPhase, "physics");
+const bool registered = RegisterServiceSystem<&PhysicsPhase>(FramePhase::Physics, 0, "physics");
 }  // namespace
 
 }  // namespace Engine

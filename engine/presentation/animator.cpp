@@ -9,8 +9,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/math/mathf.hpp"
 #include "engine/presentation/detail/live_list.hpp"
-#include "engine/runtime/frame_phase.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/service_system.hpp"
 #include "engine/runtime/time.hpp"
 
 namespace Engine {
@@ -182,13 +182,14 @@ void Animator::OnDisable() {
 }
 
 namespace {
-void AnimatorPhase(Runtime&) {
-    const auto animators = detail::LiveList<Animator>::Get().items;
+void AnimatorPhase(detail::LiveList<Animator>& live) {
+    const auto animators = live.items;
     for (Animator* a : animators) {
         a->Evaluate(Time::Delta());
     }
 }
-const bool registered = RegisterSystem(FramePhase::Presentation, 0, &AnimatorPhase, "animators");
+const bool registered =
+    RegisterServiceSystem<&AnimatorPhase>(FramePhase::Presentation, 0, "animators");
 }  // namespace
 
 }  // namespace Engine

@@ -7,7 +7,7 @@
 #include "engine/math/mathf.hpp"
 #include "engine/presentation/camera.hpp"
 #include "engine/presentation/detail/live_list.hpp"
-#include "engine/runtime/frame_phase.hpp"
+#include "engine/runtime/service_system.hpp"
 #include "engine/runtime/time.hpp"
 
 namespace Engine {
@@ -103,13 +103,14 @@ void CameraBrain::OnDisable() {
 }
 
 namespace {
-void CameraPhase(Runtime&) {
-    const auto brains = detail::LiveList<CameraBrain>::Get().items;
+void CameraPhase(detail::LiveList<CameraBrain>& live) {
+    const auto brains = live.items;
     for (CameraBrain* brain : brains) {
         brain->UpdateCamera(Time::Delta());
     }
 }
-const bool registered = RegisterSystem(FramePhase::Presentation, 20, &CameraPhase, "cameras");
+const bool registered =
+    RegisterServiceSystem<&CameraPhase>(FramePhase::Presentation, 20, "cameras");
 }  // namespace
 
 }  // namespace Engine

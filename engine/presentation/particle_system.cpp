@@ -6,7 +6,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/math/mathf.hpp"
 #include "engine/presentation/detail/live_list.hpp"
-#include "engine/runtime/frame_phase.hpp"
+#include "engine/runtime/service_system.hpp"
 #include "engine/runtime/time.hpp"
 
 namespace Engine {
@@ -220,12 +220,13 @@ void ParticleSystem::OnDisable() {
 }
 
 namespace {
-void ParticlePhase(Runtime&) {
-    for (ParticleSystem* p : detail::LiveList<ParticleSystem>::Get().items) {
+void ParticlePhase(detail::LiveList<ParticleSystem>& live) {
+    for (ParticleSystem* p : live.items) {
         p->Simulate(Time::Delta());
     }
 }
-const bool registered = RegisterSystem(FramePhase::Presentation, 10, &ParticlePhase, "particles");
+const bool registered =
+    RegisterServiceSystem<&ParticlePhase>(FramePhase::Presentation, 10, "particles");
 }  // namespace
 
 }  // namespace Engine

@@ -8,9 +8,9 @@
 #include "engine/presentation/detail/ui_layout.hpp"
 #include "engine/presentation/ui_actions.hpp"
 #include "engine/presentation/ui_draw_list.hpp"
-#include "engine/runtime/frame_phase.hpp"
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/service_system.hpp"
 
 namespace Engine {
 
@@ -62,15 +62,16 @@ void UiButton::OnDisable() {
 }
 
 namespace {
-struct PointerState {
+// The live buttons, and the one the pointer went down on.
+struct UiInput {
+    const detail::LiveList<UiButton>& buttons = detail::LiveList<UiButton>::Get();
     Ref<UiButton> pressed;
 };
 
-void UiInputPhase(Runtime& runtime) {
-    if (detail::LiveList<UiButton>::Get().items.empty()) {
+void UiInputPhase(UiInput& state) {
+    if (state.buttons.items.empty()) {
         return;
     }
-    PointerState& state = runtime.Service<PointerState>();
     const Vec2 position = Input::PointerPosition();
     if (Input::PointerPressed()) {
         state.pressed = UiButton::At(position);
@@ -83,7 +84,8 @@ void UiInputPhase(Runtime& runtime) {
         }
     }
 }
-const bool registered = RegisterSystem(FramePhase::Presentation, 30, &UiInputPhase, "ui input");
+const bool registered =
+    RegisterServiceSystem<&UiInputPhase>(FramePhase::Presentation, 30, "ui input");
 }  // namespace
 
 }  // namespace Engine

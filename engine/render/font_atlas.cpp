@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <unistd.h>
 
 #include "engine/runtime/log.hpp"
 
@@ -109,23 +113,203 @@ std::string FontAtlas::FindDefaultFont(const std::string& assetsRoot) {
     return {};
 }
 
+namespace {
+
+// The cache file: a header, the glyphs, the kerning pairs and the pixels, in
+// this machine's byte order. The format number changes with the file's
+// layout and with anything that changes a bake.
+constexpr char CacheMagic[8] = {'C', 'L', 'A', 'W', 'S', 'D', 'F', '\0'};
+constexpr std::uint32_t CacheFormat = 1;
+
+struct CacheHeader {
+    char magic[8];
+    std::uint32_t format;
+    std::uint32_t glyphCount;
+    std::uint64_t fontHash;
+    std::uint32_t kerningCount;
+    std::int32_t width, height;
+    float bakeSize, ascent, descent, lineGap;
+};
+struct CachedGlyph {
+    std::uint32_t codepoint;
+    float advance, offsetX, offsetY;
+    std::int32_t x, y, w, h;
+};
+struct CachedKerning {
+    std::uint64_t pair;
+    float advance;
+};
+
+// FNV-1a over the font's bytes: fast, and a changed font gets a new name.
+std::uint64_t HashBytes(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::uint8_t b : bytes) {
+        hash = (hash ^ b) * 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string& CacheFolderSetting() {
+    static std::string folder = [] {
+        if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/') {
+            return std::string(xdg) + "/claw";
+        }
+        if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+            return std::string(home) + "/.cache/claw";
+        }
+        return std::string();
+    }();
+    return folder;
+}
+
+template <class T>
+bool ReadValues(std::ifstream& in, T* values, std::size_t count) {
+    in.read(reinterpret_cast<char*>(values), static_cast<std::streamsize>(sizeof(T) * count));
+    return static_cast<bool>(in);
+}
+
+template <class T>
+void WriteValues(std::ofstream& out, const T* values, std::size_t count) {
+    out.write(reinterpret_cast<const char*>(values),
+              static_cast<std::streamsize>(sizeof(T) * count));
+}
+
+}  // namespace
+
+std::string FontAtlas::CacheFolder() {
+    return CacheFolderSetting();
+}
+
+void FontAtlas::SetCacheFolder(std::string folder) {
+    CacheFolderSetting() = std::move(folder);
+}
+
 bool FontAtlas::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error(fmt::format("Cannot read the font file \"{0}\".", path));
         return false;
     }
-    std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
-    if (file.empty() ||
-        stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0)) == 0) {
+    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+    std::string cachePath;
+    std::uint64_t fontHash = 0;
+    if (const std::string folder = CacheFolder(); !folder.empty() && !file.empty()) {
+        fontHash = HashBytes(file);
+        cachePath =
+            fmt::format("{0}/font_{1:016x}_{2}.sdf", folder, fontHash, static_cast<int>(_bakeSize));
+        if (ReadCache(cachePath, fontHash)) {
+            return true;
+        }
+    }
+    if (!Bake(file)) {
         Log::Error(fmt::format("The font file \"{0}\" is not a TrueType font.", path));
         return false;
     }
-    _fontFile = std::move(file);
-    // stbtt keeps pointers into the file's bytes: re-init on the kept copy.
-    stbtt_InitFont(&info, _fontFile.data(), stbtt_GetFontOffsetForIndex(_fontFile.data(), 0));
+    if (!cachePath.empty()) {
+        WriteCache(cachePath, fontHash);
+    }
+    return true;
+}
+
+bool FontAtlas::ReadCache(const std::string& cachePath, std::uint64_t fontHash) {
+    std::ifstream in(cachePath, std::ios::binary);
+    CacheHeader header{};
+    if (!in || !ReadValues(in, &header, 1) ||
+        std::memcmp(header.magic, CacheMagic, sizeof CacheMagic) != 0 ||
+        header.format != CacheFormat || header.fontHash != fontHash ||
+        header.bakeSize != _bakeSize || header.width <= 0 || header.height <= 0 ||
+        header.width > 8192 || header.height > 8192 || header.glyphCount == 0 ||
+        header.glyphCount > 65536 || header.kerningCount > 65536) {
+        return false;
+    }
+    std::vector<CachedGlyph> glyphs(header.glyphCount);
+    std::vector<CachedKerning> kerning(header.kerningCount);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(header.width) * header.height);
+    if (!ReadValues(in, glyphs.data(), glyphs.size()) ||
+        !ReadValues(in, kerning.data(), kerning.size()) ||
+        !ReadValues(in, pixels.data(), pixels.size()) || in.peek() != EOF) {
+        return false;
+    }
+    std::unordered_map<char32_t, Glyph> glyphMap;
+    for (const CachedGlyph& g : glyphs) {
+        if (g.x < 0 || g.y < 0 || g.w < 0 || g.h < 0 || g.x + g.w > header.width ||
+            g.y + g.h > header.height) {
+            return false;  // a damaged file: bake again
+        }
+        glyphMap[g.codepoint] = {g.advance, g.offsetX, g.offsetY, g.x, g.y, g.w, g.h};
+    }
+    _glyphs = std::move(glyphMap);
+    _kerning.clear();
+    for (const CachedKerning& k : kerning) {
+        _kerning[k.pair] = k.advance;
+    }
+    _pixels = std::move(pixels);
+    _width = header.width;
+    _height = header.height;
+    _ascent = header.ascent;
+    _descent = header.descent;
+    _lineGap = header.lineGap;
+    return true;
+}
+
+void FontAtlas::WriteCache(const std::string& cachePath, std::uint64_t fontHash) const {
+    // Written aside and renamed into place, so that a reader (another
+    // program starting at the same time) never sees half a file.
+    std::error_code ec;
+    const std::filesystem::path target(cachePath);
+    std::filesystem::create_directories(target.parent_path(), ec);
+    const std::filesystem::path temporary =
+        target.string() + fmt::format(".{0}.tmp", static_cast<long>(::getpid()));
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return;  // no cache this time; the bake itself is fine
+        }
+        CacheHeader header{};
+        std::memcpy(header.magic, CacheMagic, sizeof CacheMagic);
+        header.format = CacheFormat;
+        header.fontHash = fontHash;
+        header.glyphCount = static_cast<std::uint32_t>(_glyphs.size());
+        header.kerningCount = static_cast<std::uint32_t>(_kerning.size());
+        header.width = _width;
+        header.height = _height;
+        header.bakeSize = _bakeSize;
+        header.ascent = _ascent;
+        header.descent = _descent;
+        header.lineGap = _lineGap;
+        std::vector<CachedGlyph> glyphs;
+        for (const auto& [cp, g] : _glyphs) {
+            glyphs.push_back({static_cast<std::uint32_t>(cp), g.advance, g.offsetX, g.offsetY, g.x,
+                              g.y, g.w, g.h});
+        }
+        std::vector<CachedKerning> kerning;
+        for (const auto& [pair, advance] : _kerning) {
+            kerning.push_back({pair, advance});
+        }
+        WriteValues(out, &header, 1);
+        WriteValues(out, glyphs.data(), glyphs.size());
+        WriteValues(out, kerning.data(), kerning.size());
+        WriteValues(out, _pixels.data(), _pixels.size());
+        out.flush();
+        if (!out) {
+            out.close();
+            std::filesystem::remove(temporary, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+    }
+}
+
+bool FontAtlas::Bake(const std::vector<std::uint8_t>& file) {
+    stbtt_fontinfo info;
+    if (file.empty() ||
+        stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0)) == 0) {
+        return false;
+    }
 
     const float scale = stbtt_ScaleForMappingEmToPixels(&info, _bakeSize);
     int ascent = 0, descent = 0, lineGap = 0;

@@ -34,7 +34,17 @@ class FontAtlas {
 public:
     // Bakes the font file's glyphs (Latin-1 and common symbols). False, with
     // an error in the log naming the file, when it cannot be read or parsed.
+    // A bake is kept in the cache folder under a name made from the font's
+    // bytes, and later loads of the same font read it from there (a bake
+    // takes a fifth of a second, reading it a millisecond); an unusable
+    // cache file is baked again and replaced.
     bool Load(const std::string& path);
+
+    // Where bakes are kept: $XDG_CACHE_HOME/claw, else ~/.cache/claw; empty
+    // (no caching) when neither is set. Tests and tools may point it
+    // elsewhere, or turn caching off with an empty path.
+    static std::string CacheFolder();
+    static void SetCacheFolder(std::string folder);
     bool Loaded() const { return !_glyphs.empty(); }
 
     // The first font file found among the engine's usual places:
@@ -62,9 +72,11 @@ private:
         int x = 0, y = 0, w = 0, h = 0;  // in the atlas
     };
     const Glyph* Find(char32_t codepoint) const;
+    bool Bake(const std::vector<std::uint8_t>& file);
+    bool ReadCache(const std::string& cachePath, std::uint64_t fontHash);
+    void WriteCache(const std::string& cachePath, std::uint64_t fontHash) const;
     float Kerning(char32_t a, char32_t b) const;
 
-    std::vector<std::uint8_t> _fontFile;
     std::vector<std::uint8_t> _pixels;
     std::unordered_map<char32_t, Glyph> _glyphs;
     std::unordered_map<std::uint64_t, float> _kerning;

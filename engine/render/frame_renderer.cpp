@@ -11,6 +11,7 @@
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/shaders.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/startup_profile.hpp"
 
 namespace Engine::Render {
 namespace {
@@ -67,12 +68,15 @@ bool FrameRenderer::Init(int width, int height, int samples, const std::string& 
     if (_samples == 1) {
         _samples = 0;
     }
-    if (!_lit.Build("lit", Shaders::LitVertex, Shaders::LitFragment, error) ||
-        !_sky.Build("sky", Shaders::SkyVertex, Shaders::SkyFragment, error) ||
-        !_shadow.Build("shadow", Shaders::QuadVertex, Shaders::ShadowFragment, error) ||
-        !_particle.Build("particle", Shaders::QuadVertex, Shaders::ParticleFragment, error) ||
-        !_uiProgram.Build("ui", Shaders::UiVertex, Shaders::UiFragment, error)) {
-        return false;
+    {
+        StartupProfile::Step step("renderer: compile and link the shaders");
+        if (!_lit.Build("lit", Shaders::LitVertex, Shaders::LitFragment, error) ||
+            !_sky.Build("sky", Shaders::SkyVertex, Shaders::SkyFragment, error) ||
+            !_shadow.Build("shadow", Shaders::QuadVertex, Shaders::ShadowFragment, error) ||
+            !_particle.Build("particle", Shaders::QuadVertex, Shaders::ParticleFragment, error) ||
+            !_uiProgram.Build("ui", Shaders::UiVertex, Shaders::UiFragment, error)) {
+            return false;
+        }
     }
 
     for (int k = 0; k < 5; ++k) {
@@ -139,20 +143,24 @@ bool FrameRenderer::Init(int width, int height, int samples, const std::string& 
     glGenVertexArrays(1, &_emptyVao);
 
     // The font: text is optional, a missing font only leaves labels out.
-    const std::string path = fontPath.empty() ? FontAtlas::FindDefaultFont() : fontPath;
-    if (path.empty()) {
-        Log::Warning("No font file found: UI text is not drawn.");
-    } else if (_font.Load(path)) {
-        glGenTextures(1, &_fontTexture);
-        glBindTexture(GL_TEXTURE_2D, _fontTexture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _font.AtlasWidth(), _font.AtlasHeight(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, _font.AtlasPixels().data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    {
+        StartupProfile::Step step("renderer: font atlas");
+        const std::string path = fontPath.empty() ? FontAtlas::FindDefaultFont() : fontPath;
+        if (path.empty()) {
+            Log::Warning("No font file found: UI text is not drawn.");
+        } else if (_font.Load(path)) {
+            glGenTextures(1, &_fontTexture);
+            glBindTexture(GL_TEXTURE_2D, _fontTexture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _font.AtlasWidth(), _font.AtlasHeight(), 0,
+                         GL_RED, GL_UNSIGNED_BYTE, _font.AtlasPixels().data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
     }
+    StartupProfile::Step step("renderer: render target");
     return CreateTarget(error);
 }
 

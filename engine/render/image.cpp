@@ -7,11 +7,13 @@
 
 #include "engine/runtime/log.hpp"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <png.h>
+
+#include <cstdio>
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 
 namespace Engine::Render {
 
@@ -24,6 +26,40 @@ Color4 Image::At(int x, int y) const {
             pixels[i + 3] / 255.0f};
 }
 
+namespace {
+
+// libpng at its fastest useful setting: frames are written in bulk (every
+// captured frame of a headless run), where stb's encoder took about three
+// times as long for files about as small.
+bool EncodePng(const Image& image, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool ok = false;
+    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+                     static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+        png_write_info(png, info);
+        const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+        for (int y = 0; y < image.height; ++y) {
+            png_write_row(png, image.pixels.data() + stride * static_cast<std::size_t>(y));
+        }
+        png_write_end(png, nullptr);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace
+
 bool WritePng(const Image& image, const std::string& path) {
     if (image.Empty() ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
@@ -35,10 +71,10 @@ bool WritePng(const Image& image, const std::string& path) {
         std::error_code ec;
         std::filesystem::create_directories(target.parent_path(), ec);
     }
-    const int ok = stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(),
-                                  image.width * 4);
-    if (ok == 0) {
+    if (!EncodePng(image, path)) {
         Log::Error(fmt::format("Cannot write the PNG file \"{0}\".", path));
+        std::error_code ec;
+        std::filesystem::remove(target, ec);
         return false;
     }
     return true;

@@ -15,6 +15,8 @@
 #include "engine/runtime/application.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
+#include "engine/runtime/service_system.hpp"
+#include "engine/runtime/startup_profile.hpp"
 #include "engine/runtime/time.hpp"
 
 namespace Engine::Rendering {
@@ -71,8 +73,7 @@ bool Draw(RenderState& s) {
     return true;
 }
 
-void PollWindow(Runtime& runtime) {
-    RenderState& s = runtime.Service<RenderState>();
+void PollWindow(RenderState& s) {
     if (s.context && s.options.backend == RenderBackend::Window) {
         s.context->PollEvents();
         if (s.context->CloseRequested()) {
@@ -81,8 +82,7 @@ void PollWindow(Runtime& runtime) {
     }
 }
 
-void DrawFrame(Runtime& runtime) {
-    RenderState& s = runtime.Service<RenderState>();
+void DrawFrame(RenderState& s) {
     if (!s.context) {
         return;
     }
@@ -99,7 +99,12 @@ void DrawFrame(Runtime& runtime) {
     if (!capture && !s.options.drawEveryFrame) {
         return;
     }
-    if (Draw(s) && capture) {
+    bool drawn = false;
+    {
+        StartupProfile::Step step("frame: draw");
+        drawn = Draw(s);
+    }
+    if (drawn && capture) {
         const std::string dir = s.options.pngDirectory.empty() ? "." : s.options.pngDirectory;
         const std::string path = fmt::format("{0}/frame_{1:05d}.png", dir, frame);
         if (WriteFramePng(path)) {
@@ -108,14 +113,14 @@ void DrawFrame(Runtime& runtime) {
     }
 }
 
-void CloseOnQuit(Runtime& runtime) {
-    runtime.Service<RenderState>().Shutdown();
+void CloseOnQuit(RenderState& s) {
+    s.Shutdown();
 }
 
 [[maybe_unused]] const bool g_registered =
-    RegisterSystem(FramePhase::Time, 100, &PollWindow, "render.window_events") &&
-    RegisterSystem(FramePhase::Render, 0, &DrawFrame, "render.draw") &&
-    RegisterSystem(FramePhase::Quit, 100, &CloseOnQuit, "render.close");
+    RegisterServiceSystem<&PollWindow>(FramePhase::Time, 100, "render.window_events") &&
+    RegisterServiceSystem<&DrawFrame>(FramePhase::Render, 0, "render.draw") &&
+    RegisterServiceSystem<&CloseOnQuit>(FramePhase::Quit, 100, "render.close");
 
 }  // namespace
 
@@ -132,11 +137,14 @@ bool Open(const RenderOptions& options) {
         return false;
     }
     std::string error;
-    if (options.backend == RenderBackend::Window) {
-        s.pointer = std::make_shared<Render::WindowPointer>();
-        s.context = Render::CreateWindowContext(options, s.pointer, error);
-    } else {
-        s.context = Render::CreateHeadlessContext(options, error);
+    {
+        StartupProfile::Step step("render: GL context");
+        if (options.backend == RenderBackend::Window) {
+            s.pointer = std::make_shared<Render::WindowPointer>();
+            s.context = Render::CreateWindowContext(options, s.pointer, error);
+        } else {
+            s.context = Render::CreateHeadlessContext(options, error);
+        }
     }
     if (!s.context) {
         Log::Error(error);
@@ -204,7 +212,12 @@ Render::Image ReadFrame() {
 }
 
 bool WriteFramePng(const std::string& path) {
-    const Render::Image image = ReadFrame();
+    Render::Image image;
+    {
+        StartupProfile::Step step("frame: read back");
+        image = ReadFrame();
+    }
+    StartupProfile::Step step("frame: write PNG");
     if (image.Empty()) {
         Log::Error(fmt::format("Cannot write \"{0}\": no frame was drawn.", path));
         return false;

@@ -20,6 +20,7 @@
 // wait, and never make a capturing lambda itself a coroutine; pass values or
 // Ref<T>.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -66,20 +67,41 @@ private:
     Handle _handle;
 };
 
+namespace detail {
+// What a started routine waits for while suspended, and the frame it began
+// waiting in. It lives in the scheduler's record of the routine, where the
+// routine phase checks it; the awaiters write it through the promise.
+struct WaitState {
+    std::int64_t since = 0;
+    Wait wait;
+    const std::int64_t* frameCounter = nullptr;  // the runtime's frame number
+};
+}  // namespace detail
+
 struct Routine::promise_type {
+    detail::WaitState* waiting = nullptr;  // null until the routine is started
     detail::RoutineTask* task = nullptr;
     Handle awaiting;  // the routine that co_awaits this one, if any
     std::exception_ptr error;
-    // What this routine waits for while suspended, and the frame it began
-    // waiting in. Written by the awaiters directly, read by the scheduler.
-    Wait wait;
-    std::int64_t waitFrame = 0;
-    const std::int64_t* frameCounter = nullptr;  // the runtime's frame number
 
+    // Frames come from a per-thread pool of recycled blocks, since routines
+    // start and end all the time (a state machine transition makes three).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
+    // A routine resumed by hand, never started, has nothing to wait in.
     void BeginWait(Wait::Kind kind, double until) {
-        wait.kind = kind;
-        wait.until = until;
-        waitFrame = frameCounter != nullptr ? *frameCounter : 0;
+        if (waiting != nullptr) {
+            waiting->wait.kind = kind;
+            waiting->wait.until = until;
+            waiting->since = *waiting->frameCounter;
+        }
+    }
+    void BeginWaitUntil(std::function<bool()>&& condition) {
+        if (waiting != nullptr) {
+            waiting->wait.condition = std::move(condition);
+            BeginWait(Wait::Kind::Condition, 0.0);
+        }
     }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -131,10 +153,7 @@ struct WaitUntil {
     std::function<bool()> condition;
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) {
-        h.promise().wait.condition = std::move(condition);
-        h.promise().BeginWait(Wait::Kind::Condition, 0.0);
-    }
+    void await_suspend(Routine::Handle h) { h.promise().BeginWaitUntil(std::move(condition)); }
     void await_resume() const noexcept {}
 };
 // Resumes in the first later frame in which the condition no longer holds.
@@ -142,16 +161,22 @@ struct WaitWhile : WaitUntil {
     explicit WaitWhile(std::function<bool()> c) : WaitUntil([c = std::move(c)] { return !c(); }) {}
 };
 
-// A started routine, seen from outside: it may be asked whether it still runs.
+// A started routine, seen from outside: it may be asked whether it still
+// runs. It stays safe to ask after the routine, its host or its runtime are
+// gone (the answer is then no).
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::weak_ptr<detail::RoutineTask> task) : _task(std::move(task)) {}
     bool IsRunning() const;
-    const std::weak_ptr<detail::RoutineTask>& Task() const { return _task; }
 
 private:
-    std::weak_ptr<detail::RoutineTask> _task;
+    friend class RoutineScheduler;
+    RoutineHandle(detail::RoutineTask* task, std::uint32_t generation, std::uint32_t scheduler)
+        : _task(task), _generation(generation), _scheduler(scheduler) {}
+
+    detail::RoutineTask* _task = nullptr;
+    std::uint32_t _generation = 0;  // of the task record, which is reused
+    std::uint32_t _scheduler = 0;   // the serial number of the scheduler
 };
 
 }  // namespace Engine

@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/ref.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/runtime/runtime.hpp"
 
@@ -14,11 +13,15 @@ namespace Engine {
 class Component;
 
 namespace detail {
+// One started routine. The records are pooled by the scheduler and reused;
+// a handle tells a reused record by its generation.
 struct RoutineTask {
+    WaitState waiting;     // of the leaf routine
     Routine root;          // owns the outermost frame, and through it the nested ones
     Routine::Handle leaf;  // the innermost routine, the one that waits
+    // Valid while the task runs: a host that goes stops its routines first.
     Component* host = nullptr;
-    Ref<Component> hostRef;
+    std::uint32_t generation = 0;
     bool running = false;
     bool finished = false;
 };
@@ -26,11 +29,16 @@ struct RoutineTask {
 
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(Runtime::Impl& impl) : _impl(impl) {}
+    explicit RoutineScheduler(Runtime::Impl& impl);
     ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
     RoutineHandle Start(Component& host, Routine routine);
     void Stop(const RoutineHandle& handle);
     void StopAll(const Component& host);
+    // The task behind a handle while it runs on this scheduler, else null.
+    detail::RoutineTask* Running(const RoutineHandle& handle) const;
     // Resumes every routine whose wait is over (those started during the
     // phase wait for the next one).
     void RunPhase();
@@ -39,14 +47,21 @@ public:
     std::size_t Count() const { return _tasks.size(); }
 
 private:
-    // Inlined into the routine phase, the hottest caller.
-    [[gnu::always_inline]] inline void Step(detail::RoutineTask& task);
+    // After a step: when the leaf routine finished, hands control back to
+    // the routines that awaited it, then ends the task if it is done.
+    void AfterStep(detail::RoutineTask& task);
     void Finish(detail::RoutineTask& task);
     // Whether a task's wait condition holds; an error in it ends the task.
     bool ConditionHolds(detail::RoutineTask& task);
+    detail::RoutineTask& NewTask();
+    void Release(detail::RoutineTask& task);
 
     Runtime::Impl& _impl;
-    std::vector<std::shared_ptr<detail::RoutineTask>> _tasks;
+    std::uint32_t _serial;
+    std::vector<detail::RoutineTask*> _tasks;  // in start order
+    // Task records in blocks that never move; the free ones for reuse.
+    std::vector<std::unique_ptr<detail::RoutineTask[]>> _blocks;
+    std::vector<detail::RoutineTask*> _free;
     bool _hasFinished = false;
 };
 

@@ -12,7 +12,9 @@
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/random.hpp"
 #include "engine/runtime/runtime_impl.hpp"
+#include "engine/runtime/service_system.hpp"
 #include "engine/runtime/startup_hooks.hpp"
+#include "engine/runtime/startup_profile.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_internal.hpp"
 
@@ -23,22 +25,71 @@ void RunSceneOperations();
 }
 
 namespace {
+// Plain systems take the runtime; service systems take their service, which
+// each runtime resolves once (Runtime::Impl::systemServices).
 struct SystemEntry {
     FramePhase phase;
     int order;
     SystemFunction function;
+    detail::ServiceResolver resolve;
+    detail::ServiceCall call;
     const char* name;
 };
-std::vector<SystemEntry>& Systems() {
-    static std::vector<SystemEntry> systems;
+struct SystemList {
+    std::vector<SystemEntry> entries;  // by phase, then by order
+    // Bumped by every registration: the runtimes' resolved services are
+    // indexed like `entries`.
+    int version = 0;
+};
+SystemList& Systems() {
+    static SystemList systems;
     return systems;
 }
 
+bool AddSystem(SystemEntry entry) {
+    auto& systems = Systems();
+    systems.entries.push_back(entry);
+    std::stable_sort(systems.entries.begin(), systems.entries.end(),
+                     [](const SystemEntry& a, const SystemEntry& b) {
+                         return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+                     });
+    ++systems.version;
+    return true;
+}
+
 void RunSystems(Runtime& runtime, FramePhase phase) {
-    for (const SystemEntry& s : Systems()) {
-        if (s.phase == phase) {
-            detail::Lifecycle::Guarded([&] { s.function(runtime); });
+    Runtime::Impl& impl = runtime.Internals();
+    const SystemList& systems = Systems();
+    const std::size_t count = systems.entries.size();
+    if (impl.systemsVersion != systems.version) {
+        impl.systemServices.assign(count, nullptr);
+        impl.systemsVersion = systems.version;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const SystemEntry& s = systems.entries[i];
+        if (s.phase != phase) {
+            if (s.phase > phase) {
+                break;
+            }
+            continue;
         }
+        impl.callDepth++;
+        try {
+            if (s.call != nullptr) {
+                void*& service = impl.systemServices[i];
+                if (service == nullptr) {
+                    service = s.resolve(runtime);
+                }
+                s.call(service);
+            } else {
+                s.function(runtime);
+            }
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+        } catch (...) {
+            Log::Error("unknown error");
+        }
+        impl.callDepth--;
     }
 }
 
@@ -56,11 +107,12 @@ void WalkList(Runtime::Impl& impl, std::vector<Component*>& list, F&& f) {
 }  // namespace
 
 bool RegisterSystem(FramePhase phase, int order, SystemFunction function, const char* name) {
-    auto& systems = Systems();
-    systems.push_back({phase, order, function, name});
-    std::stable_sort(systems.begin(), systems.end(),
-                     [](const SystemEntry& a, const SystemEntry& b) { return a.order < b.order; });
-    return true;
+    return AddSystem({phase, order, function, nullptr, nullptr, name});
+}
+
+bool detail::RegisterServiceSystem(FramePhase phase, int order, ServiceResolver resolve,
+                                   ServiceCall call, const char* name) {
+    return AddSystem({phase, order, nullptr, resolve, call, name});
 }
 
 Runtime::Runtime(RuntimeOptions options) : _options(options), _impl(std::make_unique<Impl>()) {
@@ -93,8 +145,12 @@ Runtime::~Runtime() {
     impl.persistent.reset();
     impl.Sweep();
     // Services go after the objects that may use them, newest first.
-    while (!_services.empty()) {
-        _services.pop_back();
+    // One that asks for a service gone already gets a new one, gone next.
+    while (!_servicesOwned.empty()) {
+        auto [slot, service] = std::move(_servicesOwned.back());
+        _servicesOwned.pop_back();
+        _serviceSlots[slot] = nullptr;
+        service.reset();
     }
     s_current = nullptr;
 }
@@ -103,21 +159,25 @@ void Runtime::ThrowNoRuntime() {
     throw std::logic_error("No Engine::Runtime exists.");
 }
 
-void* Runtime::FindService(std::type_index type) const {
-    for (const auto& [key, service] : _services) {
-        if (key == type) {
-            return service.get();
-        }
-    }
-    return nullptr;
+std::size_t Runtime::NextServiceSlot() {
+    static std::size_t next = 0;
+    return next++;
 }
 
-void Runtime::AddService(std::type_index type, std::shared_ptr<void> service) {
-    _services.emplace_back(type, std::move(service));
+void Runtime::AddService(std::size_t slot, std::shared_ptr<void> service) {
+    if (slot >= _serviceSlots.size()) {
+        _serviceSlots.resize(slot + 1, nullptr);
+    }
+    _serviceSlots[slot] = service.get();
+    _servicesOwned.emplace_back(slot, std::move(service));
 }
 
 void Runtime::Start() {
-    StartupHooks::RunOnce();
+    {
+        StartupProfile::Step step("runtime: start-up hooks");
+        StartupHooks::RunOnce();
+    }
+    StartupProfile::Step step("runtime: first scene");
     if (_options.loadFirstScene && !SceneManager::BuildList().empty()) {
         try {
             SceneManager::LoadScene(0);

@@ -8,10 +8,11 @@
 //   runtime.RunFrames(600);
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/application.hpp"
@@ -69,7 +70,8 @@ public:
     const std::array<double, PhaseCount>& PhaseSeconds() const { return _phaseSeconds; }
 
     // Per-runtime state of a subsystem, created on first use and destroyed
-    // with the runtime (after every scene object).
+    // with the runtime (after every scene object, newest first). Constant
+    // time: each service type has its own slot.
     template <class T>
     T& Service();
 
@@ -80,24 +82,34 @@ private:
     [[noreturn]] static void ThrowNoRuntime();
     static inline Runtime* s_current = nullptr;
 
-    void* FindService(std::type_index type) const;
-    void AddService(std::type_index type, std::shared_ptr<void> service);
+    // The slot of each service type, numbered in the order the types are
+    // first asked for in the process.
+    static std::size_t NextServiceSlot();
+    template <class T>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NextServiceSlot();
+        return slot;
+    }
+    void AddService(std::size_t slot, std::shared_ptr<void> service);
 
     RuntimeOptions _options;
     std::unique_ptr<Impl> _impl;
-    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _services;
+    std::vector<void*> _serviceSlots;  // by slot; null until created
+    // In creation order, with their slots.
+    std::vector<std::pair<std::size_t, std::shared_ptr<void>>> _servicesOwned;
     std::array<double, PhaseCount> _phaseSeconds{};
 };
 
 template <class T>
 T& Runtime::Service() {
-    if (void* found = FindService(typeid(T))) {
-        return *static_cast<T*>(found);
+    const std::size_t slot = ServiceSlot<T>();
+    if (slot < _serviceSlots.size() && _serviceSlots[slot] != nullptr) [[likely]] {
+        return *static_cast<T*>(_serviceSlots[slot]);
     }
     auto service = std::make_shared<T>();
-    T& ref = *service;
-    AddService(typeid(T), std::move(service));
-    return ref;
+    T& created = *service;
+    AddService(slot, std::move(service));
+    return created;
 }
 
 }  // namespace Engine

@@ -39,6 +39,11 @@ struct Runtime::Impl {
     bool pointerPressed = false;
     bool pointerReleased = false;
 
+    // The services of the service systems, resolved at their first call; by
+    // system, for the system list of that version.
+    std::vector<void*> systemServices;
+    int systemsVersion = -1;
+
     bool quitRequested = false;
     bool quitting = false;
 

@@ -38,7 +38,7 @@ int Extensions::ModuloNonNegative(int num, int mod) {
     // below |mod| <= 2^31 and so fits an int again.
     const std::int64_t magnitude = mod < 0 ? -static_cast<std::int64_t>(mod) : mod;
     const std::int64_t remainder = static_cast<std::int64_t>(num) % magnitude;
-    return static_cast<int>((magnitude + remainder) % magnitude);
+    return static_cast<int>(remainder < 0 ? remainder + magnitude : remainder);
 }
 
 float Extensions::ModuloNonNegative(float num, float mod) {

@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "engine/core/lifecycle.hpp"
-#include "engine/runtime/frame_phase.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
+#include "engine/runtime/service_system.hpp"
 #include "engine/runtime/time.hpp"
 
 namespace Engine::detail {
@@ -24,12 +24,12 @@ struct TweenService {
     std::shared_ptr<TweenWorld> world = std::make_shared<TweenWorld>();
 };
 
-void UpdateTweens(Runtime& runtime) {
-    runtime.Service<TweenService>().world->Update(Time::Delta(), Time::UnscaledDelta());
+void UpdateTweens(TweenService& service) {
+    service.world->Update(Time::Delta(), Time::UnscaledDelta());
 }
 
 [[maybe_unused]] const bool registered =
-    RegisterSystem(FramePhase::Tweens, 0, &UpdateTweens, "tweens");
+    RegisterServiceSystem<&UpdateTweens>(FramePhase::Tweens, 0, "tweens");
 
 float Snap(float v, bool snapping) {
     return snapping ? std::round(v) : v;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "support/engine_fixture.hpp"
+#include "support/temp_path.hpp"
 
 using Engine::Render::FontAtlas;
 using Engine::Render::TextAlign;
@@ -74,4 +79,49 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
                                          "b"),
               U"\uFFFDb");
     EXPECT_EQ(Engine::Render::DecodeUtf8("\xE2\x98"), U"\uFFFD\uFFFD");
+}
+
+// A bake is kept in the cache folder and read back the same; a damaged cache
+// file is baked again and replaced.
+TEST_F(FontAtlasTest, TheCacheGivesTheSameAtlasAndSurvivesDamage) {
+    const std::filesystem::path folder = UniqueTempPath("font_cache");
+    const std::string saved = FontAtlas::CacheFolder();
+    FontAtlas::SetCacheFolder(folder.string());
+    const std::string path = FontAtlas::FindDefaultFont();
+    auto sameAsBaked = [&](const FontAtlas& atlas) {
+        EXPECT_EQ(atlas.AtlasWidth(), font->AtlasWidth());
+        EXPECT_EQ(atlas.AtlasHeight(), font->AtlasHeight());
+        EXPECT_TRUE(atlas.AtlasPixels() == font->AtlasPixels());
+        EXPECT_EQ(atlas.Measure("AVAWAY ok", 30).x, font->Measure("AVAWAY ok", 30).x);
+        const auto quads = atlas.Layout("Claw!", {0, 0, 300, 60}, {});
+        const auto expected = font->Layout("Claw!", {0, 0, 300, 60}, {});
+        ASSERT_EQ(quads.size(), expected.size());
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            EXPECT_EQ(quads[i].rect.x, expected[i].rect.x);
+            EXPECT_EQ(quads[i].u0, expected[i].u0);
+        }
+    };
+
+    FontAtlas baked;
+    ASSERT_TRUE(baked.Load(path));
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files.push_back(entry.path());
+    }
+    ASSERT_EQ(files.size(), 1u) << "one cache file, and no temporary left";
+    sameAsBaked(baked);
+
+    FontAtlas cached;
+    ASSERT_TRUE(cached.Load(path));
+    sameAsBaked(cached);
+
+    for (std::size_t keep : {std::size_t{0}, std::size_t{40}, std::size_t{5000}}) {
+        std::filesystem::resize_file(files[0], keep);
+        FontAtlas rebaked;
+        ASSERT_TRUE(rebaked.Load(path)) << keep;
+        sameAsBaked(rebaked);
+        EXPECT_GT(std::filesystem::file_size(files[0]), 5000u) << "replaced";
+    }
+    FontAtlas::SetCacheFolder(saved);
+    std::filesystem::remove_all(folder);
 }

@@ -201,7 +201,7 @@ TEST_F(RoutineTest, InactiveHostsRefuseToStartRoutines) {
 TEST_F(RoutineTest, AnErrorEndsOnlyItsRoutineAndIsLogged) {
     Host& host = NewHost();
     host.StartRoutine(Failing(&trace, true));
-    auto other = host.StartRoutine(Steps(&trace, 2));
+    host.StartRoutine(Steps(&trace, 2));
     auto later = host.StartRoutine(Failing(&trace, false));
     Frames(3);
     EXPECT_EQ(log.Sink().Count(Log::Level::Error, "routine failed"), 2);

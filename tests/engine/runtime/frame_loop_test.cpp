@@ -9,6 +9,7 @@
 #include "engine/runtime/frame_phase.hpp"
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/random.hpp"
+#include "engine/runtime/service_system.hpp"
 #include "engine/runtime/startup_hooks.hpp"
 #include "engine/runtime/time.hpp"
 #include "support/engine_fixture.hpp"
@@ -23,6 +24,14 @@ void Note(const std::string& what) {
     if (g_trace != nullptr) {
         g_trace->push_back(what);
     }
+}
+
+// A service system: the update phase's counter of each runtime.
+struct UpdateCounter {
+    int calls = 0;
+};
+void CountUpdate(UpdateCounter& counter) {
+    ++counter.calls;
 }
 
 // Systems in every phase, registered for the whole test program; they record
@@ -44,6 +53,7 @@ const bool registered = [] {
         FramePhase::Render, -5, [](Runtime&) { Note("render early"); }, "test");
     RegisterSystem(
         FramePhase::EndOfFrame, 0, [](Runtime&) { Note("end of frame"); }, "test");
+    RegisterServiceSystem<&CountUpdate>(FramePhase::Update, 0, "test counter");
     return true;
 }();
 
@@ -82,6 +92,54 @@ TEST_F(FrameLoopTest, PhasesRunInTheirOrder) {
     EXPECT_EQ(trace, (std::vector<std::string>{"time", "input", "physics", "update", "routine",
                                                "tweens", "presentation", "render early",
                                                "render late", "destroy", "end of frame"}));
+}
+
+TEST_F(FrameLoopTest, AServiceSystemWorksOnItsOwnRuntimesService) {
+    Frames(3);
+    EXPECT_EQ(runtime->Service<UpdateCounter>().calls, 3);
+    runtime.reset();
+    runtime = std::make_unique<Runtime>(Options());
+    Frames(1);
+    EXPECT_EQ(runtime->Service<UpdateCounter>().calls, 1);
+}
+
+// Services go with their runtime, after its objects and newest first; one
+// that asks for a service already gone in its destructor gets a fresh one.
+TEST(RuntimeServicesTest, GoNewestFirstAfterTheObjects) {
+    struct Order {
+        std::vector<std::string> gone;
+    };
+    static Order order;
+    order.gone.clear();
+    struct Older {
+        ~Older() { order.gone.push_back("older"); }
+    };
+    struct Newer {
+        int value = 0;
+        ~Newer() { order.gone.push_back("newer"); }
+    };
+    struct AsksForNewer {
+        ~AsksForNewer() { order.gone.push_back(ValueText()); }
+        static std::string ValueText() {
+            return "asked " + std::to_string(Runtime::Current().Service<Newer>().value);
+        }
+    };
+    class Holder : public Component {
+    protected:
+        void OnDestroy() override { order.gone.push_back("object"); }
+    };
+    {
+        Log::ScopedCapture quiet;
+        Runtime runtime;
+        runtime.Service<AsksForNewer>();
+        runtime.Service<Older>();
+        runtime.Service<Newer>().value = 5;
+        EXPECT_EQ(&runtime.Service<Older>(), &runtime.Service<Older>());
+        EXPECT_EQ(runtime.Service<Newer>().value, 5);
+        CreateObject("holder").AddComponent<Holder>();
+    }
+    EXPECT_EQ(order.gone,
+              (std::vector<std::string>{"object", "newer", "older", "asked 0", "newer"}));
 }
 
 TEST_F(FrameLoopTest, TheFixedStepClockIsSimulatedThroughout) {
