@@ -59,6 +59,10 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // The first live component of type T for which `accept` is true, without
+    // building a list (for lookups on hot paths).
+    template <class T, class Accept>
+    T* FindComponent(Accept&& accept) const;
     // Searches this object, then its descendants depth first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -132,6 +136,18 @@ std::vector<T*> SceneObject::GetComponents() const {
         }
     }
     return out;
+}
+
+template <class T, class Accept>
+T* SceneObject::FindComponent(Accept&& accept) const {
+    for (const auto& c : _components) {
+        if (c && c->IsAlive()) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && accept(*t)) {
+                return t;
+            }
+        }
+    }
+    return nullptr;
 }
 
 template <class T>

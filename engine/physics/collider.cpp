@@ -20,10 +20,9 @@ Collider::Collider() {
 
 Rigidbody* Collider::AttachedRigidbody() const {
     for (const Transform* t = &GetTransform(); t != nullptr; t = t->Parent()) {
-        for (Rigidbody* body : t->Owner().GetComponents<Rigidbody>()) {
-            if (body->IsActiveAndEnabled()) {
-                return body;
-            }
+        if (Rigidbody* body = t->Owner().FindComponent<Rigidbody>(
+                [](const Rigidbody& b) { return b.IsActiveAndEnabled(); })) {
+            return body;
         }
     }
     return nullptr;

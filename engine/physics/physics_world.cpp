@@ -98,6 +98,7 @@ struct PhysicsWorld::Impl {
         bool synced = false;
         std::uint64_t stamp = 0;
         std::uint64_t bodyEpoch = 0;
+        std::uint64_t ancestry = 0;  // AncestryOf when the body was last resolved
         ShapeFields fields;
         WorldShape shape;
         Aabb bounds;      // as used by the broadphase
@@ -486,6 +487,17 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A signature of the transforms above a collider: the body it belongs to
+    // can change only when this or the set of bodies (bodyEpoch) changes, so
+    // a collider that merely moves needs no search for its body.
+    static std::uint64_t AncestryOf(const Transform* t) {
+        std::uint64_t signature = 0;
+        for (; t != nullptr; t = t->Parent()) {
+            signature = signature * 0x100000001B3ull ^ reinterpret_cast<std::uintptr_t>(t);
+        }
+        return signature;
+    }
+
     int ResolveBody(const Collider& c) const {
         const Rigidbody* rb = c.AttachedRigidbody();
         return rb != nullptr ? rb->_slot : -1;
@@ -503,8 +515,13 @@ struct PhysicsWorld::Impl {
             const ShapeFields fields = FieldsOf(e);
             const bool firstSync = !e.synced;
             const bool changed = firstSync || stamp != e.stamp || !(fields == e.fields);
-            if (firstSync || e.bodyEpoch != bodyEpoch || stamp != e.stamp) {
+            std::uint64_t ancestry = e.ancestry;
+            if (!firstSync && e.bodyEpoch == bodyEpoch && stamp != e.stamp) {
+                ancestry = AncestryOf(e.transform);
+            }
+            if (firstSync || e.bodyEpoch != bodyEpoch || ancestry != e.ancestry) {
                 const int body = ResolveBody(c);
+                e.ancestry = AncestryOf(e.transform);
                 if (body != e.body || firstSync) {
                     if (e.body >= 0) {
                         bodies[static_cast<std::size_t>(e.body)].massDirty = true;
