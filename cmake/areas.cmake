@@ -48,3 +48,10 @@ function(claw_link target)
     claw_area_closure(areas ${ARGN})
     target_link_libraries(${target} PRIVATE ${areas})
 endfunction()
+
+# The code under test keeps the build's optimisation; the test files
+# themselves (GoogleTest's templates) build at -O1, which halves their
+# compile time in the optimised build.
+function(claw_test_code_options target)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+endfunction()
