@@ -39,19 +39,6 @@ T* FindFirst() {
     return nullptr;
 }
 
-std::string CurrentLevelName() {
-    using Quorvale::Ostrel::Common::LevelManagement::LevelServiceLocator;
-    try {
-        if (auto* loader = LevelServiceLocator::Instance().ActiveLoader()) {
-            return Quorvale::Ostrel::Common::Utility::Utils::GetLevelName(
-                loader->CurrentLevelIndex());
-        }
-    } catch (const std::exception&) {
-        // No locator registered: the level has no name.
-    }
-    return {};
-}
-
 }  // namespace
 
 std::optional<std::string> ShownMenuName() {
@@ -77,6 +64,20 @@ std::optional<std::string> ShownMenuName() {
         return "DieScreen";
     }
     return "Menu";
+}
+
+std::string CurrentLevelName() {
+    using Quorvale::Ostrel::Common::LevelManagement::LevelServiceLocator;
+    try {
+        if (auto* loader = LevelServiceLocator::Instance().ActiveLoader();
+            loader != nullptr && loader->CurrentLevelIndex() >= 0) {
+            return Quorvale::Ostrel::Common::Utility::Utils::GetLevelName(
+                loader->CurrentLevelIndex());
+        }
+    } catch (const std::exception&) {
+        // No locator registered: the level has no name.
+    }
+    return {};
 }
 
 int ToysInBasket() {

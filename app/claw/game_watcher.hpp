@@ -51,6 +51,8 @@ private:
 // The display name of the menu type on top of the menu stack when it is
 // shown, or none.
 std::optional<std::string> ShownMenuName();
+// The name of the level loaded ("Level_0"), or empty before the first load.
+std::string CurrentLevelName();
 // The toys in the current level's basket, or 0.
 int ToysInBasket();
 
