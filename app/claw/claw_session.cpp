@@ -459,10 +459,15 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
             live->onReload = [&trace](const std::vector<std::string>& files,
                                       const std::string& problem, double sinceSave) {
                 if (problem.empty()) {
+                    const int toys = CountInLevel("Toy"), obstacles = CountInLevel("Obstacle");
                     Engine::Log::Info(fmt::format(
-                        "Live reload: {0} in place {1:.3f} s after the save.", CurrentLevelName(),
-                        sinceSave));
-                    trace.Write("reload", {{"files", files}, {"level", CurrentLevelName()}});
+                        "Live reload: {0} in place {1:.3f} s after the save, with {2} toys and "
+                        "{3} obstacles.",
+                        CurrentLevelName(), sinceSave, toys, obstacles));
+                    trace.Write("reload", {{"files", files},
+                                           {"level", CurrentLevelName()},
+                                           {"toys", toys},
+                                           {"obstacles", obstacles}});
                 } else {
                     trace.Write("reload", {{"files", files}, {"error", problem}});
                 }
@@ -485,10 +490,11 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
             secondsLimit =
                 options.levels ? *options.levels * SecondsPerLevelCap : DefaultHeadlessSeconds;
         }
-        // Live editing and recording run at the pace of the clock on the
-        // wall; a display paces a window as well, and this keeps a faster
-        // display from speeding the game up.
-        const bool paced = fixedStep && (options.watch || recording);
+        // Live editing runs at the pace of the clock on the wall, headless
+        // too, so that saves land while the level plays. A recording window
+        // is paced by its display; this keeps a faster display from
+        // speeding the game up.
+        const bool paced = fixedStep && (options.watch || (window && recording));
         long long frame = 0;
         bool capped = false;
         while (!errors->Seen() && g_stopRequested == 0) {

@@ -80,6 +80,16 @@ std::string CurrentLevelName() {
     return {};
 }
 
+int CountInLevel(std::string_view tag) {
+    int count = 0;
+    for (Engine::Scene* scene : Engine::SceneManager::LoadedScenes()) {
+        for (Engine::SceneObject* object : scene->Objects()) {
+            count += object->ActiveInHierarchy() && object->CompareTag(tag);
+        }
+    }
+    return count;
+}
+
 int ToysInBasket() {
     if (auto* finish = FindFirst<Quorvale::Game::FinishState>()) {
         if (Engine::SceneObject* basket = finish->toyBasket.Get()) {
