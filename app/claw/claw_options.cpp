@@ -195,7 +195,8 @@ ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
     }
     if (!jobs.empty()) {
         if (!ReadWhole(jobs, 1, 1024, whole)) {
-            return bad(fmt::format("--jobs takes a whole number from 1 to 1024, not \"{0}\"", jobs));
+            return bad(
+                fmt::format("--jobs takes a whole number from 1 to 1024, not \"{0}\"", jobs));
         }
         o.jobs = static_cast<int>(whole);
     }
@@ -222,9 +223,11 @@ ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
     }
     if (!o.reportDir.empty()) {
         for (const auto& [given, name] :
-             {std::pair{!o.inputFile.empty(), "--input"}, std::pair{!o.recordFile.empty(), "--record"},
-              std::pair{o.watch, "--watch"}, std::pair{o.frames.has_value(), "--frames"},
-              std::pair{o.seconds.has_value(), "--seconds"}, std::pair{o.levels.has_value(), "--levels"}}) {
+             {std::pair{!o.inputFile.empty(), "--input"},
+              std::pair{!o.recordFile.empty(), "--record"}, std::pair{o.watch, "--watch"},
+              std::pair{o.frames.has_value(), "--frames"},
+              std::pair{o.seconds.has_value(), "--seconds"},
+              std::pair{o.levels.has_value(), "--levels"}}) {
             if (given) {
                 return bad(fmt::format("--report plays its own runs: leave out {0}", name));
             }

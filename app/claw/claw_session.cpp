@@ -164,8 +164,7 @@ void DrawReloadError(Engine::Render::UiBatch& ui, const Engine::Render::FontAtla
     const float margin = screen.x * 0.03f;
     Engine::Render::TextLayoutOptions layout;
     layout.size = std::max(12.0f, screen.x * 0.032f);
-    const Engine::Render::ScreenRect box{margin, margin, screen.x - 2 * margin,
-                                         layout.size * 7.0f};
+    const Engine::Render::ScreenRect box{margin, margin, screen.x - 2 * margin, layout.size * 7.0f};
     ui.AddRect(box, Engine::Color4{0.45f, 0.0f, 0.05f, 0.88f}, layout.size * 0.4f);
     const Engine::Render::ScreenRect text{box.x + margin, box.y + margin * 0.6f,
                                           box.width - 2 * margin, box.height - margin};
@@ -173,8 +172,8 @@ void DrawReloadError(Engine::Render::UiBatch& ui, const Engine::Render::FontAtla
 }
 
 // The result of a report's run: {"level", "result", "ended", "toys", "seconds"}.
-bool WriteRunResult(const std::string& path, const std::optional<LevelEnd>& end,
-                    double endSeconds, const RunTally& tally, double secondsPlayed) {
+bool WriteRunResult(const std::string& path, const std::optional<LevelEnd>& end, double endSeconds,
+                    const RunTally& tally, double secondsPlayed) {
     nlohmann::ordered_json result;
     if (end) {
         result = {{"level", end->level},
@@ -321,9 +320,9 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
     const bool replay = timeline && !window;
     if (replay) {
         const auto differs = [&](const char* option, const std::string& recorded) {
-            Engine::Log::Warning(fmt::format(
-                "{0}: the recording was made with {1}; the replay may drift from it.", option,
-                recorded));
+            Engine::Log::Warning(
+                fmt::format("{0}: the recording was made with {1}; the replay may drift from it.",
+                            option, recorded));
         };
         if (const auto seed = timeline->Seed()) {
             if (!options.seed) {
@@ -522,7 +521,8 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
                 if (const auto drift = replayCheck->AfterFrame(
                         frame, {{"menu", watcher.ShownMenu().value_or("none")},
                                 {"level", level.empty() ? "none" : level}})) {
-                    Say(fmt::format("claw: the replay drifted at frame {0} ({1:.3f} s): the "
+                    Say(
+                        fmt::format("claw: the replay drifted at frame {0} ({1:.3f} s): the "
                                     "recording shows the {2} {3}, the replay {4}.",
                                     drift->frame, Engine::Time::Elapsed(), drift->what,
                                     drift->recorded, drift->replayed));
@@ -555,8 +555,8 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
                 break;
             }
             if (!trace.Error().empty() || !recorder.Error().empty()) {
-                Say(fmt::format("claw: {0}.", !trace.Error().empty() ? trace.Error()
-                                                                      : recorder.Error()));
+                Say(fmt::format("claw: {0}.",
+                                !trace.Error().empty() ? trace.Error() : recorder.Error()));
                 exitCode = 1;
                 break;
             }

@@ -65,9 +65,8 @@ std::vector<ReportLevel> ReadLevels() {
         }
     }
     if (registries.size() != 1) {
-        throw Engine::DataError(".", "",
-                                fmt::format("expected one ModuleRegistry, found {0}",
-                                            registries.size()));
+        throw Engine::DataError(
+            ".", "", fmt::format("expected one ModuleRegistry, found {0}", registries.size()));
     }
     const nlohmann::json registry = Engine::Resources::ReadJson(registries[0]);
     for (const nlohmann::json& module : registry.value("modules", nlohmann::json::array())) {
@@ -85,7 +84,8 @@ std::vector<ReportLevel> ReadLevels() {
                               entry.is_string() ? entry.get<std::string>() : entry.dump()});
         }
         if (levels.empty()) {
-            throw Engine::DataError(module.get<std::string>(), "/levels", "the level list is empty");
+            throw Engine::DataError(module.get<std::string>(), "/levels",
+                                    "the level list is empty");
         }
         return levels;
     }
@@ -104,7 +104,8 @@ std::string ReadText(const fs::path& path) {
 class Progress {
 public:
     explicit Progress(int total)
-        : _total(total), _terminal(isatty(STDERR_FILENO) != 0),
+        : _total(total),
+          _terminal(isatty(STDERR_FILENO) != 0),
           _start(std::chrono::steady_clock::now()) {}
 
     void RunDone() {
@@ -160,7 +161,7 @@ ordered_json SkillStatistics(const std::vector<Outcome>& runs, const std::string
 
 const std::vector<BotSkillSetting>& ReportSkills() {
     static const std::vector<BotSkillSetting> skills = {
-        {"sharp", 0.05f, 0.2f}, {"casual", 0.2f, 0.6f}, {"clumsy", 0.35f, 1.2f}};
+        {"sharp", 0.1f, 0.3f}, {"casual", 0.3f, 0.9f}, {"clumsy", 0.5f, 1.6f}};
     return skills;
 }
 
@@ -168,10 +169,10 @@ int RunReport(const ClawOptions& options, const fs::path& executable) {
     const fs::path assets = FindAssets(options.assetsDir, executable);
     std::error_code ec;
     if (assets.empty() || !fs::is_directory(assets, ec)) {
-        Say(assets.empty() ? "claw: cannot find the game's assets folder (with build_list.json); "
-                             "give it with --assets DIR."
-                           : fmt::format("claw: the assets folder \"{0}\" does not exist.",
-                                         assets.string()));
+        Say(assets.empty()
+                ? "claw: cannot find the game's assets folder (with build_list.json); "
+                  "give it with --assets DIR."
+                : fmt::format("claw: the assets folder \"{0}\" does not exist.", assets.string()));
         return 2;
     }
     if (executable.empty()) {
@@ -206,8 +207,8 @@ int RunReport(const ClawOptions& options, const fs::path& executable) {
         }
     }
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int parallel =
-        std::min<int>(options.jobs.value_or(static_cast<int>(cores)), static_cast<int>(jobs.size()));
+    const int parallel = std::min<int>(options.jobs.value_or(static_cast<int>(cores)),
+                                       static_cast<int>(jobs.size()));
     Say(fmt::format("claw: report: {0} levels x {1} skills x {2} runs = {3} runs, {4} at a time",
                     levels.size(), skills.size(), options.reportRuns, jobs.size(), parallel));
 
@@ -311,9 +312,8 @@ int RunReport(const ClawOptions& options, const fs::path& executable) {
     std::size_t at = 0;
     double previousWinRate = -1.0;
     for (std::size_t level = 0; level < levels.size(); ++level) {
-        ordered_json entry = {{"index", level},
-                              {"name", levels[level].name},
-                              {"file", levels[level].file}};
+        ordered_json entry = {
+            {"index", level}, {"name", levels[level].name}, {"file", levels[level].file}};
         ordered_json perSkill = ordered_json::array();
         double winRate = 0.0;
         for (const BotSkillSetting& skill : skills) {
@@ -322,7 +322,8 @@ int RunReport(const ClawOptions& options, const fs::path& executable) {
                 outcomes.begin() + static_cast<std::ptrdiff_t>(at + options.reportRuns));
             at += static_cast<std::size_t>(options.reportRuns);
             perSkill.push_back(SkillStatistics(these, skill.name));
-            winRate += perSkill.back()["winRate"].get<double>() / static_cast<double>(skills.size());
+            winRate +=
+                perSkill.back()["winRate"].get<double>() / static_cast<double>(skills.size());
         }
         winRate = std::round(winRate * 1000.0) / 1000.0;
         entry["winRate"] = winRate;
@@ -361,12 +362,12 @@ int RunReport(const ClawOptions& options, const fs::path& executable) {
     for (const auto& flag : report["flagged"]) {
         Say(fmt::format("claw: report: flagged {0}", flag.get<std::string>()));
     }
-    std::fputs(fmt::format("claw: report of {0} runs in {1:.1f} s ({2:.1f} runs per second on {3} "
-                           "at a time): {4}\n",
-                           jobs.size(), wall, jobs.size() / wall, parallel,
-                           (dir / "index.html").string())
-                   .c_str(),
-               stdout);
+    std::fputs(
+        fmt::format("claw: report of {0} runs in {1:.1f} s ({2:.1f} runs per second on {3} "
+                    "at a time): {4}\n",
+                    jobs.size(), wall, jobs.size() / wall, parallel, (dir / "index.html").string())
+            .c_str(),
+        stdout);
     return 0;
 }
 

@@ -98,9 +98,10 @@ void LiveReload::AfterFrame() {
         }
         _reloading = false;
         if (onReload) {
-            onReload(_reloadFiles,
-                     _loadCompleted ? "" : "the level loader ended the reload half-way (see the log)",
-                     static_cast<double>(NowNs() - _newestSaveNs) * 1e-9);
+            onReload(
+                _reloadFiles,
+                _loadCompleted ? "" : "the level loader ended the reload half-way (see the log)",
+                static_cast<double>(NowNs() - _newestSaveNs) * 1e-9);
         }
     }
     const auto now = std::chrono::steady_clock::now();
@@ -152,8 +153,8 @@ void LiveReload::TryReload() {
     _pending.clear();
     const std::vector<std::string> used = UsedByLevel(changed);
     if (used.empty()) {
-        Engine::Log::Info(fmt::format("Live reload: {0} changed; the running level does not use it.",
-                                      Join(changed)));
+        Engine::Log::Info(fmt::format(
+            "Live reload: {0} changed; the running level does not use it.", Join(changed)));
         return;
     }
     try {
@@ -168,17 +169,16 @@ void LiveReload::TryReload() {
         }
     } catch (const std::exception& e) {
         _error = e.what();
-        Engine::Log::Warning(
-            fmt::format("Live reload: {0}. The level goes on as it was until the file is fixed.",
-                        _error));
+        Engine::Log::Warning(fmt::format(
+            "Live reload: {0}. The level goes on as it was until the file is fixed.", _error));
         if (onReload) {
             onReload(used, _error, 0.0);
         }
         return;
     }
     _error.clear();
-    Engine::Log::Info(fmt::format("Live reload: {0} changed; reloading {1}.", Join(used),
-                                  CurrentLevelName()));
+    Engine::Log::Info(
+        fmt::format("Live reload: {0} changed; reloading {1}.", Join(used), CurrentLevelName()));
     _reloadFiles = used;
     _loadCompleted = false;
     _reloading = true;

@@ -22,14 +22,15 @@ bool PlayRecorder::Open(const std::string& path, std::uint64_t seed, float step,
     _screen = screen;
     _file = std::fopen(path.c_str(), "w");
     if (_file == nullptr) {
-        _error = fmt::format("the recording \"{0}\" cannot be created: {1}", path,
-                             std::strerror(errno));
+        _error =
+            fmt::format("the recording \"{0}\" cannot be created: {1}", path, std::strerror(errno));
         return false;
     }
     // Nine significant digits give back the same float when read.
-    Line(fmt::format("# claw recording: replay with claw --headless --input {0}\nseed {1}\n"
-                     "step {2:.9g}\nscreen {3} {4}\n",
-                     path, seed, step, screen.x, screen.y));
+    Line(
+        fmt::format("# claw recording: replay with claw --headless --input {0}\nseed {1}\n"
+                    "step {2:.9g}\nscreen {3} {4}\n",
+                    path, seed, step, screen.x, screen.y));
     return _error.empty();
 }
 
@@ -86,8 +87,8 @@ bool PlayRecorder::Close(std::int64_t lastFrame) {
     }
     Line(fmt::format("frame {0} end\n", lastFrame));
     if (std::fclose(_file) != 0 && _error.empty()) {
-        _error = fmt::format("the recording \"{0}\" cannot be closed: {1}", _path,
-                             std::strerror(errno));
+        _error =
+            fmt::format("the recording \"{0}\" cannot be closed: {1}", _path, std::strerror(errno));
     }
     _file = nullptr;
     return _error.empty();

@@ -5,8 +5,8 @@ namespace Claw {
 ReplayCheck::ReplayCheck(std::vector<Engine::InputTimeline::Check> checks)
     : _checks(std::move(checks)) {}
 
-std::optional<ReplayDrift> ReplayCheck::AfterFrame(std::int64_t frame,
-                                                   const std::map<std::string, std::string>& shown) {
+std::optional<ReplayDrift> ReplayCheck::AfterFrame(
+    std::int64_t frame, const std::map<std::string, std::string>& shown) {
     while (_next < _checks.size() && _checks[_next].frame <= frame) {
         _expected[_checks[_next].name] = _checks[_next].value;
         ++_next;

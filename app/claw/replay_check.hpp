@@ -26,7 +26,8 @@ public:
 
     // After each frame, with what the replay shows: the drift, once, at the
     // first frame where it differs.
-    std::optional<ReplayDrift> AfterFrame(std::int64_t frame, const std::map<std::string, std::string>& shown);
+    std::optional<ReplayDrift> AfterFrame(std::int64_t frame,
+                                          const std::map<std::string, std::string>& shown);
 
 private:
     std::vector<Engine::InputTimeline::Check> _checks;

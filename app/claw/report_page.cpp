@@ -21,11 +21,20 @@ std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -73,7 +82,8 @@ std::string DrawLineChart(const LineChart& chart) {
     for (std::size_t i = 0; i < n && i < chart.flagged.size(); ++i) {
         if (chart.flagged[i]) {
             svg += fmt::format(
-                "<rect x=\"{0:.1f}\" y=\"{1}\" width=\"{2:.1f}\" height=\"{3}\" fill=\"#f6d2d2\"/>\n",
+                "<rect x=\"{0:.1f}\" y=\"{1}\" width=\"{2:.1f}\" height=\"{3}\" "
+                "fill=\"#f6d2d2\"/>\n",
                 x(i) - column / 2, Top, column, plotH);
         }
     }
@@ -90,13 +100,13 @@ std::string DrawLineChart(const LineChart& chart) {
         "<text transform=\"translate(14 {0:.1f}) rotate(-90)\" text-anchor=\"middle\">{1}</text>\n",
         Top + plotH / 2, Escape(chart.valueLabel));
     // Level axis.
-    svg += fmt::format(
-        "<line x1=\"{0}\" y1=\"{1}\" x2=\"{2}\" y2=\"{1}\" stroke=\"#444444\"/>\n", Left,
-        Top + plotH, Left + plotW);
+    svg += fmt::format("<line x1=\"{0}\" y1=\"{1}\" x2=\"{2}\" y2=\"{1}\" stroke=\"#444444\"/>\n",
+                       Left, Top + plotH, Left + plotW);
     for (std::size_t i = 0; i < n; ++i) {
         const bool flagged = i < chart.flagged.size() && chart.flagged[i];
         svg += fmt::format("<text x=\"{0:.1f}\" y=\"{1}\" text-anchor=\"middle\"{2}>{3}</text>\n",
-                           x(i), Top + plotH + 18, flagged ? " fill=\"#b00020\" font-weight=\"bold\"" : "",
+                           x(i), Top + plotH + 18,
+                           flagged ? " fill=\"#b00020\" font-weight=\"bold\"" : "",
                            Escape(chart.labels[i]));
     }
     svg += fmt::format("<text x=\"{0:.1f}\" y=\"{1}\" text-anchor=\"middle\">level</text>\n",
@@ -119,7 +129,8 @@ std::string DrawLineChart(const LineChart& chart) {
         }
         const double ly = Top + 10 + 20.0 * static_cast<double>(s);
         svg += fmt::format(
-            "<line x1=\"{0}\" y1=\"{1}\" x2=\"{2}\" y2=\"{1}\" stroke=\"{3}\" stroke-width=\"2\"/>\n"
+            "<line x1=\"{0}\" y1=\"{1}\" x2=\"{2}\" y2=\"{1}\" stroke=\"{3}\" "
+            "stroke-width=\"2\"/>\n"
             "<text x=\"{4}\" y=\"{5}\">{6}</text>\n",
             Left + plotW + 14, ly, Left + plotW + 34, colour, Left + plotW + 40, ly + 4,
             Escape(series.name));
@@ -187,7 +198,8 @@ bool WriteReportPage(const fs::path& dir, const nlohmann::ordered_json& report,
         html += "<p>No level breaks the rising-difficulty curve.</p>\n";
     }
     for (const auto& flag : report["flagged"]) {
-        html += fmt::format("<p class=\"flag\">Flagged: {0}</p>\n", Escape(flag.get<std::string>()));
+        html +=
+            fmt::format("<p class=\"flag\">Flagged: {0}</p>\n", Escape(flag.get<std::string>()));
     }
     html += winSvg + toySvg;
     html +=

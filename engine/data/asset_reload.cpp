@@ -48,8 +48,7 @@ void Resources::Reload(std::string_view path) {
     const nlohmann::json doc = Resources::ReadJson(key);
     ReadContext context(key);
     if (!doc.is_object()) {
-        context.Fail("expected an object at the top of the file, got " +
-                     detail::DescribeJson(doc));
+        context.Fail("expected an object at the top of the file, got " + detail::DescribeJson(doc));
     }
     if (auto* authored = dynamic_cast<AuthoredTemplate*>(asset)) {
         if (doc.contains("$type") || doc.contains("objects")) {

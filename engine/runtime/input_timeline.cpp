@@ -44,8 +44,9 @@ namespace {
 // The whole token as a whole number within [min, max].
 bool ParseWhole(const std::string& token, long long min, long long max, long long& out) {
     double value = 0.0;
-    if (!ParseNumber(token, value) || value != std::floor(value) || value < static_cast<double>(min) ||
-        value > static_cast<double>(max) || token.find_first_of(".eE") != std::string::npos) {
+    if (!ParseNumber(token, value) || value != std::floor(value) ||
+        value < static_cast<double>(min) || value > static_cast<double>(max) ||
+        token.find_first_of(".eE") != std::string::npos) {
         return false;
     }
     out = static_cast<long long>(value);
@@ -129,8 +130,8 @@ bool InputTimeline::Parse(std::string_view text, InputTimeline& out, std::string
             }
             if (tokens.size() != 2 || !ParseNumber(tokens[1], number) || number <= 0.0 ||
                 number > 1.0) {
-                error = fmt::format("line {0}: \"step\" needs seconds above 0 and up to 1",
-                                    lineNumber);
+                error =
+                    fmt::format("line {0}: \"step\" needs seconds above 0 and up to 1", lineNumber);
                 return false;
             }
             parsed._step = static_cast<float>(number);
@@ -156,8 +157,7 @@ bool InputTimeline::Parse(std::string_view text, InputTimeline& out, std::string
             }
             if (tokens[2] == "check") {
                 if (tokens.size() != 5) {
-                    error = fmt::format("line {0}: \"check\" needs a name and a value",
-                                        lineNumber);
+                    error = fmt::format("line {0}: \"check\" needs a name and a value", lineNumber);
                     return false;
                 }
                 parsed._checks.push_back({whole, tokens[3], tokens[4]});

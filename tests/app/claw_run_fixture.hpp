@@ -100,12 +100,11 @@ protected:
                   const std::string& wrapper = "") {
         const fs::path trace = _dir / fmt("trace", ++_files, ".jsonl");
         const fs::path out = _dir / "out.txt", err = _dir / "err.txt";
-        const std::string command = wrapper + " \"" + std::string(CLAW_EXECUTABLE) + "\"" +
-                                    (headless ? " --headless" : "") + " --prefs \"" +
-                                    (_dir / "prefs.json").string() +
-                                    "\" --analytics \"" + Analytics().string() + "\" --trace \"" +
-                                    trace.string() + "\" " + arguments + " > \"" + out.string() +
-                                    "\" 2> \"" + err.string() + "\"";
+        const std::string command =
+            wrapper + " \"" + std::string(CLAW_EXECUTABLE) + "\"" +
+            (headless ? " --headless" : "") + " --prefs \"" + (_dir / "prefs.json").string() +
+            "\" --analytics \"" + Analytics().string() + "\" --trace \"" + trace.string() + "\" " +
+            arguments + " > \"" + out.string() + "\" 2> \"" + err.string() + "\"";
         RunResult result;
         const int status = std::system(command.c_str());
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -19,11 +19,12 @@ json ReadJson(const fs::path& path) {
     return json::parse(ReadFile(path));
 }
 
-// test_toys is won by every bot, test_empty by none (nothing to grab): the
-// statistics are known exactly, whatever the seeds.
+// test_sure_win is won by the bot at every skill (every dive grabs a toy),
+// test_empty by none (nothing to grab): the statistics are known exactly,
+// whatever the seeds.
 TEST_F(ClawScenarioTest, TheReportCountsWinsAndEndsPerSkillAndFlagsALevelEasierThanTheOneBefore) {
     const fs::path report = Dir() / "report";
-    const RunResult run = Run(Assets({"test_empty.json", "test_toys.json"}) + " --report \"" +
+    const RunResult run = Run(Assets({"test_empty.json", "test_sure_win.json"}) + " --report \"" +
                               report.string() + "\" --report-runs 2 --jobs 4 --seed 11");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("2 levels x 3 skills x 2 runs = 12 runs, 4 at a time"),
@@ -33,7 +34,7 @@ TEST_F(ClawScenarioTest, TheReportCountsWinsAndEndsPerSkillAndFlagsALevelEasierT
     const json r = ReadJson(report / "report.json");
     ASSERT_EQ(r["levels"].size(), 2u);
     const json& empty = r["levels"][0];
-    const json& toys = r["levels"][1];
+    const json& sure = r["levels"][1];
     EXPECT_EQ(empty["file"], "levels/test_empty.json");
     ASSERT_EQ(empty["skills"].size(), 3u);
     for (const json& skill : empty["skills"]) {
@@ -43,14 +44,14 @@ TEST_F(ClawScenarioTest, TheReportCountsWinsAndEndsPerSkillAndFlagsALevelEasierT
         EXPECT_EQ(skill["ended"]["emptyBasket"], 2) << skill.dump();
         EXPECT_TRUE(skill["secondsToFinish"].is_null());
     }
-    for (const json& skill : toys["skills"]) {
+    for (const json& skill : sure["skills"]) {
         EXPECT_EQ(skill["winRate"], 1.0);
         EXPECT_EQ(skill["ended"]["finish"], 2) << skill.dump();
         EXPECT_GE(skill["toys"].get<double>(), 1.0);
         EXPECT_GT(skill["secondsToFinish"].get<double>(), 5.0) << "from the first tap";
     }
     EXPECT_FALSE(empty["flagged"]);
-    EXPECT_TRUE(toys["flagged"]) << "100% after 0%: easier than the level before it";
+    EXPECT_TRUE(sure["flagged"]) << "100% after 0%: easier than the level before it";
     ASSERT_EQ(r["flagged"].size(), 1u);
     EXPECT_NE(r["flagged"][0].get<std::string>().find("Level_1"), std::string::npos);
     EXPECT_EQ(r["measured"]["runs"], 12);
@@ -58,7 +59,8 @@ TEST_F(ClawScenarioTest, TheReportCountsWinsAndEndsPerSkillAndFlagsALevelEasierT
     const std::string page = ReadFile(report / "index.html");
     EXPECT_NE(page.find("Flagged: Level_1"), std::string::npos);
     std::size_t plots = 0;
-    for (std::size_t at = page.find("<svg"); at != std::string::npos; at = page.find("<svg", at + 1)) {
+    for (std::size_t at = page.find("<svg"); at != std::string::npos;
+         at = page.find("<svg", at + 1)) {
         ++plots;
     }
     EXPECT_EQ(plots, 2u) << "win rate and toys";
@@ -68,7 +70,7 @@ TEST_F(ClawScenarioTest, TheReportCountsWinsAndEndsPerSkillAndFlagsALevelEasierT
 
 TEST_F(ClawScenarioTest, AWinRateThatFallsFromLevelToLevelIsNotFlagged) {
     const fs::path report = Dir() / "report";
-    const RunResult run = Run(Assets({"test_toys.json", "test_empty.json"}) + " --report \"" +
+    const RunResult run = Run(Assets({"test_sure_win.json", "test_empty.json"}) + " --report \"" +
                               report.string() + "\" --report-runs 1");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const json r = ReadJson(report / "report.json");
@@ -85,16 +87,17 @@ TEST_F(ClawScenarioTest, ARecordedWindowSessionReplaysHeadlessFrameForFrame) {
     const std::string assets = Assets({"test_grab.json"});
     const fs::path recording = Dir() / "recording.txt";
     // A 180 x 320 window: a tap on the main menu, a dive, Escape.
-    const fs::path script = Timeline("2.0 down 90 200\n2.05 up\n2.2 down\n2.8 up\n3.2 key Escape\n");
+    const fs::path script =
+        Timeline("2.0 down 90 200\n2.05 up\n2.2 down\n2.8 up\n3.2 key Escape\n");
     const RunResult recorded =
         Run(assets + " --seed 5 --width 180 --height 320 --record \"" + recording.string() +
                 "\" --window-input \"" + script.string() + "\"",
             false, "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 640x480x24\"");
     ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
     const std::string text = ReadFile(recording);
-    for (const char* line : {"\nseed 5\n", "\nstep 0.0166666675\n", "\nscreen 180 320\n",
-                             " down\n", " up\n", " key Escape\n", " check menu GameMenu\n",
-                             " check level Level_0\n", " end\n"}) {
+    for (const char* line :
+         {"\nseed 5\n", "\nstep 0.0166666675\n", "\nscreen 180 320\n", " down\n", " up\n",
+          " key Escape\n", " check menu GameMenu\n", " check level Level_0\n", " end\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     }
     ASSERT_TRUE(recorded.First("menu", "shown", "GameMenu")) << "the tap started the level";
@@ -152,9 +155,11 @@ protected:
     void Start(const fs::path& assets) {
         _trace = Dir() / "live.jsonl";
         const std::vector<std::string> arguments = {
-            CLAW_EXECUTABLE, "--headless", "--watch",  "--seconds",        "120",
-            "--assets",      assets.string(), "--prefs", (Dir() / "prefs.json").string(),
-            "--analytics",   "/dev/null",     "--trace", _trace.string()};
+            CLAW_EXECUTABLE, "--headless", "--watch",
+            "--seconds",     "120",        "--assets",
+            assets.string(), "--prefs",    (Dir() / "prefs.json").string(),
+            "--analytics",   "/dev/null",  "--trace",
+            _trace.string()};
         std::vector<char*> argv;
         for (const std::string& a : arguments) {
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -187,7 +192,8 @@ protected:
                     continue;
                 }
                 const json record = json::parse(line);
-                if (record["kind"] == kind && (member.empty() || record.value(member, json()) == value)) {
+                if (record["kind"] == kind &&
+                    (member.empty() || record.value(member, json()) == value)) {
                     after = index + 1;
                     return record;
                 }
@@ -223,10 +229,12 @@ TEST_F(LiveReloadTest, SavingTheLevelOrATemplateReloadsItAndABadFileLeavesItRunn
     const std::string original = ReadFile(level);
     Start(assets);
     std::size_t at = 0;
-    ASSERT_TRUE(WaitFor("event", "type", "LevelLoadCompletedEvent", at)) << ReadFile(Dir() / "live.err");
+    ASSERT_TRUE(WaitFor("event", "type", "LevelLoadCompletedEvent", at))
+        << ReadFile(Dir() / "live.err");
 
     // A broken file: the message, and the level goes on.
-    std::ofstream(level) << "{\"objects\": [{\"name\": \"Toy\", \"components\": [{\"$type\": \"Nope\"}]}]}";
+    std::ofstream(level)
+        << "{\"objects\": [{\"name\": \"Toy\", \"components\": [{\"$type\": \"Nope\"}]}]}";
     const auto refused = WaitFor("reload", "", nullptr, at);
     ASSERT_TRUE(refused);
     EXPECT_EQ((*refused)["files"], json({"levels/test_toys.json"}));

@@ -106,12 +106,13 @@ TEST_F(InputTest, ABareDownPressesWhereThePointerIsAndKeysComeInTheirFrame) {
 TEST_F(InputTest, RecordedEventsApplyByFrameNumberBeforeTheTimedOnesOfTheirFrame) {
     InputTimeline timeline;
     std::string error;
-    ASSERT_TRUE(InputTimeline::Parse("seed 42\nstep 0.0166666675\nscreen 180 320\n"
-                                     "frame 3 move 10 20\nframe 3 down\n"
-                                     "0.09 up\n"  // frame 6 at 1/60 s
-                                     "frame 4 key 5\n"
-                                     "frame 3 check menu MainMenu\nframe 9 end\n",
-                                     timeline, error))
+    ASSERT_TRUE(
+        InputTimeline::Parse("seed 42\nstep 0.0166666675\nscreen 180 320\n"
+                             "frame 3 move 10 20\nframe 3 down\n"
+                             "0.09 up\n"  // frame 6 at 1/60 s
+                             "frame 4 key 5\n"
+                             "frame 3 check menu MainMenu\nframe 9 end\n",
+                             timeline, error))
         << error;
     EXPECT_EQ(timeline.Seed(), 42u);
     EXPECT_EQ(timeline.Step(), 1.0f / 60.0f) << "nine digits give the same float back";
