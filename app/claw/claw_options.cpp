@@ -233,6 +233,9 @@ ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
             }
         }
     }
+    if (o.watch && !o.recordFile.empty()) {
+        return bad("--watch and --record: a reload cannot be replayed, give one of them");
+    }
     if (o.autoplay && !o.inputFile.empty()) {
         return bad("--autoplay and --input both drive the pointer: give one of them");
     }

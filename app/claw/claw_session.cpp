@@ -392,9 +392,9 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
             render.backend = Engine::RenderBackend::Window;
         } else if (!options.screenshotDir.empty()) {
             render.backend = Engine::RenderBackend::Headless;
-        } else {
-            Engine::Screen::SetSize(
-                {static_cast<float>(options.width), static_cast<float>(options.height)});
+        } else if (replay && timeline->ScreenSize()) {
+            // Without a renderer the screen is the recording's.
+            Engine::Screen::SetSize(*timeline->ScreenSize());
         }
         if (render.backend != Engine::RenderBackend::None && !Engine::Rendering::Open(render)) {
             return 1;  // the renderer said why

@@ -202,7 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"MissingTimeline", "--input /nonexistent/t.txt", "/nonexistent/t.txt"},
         BadInput{"BadTimeline", "--input /dev/null --autoplay", "give one of them"},
         BadInput{"UnwritableScreenshots", "--screenshot-dir /proc/claw", "--screenshot-dir"},
-        BadInput{"UnwritableTrace", "--trace /nonexistent/trace.jsonl", "the trace file"}),
+        BadInput{"UnwritableTrace", "--trace /nonexistent/trace.jsonl", "the trace file"},
+        BadInput{"ReportWithInput", "--report /nonexistent/report --input /dev/null",
+                 "--report plays its own runs: leave out --input"},
+        BadInput{"UnwritableReport", "--report /proc/claw-report", "--report: the folder"},
+        BadInput{"RecordWhileWatching", "--record /dev/null --watch", "give one of them"},
+        BadInput{"BadBotSkill", "--bot-skill fast", "--bot-skill takes the reaction delay"}),
     [](const ::testing::TestParamInfo<BadInput>& c) { return std::string(c.param.name); });
 
 TEST_F(ClawScenarioTest, ADamagedLevelDatabaseIsNamedWithThePlaceInIt) {
