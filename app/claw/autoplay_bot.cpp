@@ -32,6 +32,8 @@ constexpr float LookBehind = 4.0f;
 constexpr float LookAheadDistance = 40.0f;
 // How far to the side of a toy the gripper's box may be and still touch it.
 constexpr float DiveReachX = 1.5f;
+// While it waits for a dive, the bot looks again (a new aim error) this often.
+constexpr double AimRefresh = 0.5;
 
 // The world box of an object's collider, or none.
 bool ColliderBox(const Engine::SceneObject& object, Engine::Vec3& min, Engine::Vec3& max) {
@@ -87,15 +89,42 @@ Engine::PointerSample AutoplayBot::Sample(double time) {
         _clicking = false;
     }
     if (shown == "GameMenu") {
-        PlayLevel();
+        PlayLevel(time);
     } else {
-        if (_diving) {
+        if (_diving || !_actions.empty()) {
             _diving = false;
+            _actions.clear();
             _pointer.Release();
         }
         PlayMenus(time);
     }
+    ApplyDueActions(time);
     return _pointer.Sample(time);
+}
+
+void AutoplayBot::Decide(bool hold, double time) {
+    _diving = hold;
+    NewAim(time);
+    _actions.push_back({time + _skill.reactionDelay, hold});
+}
+
+void AutoplayBot::ApplyDueActions(double time) {
+    const Engine::Vec2 screen = Engine::Screen::Size();
+    const Engine::Vec2 holdAt{screen.x * 0.5f, screen.y * 0.62f};
+    std::size_t done = 0;
+    for (; done < _actions.size() && _actions[done].at <= time + 1e-9; ++done) {
+        if (_actions[done].hold) {
+            _pointer.Press(holdAt);
+        } else {
+            _pointer.Release();
+        }
+    }
+    _actions.erase(_actions.begin(), _actions.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+void AutoplayBot::NewAim(double time) {
+    _aim = {Noise(), 0.0f, Noise()};
+    _aimSince = time;
 }
 
 void AutoplayBot::PlayMenus(double time) {
@@ -192,16 +221,16 @@ bool AutoplayBot::ToyUnderDive(float x) const {
     return false;
 }
 
-void AutoplayBot::PlayLevel() {
+void AutoplayBot::PlayLevel(double time) {
     PlayerController* gripper = Gripper();
-    const Engine::Vec2 screen = Engine::Screen::Size();
-    const Engine::Vec2 holdAt{screen.x * 0.5f, screen.y * 0.62f};
     if (gripper == nullptr || gripper->IsFinish() || !gripper->IsControlActive()) {
         if (_diving) {
-            _diving = false;
-            _pointer.Release();
+            Decide(false, time);
         }
         return;
+    }
+    if (!_diving && time - _aimSince >= AimRefresh) {
+        NewAim(time);
     }
     Engine::Transform& t = gripper->GetTransform();
     const float y = t.LocalPosition().y;
@@ -218,16 +247,12 @@ void AutoplayBot::PlayLevel() {
         const bool atBottom = y <= PlayerController::LowestHeight + 1e-3f;
         if (rising || atBottom || !PathIsClear(true, PlayerController::LowestHeight, reachesToy) ||
             !reachesToy) {
-            _diving = false;
-            _pointer.Release();
-        } else {
-            _pointer.Press(holdAt);
+            Decide(false, time);
         }
-    } else if (atTop && ToyUnderDive(t.Position().x)) {
+    } else if (atTop && _actions.empty() && ToyUnderDive(t.Position().x + _aim.x)) {
         bool reachesToy = false;
         if (PathIsClear(true, PlayerController::LowestHeight, reachesToy) && reachesToy) {
-            _diving = true;
-            _pointer.Press(holdAt);
+            Decide(true, time);
         }
     }
     _lastY = y;
@@ -261,8 +286,6 @@ bool AutoplayBot::PathIsClear(bool fromDive, float diveToY, bool& reachesToy) {
     if (x0 > _lastX + 1e-5f) {  // moving to +x: cos(2 d) < 0
         phase = (3.14159265f - std::asin(s)) / PlayerController::SwayFrequency;
     }
-    const float aimX = Noise();
-    const float aimZ = Noise();
     float y = t.LocalPosition().y;
     float x = x0;
     float travelled = 0.0f;
@@ -278,8 +301,9 @@ bool AutoplayBot::PathIsClear(bool fromDive, float diveToY, bool& reachesToy) {
                 std::sin(PlayerController::SwayFrequency * phase);
         }
         travelled += speed * SimStep;
-        const Engine::Vec3 centre =
-            centreNow + forward * travelled + Engine::Vec3{x - x0, y - t.LocalPosition().y, 0.0f};
+        // Where the bot believes the claw will be: its aim error included.
+        const Engine::Vec3 centre = centreNow + _aim + forward * travelled +
+                                    Engine::Vec3{x - x0, y - t.LocalPosition().y, 0.0f};
         const Engine::Vec3 lo = centre - half, hi = centre + half;
         for (const Box& o : _obstacles) {
             if (Overlaps(lo, hi, o.min, o.max)) {
@@ -287,9 +311,8 @@ bool AutoplayBot::PathIsClear(bool fromDive, float diveToY, bool& reachesToy) {
             }
         }
         if (diving) {
-            const Engine::Vec3 aim{aimX, 0.0f, aimZ};
             for (const Box& toy : _toys) {
-                if (Overlaps(lo + aim, hi + aim, toy.min, toy.max)) {
+                if (Overlaps(lo, hi, toy.min, toy.max)) {
                     reachesToy = true;
                     diving = false;  // a grab sends it back up
                 }

@@ -6,6 +6,11 @@
 // from here reaches a toy without touching an obstacle on the way down or
 // back up, and lets go once it has grabbed, touched bottom, or sees an
 // obstacle coming. Same seed, same run.
+//
+// Its skill makes it miss as people do: it acts a reaction delay after it
+// decides (a late press dives past the toy, a late release rises into the
+// obstacle it saw coming), and it misjudges where the claw is by an aim
+// error drawn afresh for each decision.
 
 #include <cstdint>
 #include <vector>
@@ -24,6 +29,8 @@ namespace Claw {
 struct BotSkill {
     // Seconds between seeing a screen and pressing its button.
     float buttonDelay = 0.5f;
+    // Seconds between deciding to press or let go in play and doing it.
+    float reactionDelay = 0.0f;
     // Spread of the bot's aim, in world units (0: it sees exactly).
     float aimNoise = 0.0f;
 };
@@ -39,7 +46,11 @@ private:
         Engine::Vec3 min, max;
     };
     void PlayMenus(double time);
-    void PlayLevel();
+    void PlayLevel(double time);
+    // Decides to hold the pointer (dive) or let go; the pointer follows a
+    // reaction delay later.
+    void Decide(bool hold, double time);
+    void ApplyDueActions(double time);
     // The gripper of the level shown; finding a new one looks the level over
     // once for its toys and obstacles.
     Quorvale::Game::Player::PlayerController* Gripper();
@@ -49,6 +60,7 @@ private:
     bool ToyUnderDive(float x) const;
     bool PathIsClear(bool fromDive, float diveToY, bool& reachesToy);
     float Noise();
+    void NewAim(double time);
 
     Engine::ManualPointer _pointer;
     BotSkill _skill;
@@ -57,7 +69,14 @@ private:
     double _menuSince = 0.0;
     std::string _menu;
     bool _clicking = false;
-    bool _diving = false;
+    bool _diving = false;  // what the bot decided; the pointer may lag behind
+    struct Action {
+        double at;
+        bool hold;
+    };
+    std::vector<Action> _actions;  // decided, not yet done, in time order
+    Engine::Vec3 _aim{};           // where the bot believes the claw is, off the truth
+    double _aimSince = -1.0;
     float _lastY = 0.0f;
     float _lastX = 0.0f;
     // A toy or an obstacle as the bot saw it when the level began: toys lie

@@ -60,6 +60,7 @@ ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     ClawOptions o;
     std::string fixedDt, frames, seconds, levels, seed, every, width, height;
+    std::string reportRuns, jobs, botSkill, startLevel;
     app.add_flag("--headless", o.headless, "Play without a window, on a fixed time step");
     app.add_option("--fixed-dt", fixedDt, "Seconds per frame in headless runs (default 1/60)");
     app.add_option("--frames", frames, "Stop after N frames");
@@ -77,6 +78,20 @@ ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
     app.add_option("--trace", o.traceFile, "Write what happens as JSON Lines (docs/trace.md)");
     app.add_option("--width", width, "Frame width in pixels (default 540)");
     app.add_option("--height", height, "Frame height in pixels (default 960)");
+    app.add_option("--report", o.reportDir,
+                   "Play every level many times with the bot at a few skills and write "
+                   "DIR/report.json and DIR/index.html");
+    app.add_option("--report-runs", reportRuns,
+                   "Runs per level and skill in a report (default 10)");
+    app.add_option("--jobs", jobs, "Report runs played at once (default: one per core)");
+    app.add_option("--record", o.recordFile,
+                   "Write what the player does, and the seed, as an input timeline");
+    app.add_flag("--watch", o.watch,
+                 "Reload the level when its file, a template or a material is saved");
+    app.add_option("--bot-skill", botSkill)->group("");
+    app.add_option("--start-level", startLevel)->group("");
+    app.add_option("--run-result", o.runResultFile)->group("");
+    app.add_option("--window-input", o.windowInputFile)->group("");
 
     ParseOutcome outcome;
     try {
@@ -170,6 +185,56 @@ ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
             }
             *target = static_cast<int>(whole);
         }
+    }
+    if (!reportRuns.empty()) {
+        if (!ReadWhole(reportRuns, 1, 100000, whole)) {
+            return bad(fmt::format("--report-runs takes a whole number of 1 or more, not \"{0}\"",
+                                   reportRuns));
+        }
+        o.reportRuns = static_cast<int>(whole);
+    }
+    if (!jobs.empty()) {
+        if (!ReadWhole(jobs, 1, 1024, whole)) {
+            return bad(
+                fmt::format("--jobs takes a whole number from 1 to 1024, not \"{0}\"", jobs));
+        }
+        o.jobs = static_cast<int>(whole);
+    }
+    if (!botSkill.empty()) {
+        const auto comma = botSkill.find(',');
+        double reaction = 0, noise = 0;
+        if (comma == std::string::npos ||
+            !ReadNumber(botSkill.substr(0, comma), 0.0, 10.0, reaction) ||
+            !ReadNumber(botSkill.substr(comma + 1), 0.0, 100.0, noise)) {
+            return bad(fmt::format(
+                "--bot-skill takes the reaction delay in seconds and the aim noise in world "
+                "units, as \"0.2,0.5\", not \"{0}\"",
+                botSkill));
+        }
+        o.botReaction = static_cast<float>(reaction);
+        o.botNoise = static_cast<float>(noise);
+    }
+    if (!startLevel.empty()) {
+        if (!ReadWhole(startLevel, 0, 1000000, whole)) {
+            return bad(fmt::format("--start-level takes a level index of 0 or more, not \"{0}\"",
+                                   startLevel));
+        }
+        o.startLevel = static_cast<int>(whole);
+    }
+    if (!o.reportDir.empty()) {
+        for (const auto& [given, name] :
+             {std::pair{!o.inputFile.empty(), "--input"},
+              std::pair{!o.recordFile.empty(), "--record"}, std::pair{o.watch, "--watch"},
+              std::pair{o.frames.has_value(), "--frames"},
+              std::pair{o.seconds.has_value(), "--seconds"},
+              std::pair{o.levels.has_value(), "--levels"}}) {
+            if (given) {
+                return bad(fmt::format("--report plays its own runs: leave out {0}", name));
+            }
+        }
+    }
+    if (o.watch && !o.recordFile.empty()) {
+        return bad("--watch and --record: a reload cannot be replayed, give one of them");
     }
     if (o.autoplay && !o.inputFile.empty()) {
         return bad("--autoplay and --input both drive the pointer: give one of them");

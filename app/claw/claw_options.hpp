@@ -27,6 +27,23 @@ struct ClawOptions {
     std::string traceFile;
     int width = 540;
     int height = 960;
+    // Difficulty report: its folder, runs per level and skill, runs at once.
+    std::string reportDir;
+    int reportRuns = 10;
+    std::optional<int> jobs;
+    // Recorded play: the input timeline written while playing.
+    std::string recordFile;
+    // Live reload of the level's files while the game runs.
+    bool watch = false;
+    // Hidden, for the report's runs and the tests: the bot's reaction delay
+    // and aim noise, the level index to start from, the file that takes the
+    // run's result as one JSON object, and a timeline fed through the
+    // window's pointer as if the mouse had done it.
+    float botReaction = 0.0f;
+    float botNoise = 0.0f;
+    std::optional<int> startLevel;
+    std::string runResultFile;
+    std::string windowInputFile;
     // Options given that do not apply to the chosen mode, for warnings.
     std::vector<std::string> given;
 };

@@ -3,19 +3,28 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "app/claw/autoplay_bot.hpp"
+#include "app/claw/difficulty_report.hpp"
 #include "app/claw/game_watcher.hpp"
+#include "app/claw/live_reload.hpp"
+#include "app/claw/play_recorder.hpp"
+#include "app/claw/replay_check.hpp"
+#include "app/claw/scripted_mouse.hpp"
 #include "app/claw/trace_writer.hpp"
 #include "engine/data/data_error.hpp"
 #include "engine/data/preferences.hpp"
+#include "engine/data/preferences_storage.hpp"
 #include "engine/data/resources.hpp"
+#include "engine/presentation/screen.hpp"
 #include "engine/render/rendering.hpp"
 #include "engine/runtime/application.hpp"
 #include "engine/runtime/input.hpp"
@@ -24,6 +33,7 @@
 #include "engine/runtime/runtime.hpp"
 #include "engine/runtime/time.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "framework/core/prefs_keys.hpp"
 #include "framework/event_bus/emit_observer.hpp"
 #include "sdk/publisher_sdk.hpp"
 
@@ -86,10 +96,6 @@ std::vector<std::string> ReadBuildList() {
     return paths;
 }
 
-namespace {
-
-// Creates the folder and writes a file in it, so that a folder that cannot
-// take the run's files is refused before the run, not after it.
 bool CheckWritableFolder(const fs::path& folder, std::string& error) {
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -109,6 +115,8 @@ bool CheckWritableFolder(const fs::path& folder, std::string& error) {
     return true;
 }
 
+namespace {
+
 const std::set<std::string, std::less<>>& TracedEvents() {
     static const std::set<std::string, std::less<>> names = {
         "GameplayStartedEvent",    "ToyCollectedEvent",  "HitObstacleEvent",
@@ -117,12 +125,73 @@ const std::set<std::string, std::less<>>& TracedEvents() {
     return names;
 }
 
+// What the level's events said about the run, for its result.
+struct RunTally {
+    double gameplayStartedAt = 0.0;
+    bool hitObstacle = false;
+};
+
 TraceWriter* g_trace = nullptr;
+RunTally* g_tally = nullptr;
+LiveReload* g_live = nullptr;
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+// Ctrl+C or a polite kill ends the run as if its limit was reached: the
+// trace, the recording and the summary are written.
+void RequestStop(int /*signal*/) {
+    g_stopRequested = 1;
+}
 
 void TraceEmit(std::string_view eventTypeName) {
     if (g_trace != nullptr && TracedEvents().count(eventTypeName) > 0) {
         g_trace->Write("event", {{"type", std::string(eventTypeName)}});
     }
+    if (g_tally != nullptr) {
+        if (eventTypeName == "GameplayStartedEvent") {
+            *g_tally = {Engine::Time::Elapsed(), false};
+        } else if (eventTypeName == "HitObstacleEvent") {
+            g_tally->hitObstacle = true;
+        }
+    }
+    if (g_live != nullptr && eventTypeName == "LevelLoadCompletedEvent") {
+        g_live->LevelLoadCompleted();
+    }
+}
+
+// The message of a file that cannot be reloaded, in a band at the top.
+void DrawReloadError(Engine::Render::UiBatch& ui, const Engine::Render::FontAtlas& font,
+                     Engine::Vec2 screen, const std::string& message) {
+    const float margin = screen.x * 0.03f;
+    Engine::Render::TextLayoutOptions layout;
+    layout.size = std::max(12.0f, screen.x * 0.032f);
+    const Engine::Render::ScreenRect box{margin, margin, screen.x - 2 * margin, layout.size * 7.0f};
+    ui.AddRect(box, Engine::Color4{0.45f, 0.0f, 0.05f, 0.88f}, layout.size * 0.4f);
+    const Engine::Render::ScreenRect text{box.x + margin, box.y + margin * 0.6f,
+                                          box.width - 2 * margin, box.height - margin};
+    ui.AddText(font, "The level did not reload: " + message, text, layout, {});
+}
+
+// The result of a report's run: {"level", "result", "ended", "toys", "seconds"}.
+bool WriteRunResult(const std::string& path, const std::optional<LevelEnd>& end, double endSeconds,
+                    const RunTally& tally, double secondsPlayed) {
+    nlohmann::ordered_json result;
+    if (end) {
+        result = {{"level", end->level},
+                  {"result", end->won ? "won" : "lost"},
+                  {"ended", end->won            ? "finish"
+                            : tally.hitObstacle ? "obstacle"
+                                                : "emptyBasket"},
+                  {"toys", end->toys},
+                  {"seconds", endSeconds}};
+    } else {
+        result = {{"level", CurrentLevelName()},
+                  {"result", "unfinished"},
+                  {"ended", "timeOut"},
+                  {"toys", ToysInBasket()},
+                  {"seconds", secondsPlayed}};
+    }
+    std::ofstream out(path);
+    return static_cast<bool>(out << result.dump() << "\n") && static_cast<bool>(out.flush());
 }
 
 }  // namespace
@@ -148,18 +217,22 @@ fs::path FindAssets(const std::string& requested, const fs::path& executable) {
     return {};
 }
 
-int RunClaw(const ClawOptions& options, const fs::path& executable) {
+int RunClaw(const ClawOptions& given, const fs::path& executable) {
+    if (!given.reportDir.empty()) {
+        return RunReport(given, executable);
+    }
+    ClawOptions options = given;
     const char* display = std::getenv("DISPLAY");
     const bool hasDisplay = display != nullptr && *display != '\0';
     const bool window = !options.headless && hasDisplay;
     if (!options.headless && !hasDisplay) {
         Engine::Log::Info("No display: playing headless.");
     }
-    const auto given = [&options](std::string_view name) {
+    const auto isGiven = [&options](std::string_view name) {
         return std::find(options.given.begin(), options.given.end(), name) != options.given.end();
     };
     const auto ignore = [&](std::string_view name, std::string_view why) {
-        if (given(name)) {
+        if (isGiven(name)) {
             Engine::Log::Warning(fmt::format("{0} {1}; ignoring it.", name, why));
         }
     };
@@ -168,10 +241,13 @@ int RunClaw(const ClawOptions& options, const fs::path& executable) {
              {"--fixed-dt", "--input", "--screenshot-dir", "--screenshot-every"}) {
             ignore(name, "applies to headless runs only");
         }
-    } else if (options.screenshotDir.empty()) {
-        ignore("--screenshot-every", "needs --screenshot-dir");
-        ignore("--width", "sizes windows and screenshots only");
-        ignore("--height", "sizes windows and screenshots only");
+    } else {
+        ignore("--window-input", "applies to window runs only");
+        if (options.screenshotDir.empty()) {
+            ignore("--screenshot-every", "needs --screenshot-dir");
+            ignore("--width", "sizes windows and screenshots only");
+            ignore("--height", "sizes windows and screenshots only");
+        }
     }
 
     // The assets folder and its build list.
@@ -215,6 +291,11 @@ int RunClaw(const ClawOptions& options, const fs::path& executable) {
         }
         Engine::Preferences::SetFilePath(options.prefsFile);
     }
+    // The report's runs start where they are told and leave no file behind.
+    if (options.startLevel || !options.runResultFile.empty()) {
+        Engine::Preferences::SetStorageFactory(
+            [] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
+    }
     if (!options.analyticsFile.empty()) {
         std::FILE* probe = std::fopen(options.analyticsFile.c_str(), "a");
         if (probe == nullptr) {
@@ -226,17 +307,60 @@ int RunClaw(const ClawOptions& options, const fs::path& executable) {
         Sdk::PublisherSdk::SetAnalyticsFile(options.analyticsFile);
     }
     std::shared_ptr<Engine::InputTimeline> timeline;
-    if (!options.inputFile.empty() && !window) {
+    const std::string timelineFile = window ? options.windowInputFile : options.inputFile;
+    if (!timelineFile.empty()) {
         timeline = std::make_shared<Engine::InputTimeline>();
-        if (!Engine::InputTimeline::Load(options.inputFile, *timeline, error)) {
+        if (!Engine::InputTimeline::Load(timelineFile, *timeline, error)) {
             Say(fmt::format("claw: {0}", error));
             return 2;
         }
     }
+    // A recording carries what its replay needs: the seed, the step, the
+    // screen size and the frame it ended after.
+    const bool replay = timeline && !window;
+    if (replay) {
+        const auto differs = [&](const char* option, const std::string& recorded) {
+            Engine::Log::Warning(
+                fmt::format("{0}: the recording was made with {1}; the replay may drift from it.",
+                            option, recorded));
+        };
+        if (const auto seed = timeline->Seed()) {
+            if (!options.seed) {
+                options.seed = *seed;
+            } else if (*options.seed != *seed) {
+                differs("--seed", fmt::format("seed {0}", *seed));
+            }
+        }
+        if (const auto step = timeline->Step()) {
+            if (!isGiven("--fixed-dt")) {
+                options.fixedDt = *step;
+            } else if (options.fixedDt != *step) {
+                differs("--fixed-dt", fmt::format("a step of {0:.9g} s", *step));
+            }
+        }
+        if (const auto screen = timeline->ScreenSize()) {
+            if (!isGiven("--width") && !isGiven("--height")) {
+                options.width = static_cast<int>(screen->x);
+                options.height = static_cast<int>(screen->y);
+            } else if (options.width != screen->x || options.height != screen->y) {
+                differs("--width and --height",
+                        fmt::format("a {0} x {1} screen", screen->x, screen->y));
+            }
+        }
+        if (const auto end = timeline->EndFrame();
+            end && !options.frames && !options.seconds && !options.levels) {
+            options.frames = *end;
+        }
+    }
+    const bool recording = !options.recordFile.empty();
+    PlayRecorder recorder;
 
     auto errors = std::make_shared<ErrorWatch>();
     Engine::Log::AddSink(errors);
     g_trace = trace.IsOpen() ? &trace : nullptr;
+    RunTally tally;
+    g_tally = &tally;
+    std::unique_ptr<LiveReload> live;
     Quorvale::Ostrel::Common::EventBus::SetEmitObserver(&TraceEmit);
     Sdk::PublisherSdk::SetReportObserver([&trace](const std::string& line) {
         if (trace.IsOpen()) {
@@ -244,10 +368,16 @@ int RunClaw(const ClawOptions& options, const fs::path& executable) {
             trace.Write("sdk", std::move(members));
         }
     });
+    g_stopRequested = 0;
+    std::signal(SIGINT, &RequestStop);
+    std::signal(SIGTERM, &RequestStop);
 
     Engine::SceneManager::SetBuildList(buildList);
     Engine::RuntimeOptions runtimeOptions;
-    if (!window) {
+    // A recording window steps the game like a headless run, so that its
+    // replay reproduces every frame.
+    const bool fixedStep = !window || recording;
+    if (fixedStep) {
         runtimeOptions.fixedStep = options.fixedDt;
     }
     runtimeOptions.seed = options.seed.value_or(0);
@@ -262,19 +392,43 @@ int RunClaw(const ClawOptions& options, const fs::path& executable) {
             render.backend = Engine::RenderBackend::Window;
         } else if (!options.screenshotDir.empty()) {
             render.backend = Engine::RenderBackend::Headless;
+        } else if (replay && timeline->ScreenSize()) {
+            // Without a renderer the screen is the recording's.
+            Engine::Screen::SetSize(*timeline->ScreenSize());
         }
         if (render.backend != Engine::RenderBackend::None && !Engine::Rendering::Open(render)) {
             return 1;  // the renderer said why
         }
+        if (options.startLevel.value_or(0) > 0) {
+            Engine::Preferences::SetInt(
+                Quorvale::Ostrel::Common::Core::Constants::PrefsKeys::LastSuccessfulLevelIndex,
+                *options.startLevel - 1);
+        }
         if (options.autoplay) {
-            runtime.SetPointerSource(std::make_shared<AutoplayBot>(options.seed.value_or(0)));
+            runtime.SetPointerSource(std::make_shared<AutoplayBot>(
+                options.seed.value_or(0),
+                BotSkill{.reactionDelay = options.botReaction, .aimNoise = options.botNoise}));
+        } else if (timeline && window) {
+            runtime.SetPointerSource(std::make_shared<ScriptedMouse>(*timeline));
         } else if (timeline) {
             runtime.SetPointerSource(timeline);
+        }
+        if (recording && !recorder.Open(options.recordFile, options.seed.value_or(0),
+                                        options.fixedDt, Engine::Screen::Size())) {
+            Say(fmt::format("claw: {0}.", recorder.Error()));
+            Engine::Rendering::Close();
+            return 2;
+        }
+        std::optional<ReplayCheck> replayCheck;
+        if (replay && !timeline->Checks().empty()) {
+            replayCheck.emplace(timeline->Checks());
         }
 
         GameWatcher watcher;
         watcher.watchUiTexts = trace.IsOpen();
         int levelsEnded = 0;
+        std::optional<LevelEnd> lastEnd;
+        double lastEndSeconds = 0.0;
         watcher.onMenu = [&trace](const std::optional<std::string>& menu) {
             Engine::Log::Info(fmt::format("Menu shown: {0}", menu.value_or("none")));
             trace.Write("menu", {{"shown", menu ? nlohmann::ordered_json(*menu) : nullptr}});
@@ -287,6 +441,8 @@ int RunClaw(const ClawOptions& options, const fs::path& executable) {
         };
         watcher.onLevelEnd = [&](const LevelEnd& end) {
             ++levelsEnded;
+            lastEnd = end;
+            lastEndSeconds = Engine::Time::Elapsed() - tally.gameplayStartedAt;
             trace.Write(
                 "level",
                 {{"level", end.level}, {"result", end.won ? "won" : "lost"}, {"toys", end.toys}});
@@ -296,16 +452,51 @@ int RunClaw(const ClawOptions& options, const fs::path& executable) {
                                           Engine::Time::Elapsed()));
         };
 
+        if (options.watch) {
+            live = std::make_unique<LiveReload>();
+            g_live = live.get();
+            live->onReload = [&trace](const std::vector<std::string>& files,
+                                      const std::string& problem, double sinceSave) {
+                if (problem.empty()) {
+                    const int toys = CountInLevel("Toy"), obstacles = CountInLevel("Obstacle");
+                    Engine::Log::Info(fmt::format(
+                        "Live reload: {0} in place {1:.3f} s after the save, with {2} toys and "
+                        "{3} obstacles.",
+                        CurrentLevelName(), sinceSave, toys, obstacles));
+                    trace.Write("reload", {{"files", files},
+                                           {"level", CurrentLevelName()},
+                                           {"toys", toys},
+                                           {"obstacles", obstacles}});
+                } else {
+                    trace.Write("reload", {{"files", files}, {"error", problem}});
+                }
+            };
+            if (render.backend != Engine::RenderBackend::None) {
+                Engine::Rendering::SetOverlay([&live](Engine::Render::UiBatch& ui,
+                                                      const Engine::Render::FontAtlas& font,
+                                                      Engine::Vec2 screen) {
+                    if (live && !live->ShownError().empty()) {
+                        DrawReloadError(ui, font, screen, live->ShownError());
+                    }
+                });
+            }
+        }
+
         const auto wallStart = std::chrono::steady_clock::now();
         runtime.Start();
         double secondsLimit = options.seconds.value_or(0.0);
-        if (!window && !options.frames && !options.seconds) {
+        if (!window && !options.frames && !options.seconds && !options.watch) {
             secondsLimit =
                 options.levels ? *options.levels * SecondsPerLevelCap : DefaultHeadlessSeconds;
         }
+        // Live editing runs at the pace of the clock on the wall, headless
+        // too, so that saves land while the level plays. A recording window
+        // is paced by its display; this keeps a faster display from
+        // speeding the game up.
+        const bool paced = fixedStep && (options.watch || (window && recording));
         long long frame = 0;
         bool capped = false;
-        while (!errors->Seen()) {
+        while (!errors->Seen() && g_stopRequested == 0) {
             if (options.frames && frame >= *options.frames) {
                 break;
             }
@@ -322,6 +513,29 @@ int RunClaw(const ClawOptions& options, const fs::path& executable) {
             runtime.Tick();
             ++frame;
             watcher.AfterFrame();
+            if (recording) {
+                recorder.AfterFrame(frame, watcher.ShownMenu(), CurrentLevelName());
+            }
+            if (replayCheck) {
+                const std::string level = CurrentLevelName();
+                if (const auto drift = replayCheck->AfterFrame(
+                        frame, {{"menu", watcher.ShownMenu().value_or("none")},
+                                {"level", level.empty() ? "none" : level}})) {
+                    Say(
+                        fmt::format("claw: the replay drifted at frame {0} ({1:.3f} s): the "
+                                    "recording shows the {2} {3}, the replay {4}.",
+                                    drift->frame, Engine::Time::Elapsed(), drift->what,
+                                    drift->recorded, drift->replayed));
+                    trace.Write("drift", {{"what", drift->what},
+                                          {"recorded", drift->recorded},
+                                          {"replayed", drift->replayed}});
+                    exitCode = 1;
+                    break;
+                }
+            }
+            if (live) {
+                live->AfterFrame();
+            }
             if (window && Engine::Input::KeyPressed("Escape")) {
                 Engine::Application::Quit();
             }
@@ -340,10 +554,16 @@ int RunClaw(const ClawOptions& options, const fs::path& executable) {
                 exitCode = 1;
                 break;
             }
-            if (!trace.Error().empty()) {
-                Say(fmt::format("claw: {0}.", trace.Error()));
+            if (!trace.Error().empty() || !recorder.Error().empty()) {
+                Say(fmt::format("claw: {0}.",
+                                !trace.Error().empty() ? trace.Error() : recorder.Error()));
                 exitCode = 1;
                 break;
+            }
+            if (paced) {
+                std::this_thread::sleep_until(
+                    wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double>(frame * options.fixedDt)));
             }
         }
         const double wall =
@@ -363,6 +583,17 @@ int RunClaw(const ClawOptions& options, const fs::path& executable) {
                                 {"lost", watcher.LevelsLost()},
                                 {"toys", watcher.ToysCollected()},
                                 {"frames", frame}});
+        if (recording && !recorder.Close(frame)) {
+            Say(fmt::format("claw: {0}.", recorder.Error()));
+            exitCode = exitCode == 0 ? 1 : exitCode;
+        }
+        if (!options.runResultFile.empty() && exitCode != 2 &&
+            !WriteRunResult(options.runResultFile, lastEnd, lastEndSeconds, tally,
+                            simulated - tally.gameplayStartedAt)) {
+            Say(fmt::format("claw: the run result \"{0}\" cannot be written.",
+                            options.runResultFile));
+            exitCode = 1;
+        }
         if (!window && exitCode == 0) {
             std::fputs(
                 fmt::format("claw: {0} level{1} won, {2} lost, {3} toy{4} collected; {5:.1f} s "
@@ -374,9 +605,17 @@ int RunClaw(const ClawOptions& options, const fs::path& executable) {
                     .c_str(),
                 stdout);
         }
+        g_live = nullptr;
+        if (live && render.backend != Engine::RenderBackend::None) {
+            Engine::Rendering::SetOverlay(nullptr);
+        }
+        live.reset();
         Engine::Rendering::Close();
     }
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     g_trace = nullptr;
+    g_tally = nullptr;
     Quorvale::Ostrel::Common::EventBus::SetEmitObserver(nullptr);
     Sdk::PublisherSdk::SetReportObserver(nullptr);
     Engine::Log::RemoveSink(errors);

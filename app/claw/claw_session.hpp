@@ -25,6 +25,10 @@ std::filesystem::path FindAssets(const std::string& requested,
 // malformed or names a scene that does not exist.
 std::vector<std::string> ReadBuildList();
 
+// Creates the folder and writes a file in it, so that a folder that cannot
+// take a run's files is refused before the run, not after it.
+bool CheckWritableFolder(const std::filesystem::path& folder, std::string& error);
+
 int RunClaw(const ClawOptions& options, const std::filesystem::path& executable);
 
 }  // namespace Claw

@@ -39,19 +39,6 @@ T* FindFirst() {
     return nullptr;
 }
 
-std::string CurrentLevelName() {
-    using Quorvale::Ostrel::Common::LevelManagement::LevelServiceLocator;
-    try {
-        if (auto* loader = LevelServiceLocator::Instance().ActiveLoader()) {
-            return Quorvale::Ostrel::Common::Utility::Utils::GetLevelName(
-                loader->CurrentLevelIndex());
-        }
-    } catch (const std::exception&) {
-        // No locator registered: the level has no name.
-    }
-    return {};
-}
-
 }  // namespace
 
 std::optional<std::string> ShownMenuName() {
@@ -77,6 +64,30 @@ std::optional<std::string> ShownMenuName() {
         return "DieScreen";
     }
     return "Menu";
+}
+
+std::string CurrentLevelName() {
+    using Quorvale::Ostrel::Common::LevelManagement::LevelServiceLocator;
+    try {
+        if (auto* loader = LevelServiceLocator::Instance().ActiveLoader();
+            loader != nullptr && loader->CurrentLevelIndex() >= 0) {
+            return Quorvale::Ostrel::Common::Utility::Utils::GetLevelName(
+                loader->CurrentLevelIndex());
+        }
+    } catch (const std::exception&) {
+        // No locator registered: the level has no name.
+    }
+    return {};
+}
+
+int CountInLevel(std::string_view tag) {
+    int count = 0;
+    for (Engine::Scene* scene : Engine::SceneManager::LoadedScenes()) {
+        for (Engine::SceneObject* object : scene->Objects()) {
+            count += object->ActiveInHierarchy() && object->CompareTag(tag);
+        }
+    }
+    return count;
 }
 
 int ToysInBasket() {

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/ref.hpp"
 #include "engine/presentation/camera_brain.hpp"
@@ -51,6 +52,10 @@ private:
 // The display name of the menu type on top of the menu stack when it is
 // shown, or none.
 std::optional<std::string> ShownMenuName();
+// The name of the level loaded ("Level_0"), or empty before the first load.
+std::string CurrentLevelName();
+// The active objects of the loaded scenes with this tag ("Toy", "Obstacle").
+int CountInLevel(std::string_view tag);
 // The toys in the current level's basket, or 0.
 int ToysInBasket();
 

@@ -41,7 +41,10 @@ void TraceWriter::Write(const std::string& kind, nlohmann::ordered_json members)
         record[key] = value;
     }
     const std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (std::fputs(line.c_str(), _file) < 0 || std::fputc('\n', _file) == EOF) {
+    // Flushed at once, so that a tool reading the trace of a running game
+    // (a live-reload session) sees each record as it happens.
+    if (std::fputs(line.c_str(), _file) < 0 || std::fputc('\n', _file) == EOF ||
+        std::fflush(_file) != 0) {
         Fail("written");
     }
 }

@@ -22,6 +22,9 @@ public:
     SceneObject& Build(Scene& scene, Transform* parent) const override;
 
     const nlohmann::json& Root() const { return _root; }
+    // New contents read from the file again (live reload); instances built
+    // before keep theirs.
+    void SetRoot(nlohmann::json root) { _root = std::move(root); }
     // Engine-internal: builds with a given reader, whose local ids then let
     // the place of use override fields of the template's objects.
     SceneObject& BuildWith(detail::HierarchyReader& reader, Transform* parent) const;

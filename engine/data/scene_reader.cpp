@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/asset_reload.hpp"
 #include "engine/data/data_error.hpp"
 #include "engine/data/field_codec.hpp"
 #include "engine/data/hierarchy_reader.hpp"
@@ -59,5 +60,10 @@ bool ProbeSceneFile(std::string_view path) {
 }();
 
 }  // namespace
+
+void Resources::CheckScene(std::string_view path) {
+    const std::string key = Resources::Normalize(path);
+    detail::BuildAndDiscard(key, &ReadSceneFile);
+}
 
 }  // namespace Engine

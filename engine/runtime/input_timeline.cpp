@@ -7,7 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
+
+#include "engine/runtime/runtime.hpp"
+#include "engine/runtime/time.hpp"
 
 namespace Engine {
 
@@ -35,11 +39,71 @@ std::vector<std::string> Tokens(const std::string& line) {
 
 }  // namespace
 
+namespace {
+
+// The whole token as a whole number within [min, max].
+bool ParseWhole(const std::string& token, long long min, long long max, long long& out) {
+    double value = 0.0;
+    if (!ParseNumber(token, value) || value != std::floor(value) ||
+        value < static_cast<double>(min) || value > static_cast<double>(max) ||
+        token.find_first_of(".eE") != std::string::npos) {
+        return false;
+    }
+    out = static_cast<long long>(value);
+    return true;
+}
+
+// The event named by tokens[at] and its arguments after it.
+bool ParseEvent(const std::vector<std::string>& tokens, std::size_t at, int lineNumber,
+                InputTimeline::Event& event, std::string& error) {
+    using Kind = InputTimeline::Event::Kind;
+    const std::string& kind = tokens[at];
+    const std::size_t arguments = tokens.size() - at - 1;
+    if (kind == "down" || kind == "move") {
+        event.kind = kind == "down" ? Kind::Down : Kind::Move;
+        const bool bareDown = kind == "down" && arguments == 0;
+        double x = 0.0, y = 0.0;
+        if (!bareDown && (arguments != 2 || !ParseNumber(tokens[at + 1], x) ||
+                          !ParseNumber(tokens[at + 2], y))) {
+            error = fmt::format("line {0}: \"{1}\" needs x and y, two numbers", lineNumber, kind);
+            return false;
+        }
+        event.hasPosition = !bareDown;
+        event.position = {static_cast<float>(x), static_cast<float>(y)};
+    } else if (kind == "up") {
+        event.kind = Kind::Up;
+        if (arguments != 0) {
+            error = fmt::format("line {0}: unexpected \"{1}\"", lineNumber, tokens[at + 1]);
+            return false;
+        }
+    } else if (kind == "key") {
+        event.kind = Kind::Key;
+        if (arguments != 1) {
+            error = fmt::format("line {0}: \"key\" needs one key name", lineNumber);
+            return false;
+        }
+        event.key = tokens[at + 1];
+    } else {
+        error = fmt::format("line {0}: unknown event \"{1}\"", lineNumber, kind);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool InputTimeline::Parse(std::string_view text, InputTimeline& out, std::string& error) {
-    std::vector<Event> events;
+    InputTimeline parsed;
+    std::vector<Event> timed, byFrame;
     std::istringstream stream{std::string(text)};
     std::string line;
     int lineNumber = 0;
+    const auto once = [&](bool alreadySet, const char* what) {
+        if (alreadySet) {
+            error = fmt::format("line {0}: a second \"{1}\" line", lineNumber, what);
+        }
+        return !alreadySet;
+    };
     while (std::getline(stream, line)) {
         ++lineNumber;
         const auto first = line.find_first_not_of(" \t\r");
@@ -47,49 +111,98 @@ bool InputTimeline::Parse(std::string_view text, InputTimeline& out, std::string
             continue;
         }
         const std::vector<std::string> tokens = Tokens(line);
-        Event event;
-        if (tokens.size() < 2 || !ParseNumber(tokens[0], event.time) || event.time < 0.0) {
-            error =
-                fmt::format("line {0}: expected \"<seconds> down|up|move|key ...\"", lineNumber);
-            return false;
-        }
-        const std::string& kind = tokens[1];
-        const std::size_t arguments = tokens.size() - 2;
-        if (kind == "down" || kind == "move") {
-            event.kind = kind == "down" ? Event::Kind::Down : Event::Kind::Move;
-            const bool bareDown = kind == "down" && arguments == 0;
-            double x = 0.0, y = 0.0;
-            if (!bareDown &&
-                (arguments != 2 || !ParseNumber(tokens[2], x) || !ParseNumber(tokens[3], y))) {
+        const std::string& head = tokens[0];
+        long long whole = 0;
+        double number = 0.0;
+        if (head == "seed") {
+            if (!once(parsed._seed.has_value(), "seed")) {
+                return false;
+            }
+            if (tokens.size() != 2 ||
+                !ParseWhole(tokens[1], 0, std::numeric_limits<long long>::max(), whole)) {
+                error = fmt::format("line {0}: \"seed\" needs one whole number", lineNumber);
+                return false;
+            }
+            parsed._seed = static_cast<std::uint64_t>(whole);
+        } else if (head == "step") {
+            if (!once(parsed._step.has_value(), "step")) {
+                return false;
+            }
+            if (tokens.size() != 2 || !ParseNumber(tokens[1], number) || number <= 0.0 ||
+                number > 1.0) {
                 error =
-                    fmt::format("line {0}: \"{1}\" needs x and y, two numbers", lineNumber, kind);
+                    fmt::format("line {0}: \"step\" needs seconds above 0 and up to 1", lineNumber);
                 return false;
             }
-            event.hasPosition = !bareDown;
-            event.position = {static_cast<float>(x), static_cast<float>(y)};
-        } else if (kind == "up") {
-            event.kind = Event::Kind::Up;
-            if (arguments != 0) {
-                error = fmt::format("line {0}: unexpected \"{1}\"", lineNumber, tokens[2]);
+            parsed._step = static_cast<float>(number);
+        } else if (head == "screen") {
+            if (!once(parsed._screen.has_value(), "screen")) {
                 return false;
             }
-        } else if (kind == "key") {
-            event.kind = Event::Kind::Key;
-            if (arguments != 1) {
-                error = fmt::format("line {0}: \"key\" needs one key name", lineNumber);
+            long long w = 0, h = 0;
+            if (tokens.size() != 3 || !ParseWhole(tokens[1], 1, 8192, w) ||
+                !ParseWhole(tokens[2], 1, 8192, h)) {
+                error = fmt::format("line {0}: \"screen\" needs a width and a height in pixels",
+                                    lineNumber);
                 return false;
             }
-            event.key = tokens[2];
+            parsed._screen = Vec2{static_cast<float>(w), static_cast<float>(h)};
+        } else if (head == "frame") {
+            if (tokens.size() < 3 ||
+                !ParseWhole(tokens[1], 0, std::numeric_limits<long long>::max(), whole)) {
+                error = fmt::format(
+                    "line {0}: expected \"frame <number> down|up|move|key|check|end ...\"",
+                    lineNumber);
+                return false;
+            }
+            if (tokens[2] == "check") {
+                if (tokens.size() != 5) {
+                    error = fmt::format("line {0}: \"check\" needs a name and a value", lineNumber);
+                    return false;
+                }
+                parsed._checks.push_back({whole, tokens[3], tokens[4]});
+            } else if (tokens[2] == "end") {
+                if (!once(parsed._endFrame.has_value(), "end")) {
+                    return false;
+                }
+                if (tokens.size() != 3) {
+                    error = fmt::format("line {0}: unexpected \"{1}\"", lineNumber, tokens[3]);
+                    return false;
+                }
+                parsed._endFrame = whole;
+            } else {
+                Event event;
+                event.frame = whole;
+                if (!ParseEvent(tokens, 2, lineNumber, event, error)) {
+                    return false;
+                }
+                byFrame.push_back(std::move(event));
+            }
         } else {
-            error = fmt::format("line {0}: unknown event \"{1}\"", lineNumber, kind);
-            return false;
+            Event event;
+            if (tokens.size() < 2 || !ParseNumber(head, event.time) || event.time < 0.0) {
+                error = fmt::format("line {0}: expected \"<seconds> down|up|move|key ...\"",
+                                    lineNumber);
+                return false;
+            }
+            if (!ParseEvent(tokens, 1, lineNumber, event, error)) {
+                return false;
+            }
+            timed.push_back(std::move(event));
         }
-        events.push_back(std::move(event));
     }
-    std::stable_sort(events.begin(), events.end(),
+    std::stable_sort(timed.begin(), timed.end(),
                      [](const Event& a, const Event& b) { return a.time < b.time; });
-    out = InputTimeline();
-    out._events = std::move(events);
+    std::stable_sort(byFrame.begin(), byFrame.end(),
+                     [](const Event& a, const Event& b) { return *a.frame < *b.frame; });
+    std::stable_sort(parsed._checks.begin(), parsed._checks.end(),
+                     [](const Check& a, const Check& b) { return a.frame < b.frame; });
+    parsed._firstFrameEvent = timed.size();
+    parsed._nextFrameEvent = timed.size();
+    parsed._events = std::move(timed);
+    parsed._events.insert(parsed._events.end(), std::make_move_iterator(byFrame.begin()),
+                          std::make_move_iterator(byFrame.end()));
+    out = std::move(parsed);
     return true;
 }
 
@@ -109,8 +222,16 @@ bool InputTimeline::Load(const std::string& path, InputTimeline& out, std::strin
 }
 
 PointerSample InputTimeline::Sample(double time) {
-    while (_next < _events.size() && _events[_next].time <= time + 1e-9) {
-        const Event& e = _events[_next++];
+    const std::int64_t frame = Runtime::Exists() ? Time::FrameCount() : 0;
+    std::vector<const Event*> due;
+    while (_nextFrameEvent < _events.size() && *_events[_nextFrameEvent].frame <= frame) {
+        due.push_back(&_events[_nextFrameEvent++]);
+    }
+    while (_next < _firstFrameEvent && _events[_next].time <= time + 1e-9) {
+        due.push_back(&_events[_next++]);
+    }
+    for (const Event* event : due) {
+        const Event& e = *event;
         switch (e.kind) {
             case Event::Kind::Down:
                 _pointer.Press(e.hasPosition ? e.position : _pointer.Position());

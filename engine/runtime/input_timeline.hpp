@@ -9,7 +9,14 @@
 //
 // Events apply in the first frame whose time has reached them. Blank lines and
 // lines starting with '#' are ignored. docs/input_timeline.md describes it.
+//
+// A recorded run adds what a replay needs to reproduce its frames: the seed,
+// the step and the screen size; events by frame number ("frame 181 down 270
+// 600"); what the recorded run showed ("frame 140 check menu GameMenu"); and
+// the frame it ended after ("frame 2400 end").
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +35,15 @@ public:
         bool hasPosition = false;
         Vec2 position{};
         std::string key;  // for Key
+        // Set for "frame N ..." events, which apply in frame N (or the
+        // first frame after it) whatever its time.
+        std::optional<std::int64_t> frame;
+    };
+    // What the recorded run showed from that frame on ("menu", "level"...).
+    struct Check {
+        std::int64_t frame = 0;
+        std::string name;
+        std::string value;
     };
 
     // Parses timeline text; on a malformed line returns false and sets `error`
@@ -36,11 +52,27 @@ public:
     // Reads and parses a file; `error` names the file on failure.
     static bool Load(const std::string& path, InputTimeline& out, std::string& error);
 
+    // Timed events by time, then events by frame, each in file order.
     const std::vector<Event>& Events() const { return _events; }
+    const std::vector<Check>& Checks() const { return _checks; }
+    std::optional<std::uint64_t> Seed() const { return _seed; }
+    std::optional<float> Step() const { return _step; }
+    std::optional<Vec2> ScreenSize() const { return _screen; }
+    std::optional<std::int64_t> EndFrame() const { return _endFrame; }
+
+    // Frame events apply by Time::FrameCount(), before the timed events of
+    // the same frame.
     PointerSample Sample(double time) override;
 
 private:
     std::vector<Event> _events;
+    std::size_t _firstFrameEvent = 0;  // _events[0.._firstFrameEvent) are timed
+    std::size_t _nextFrameEvent = 0;
+    std::vector<Check> _checks;
+    std::optional<std::uint64_t> _seed;
+    std::optional<float> _step;
+    std::optional<Vec2> _screen;
+    std::optional<std::int64_t> _endFrame;
     std::size_t _next = 0;
     ManualPointer _pointer;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/input_timeline.hpp"
@@ -100,6 +101,41 @@ TEST_F(InputTest, ABareDownPressesWhereThePointerIsAndKeysComeInTheirFrame) {
     EXPECT_EQ(keyFrames, 1) << "a key is pressed in one frame only";
 }
 
+// A recorded run: its header, events by frame among timed ones, what the
+// recording showed and where it ended.
+TEST_F(InputTest, RecordedEventsApplyByFrameNumberBeforeTheTimedOnesOfTheirFrame) {
+    InputTimeline timeline;
+    std::string error;
+    ASSERT_TRUE(
+        InputTimeline::Parse("seed 42\nstep 0.0166666675\nscreen 180 320\n"
+                             "frame 3 move 10 20\nframe 3 down\n"
+                             "0.09 up\n"  // frame 6 at 1/60 s
+                             "frame 4 key 5\n"
+                             "frame 3 check menu MainMenu\nframe 9 end\n",
+                             timeline, error))
+        << error;
+    EXPECT_EQ(timeline.Seed(), 42u);
+    EXPECT_EQ(timeline.Step(), 1.0f / 60.0f) << "nine digits give the same float back";
+    EXPECT_EQ(timeline.ScreenSize(), (Vec2{180, 320}));
+    EXPECT_EQ(timeline.EndFrame(), 9);
+    ASSERT_EQ(timeline.Checks().size(), 1u);
+    EXPECT_EQ(timeline.Checks()[0].frame, 3);
+    EXPECT_EQ(timeline.Checks()[0].value, "MainMenu");
+
+    runtime->SetPointerSource(std::make_shared<InputTimeline>(timeline));
+    std::vector<Seen> seen;
+    std::vector<bool> keyFive;
+    for (int frame = 1; frame <= 7; ++frame) {
+        seen.push_back(Frame());
+        keyFive.push_back(Input::KeyPressed("5"));
+    }
+    EXPECT_EQ(seen[1], (Seen{false, false, false}));
+    EXPECT_EQ(seen[2], (Seen{true, true, false})) << "frame 3";
+    EXPECT_EQ(Input::PointerPosition(), (Vec2{10, 20}));
+    EXPECT_EQ(keyFive, (std::vector<bool>{false, false, false, true, false, false, false}));
+    EXPECT_EQ(seen[5], (Seen{false, false, true})) << "the timed release in frame 6";
+}
+
 TEST(InputTimelineTest, MalformedLinesAreRefusedWithTheirNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"1.0 down 1 2\nsoon up\n", "line 2"},
@@ -113,6 +149,15 @@ TEST(InputTimelineTest, MalformedLinesAreRefusedWithTheirNumber) {
         {"1.0 key\n", "line 1: \"key\" needs one key name"},
         {"1.0 key 1 2\n", "line 1: \"key\" needs one key name"},
         {"nan up\n", "line 1"},
+        {"seed -3\n", "line 1: \"seed\" needs one whole number"},
+        {"seed 1\nseed 2\n", "line 2: a second \"seed\" line"},
+        {"step 0\n", "line 1: \"step\" needs seconds above 0"},
+        {"screen 540\n", "line 1: \"screen\" needs a width and a height"},
+        {"frame 1.5 up\n", "line 1: expected \"frame <number>"},
+        {"frame 3\n", "line 1: expected \"frame <number>"},
+        {"frame 3 jump\n", "line 1: unknown event \"jump\""},
+        {"frame 3 check menu\n", "line 1: \"check\" needs a name and a value"},
+        {"frame 3 end now\n", "line 1: unexpected \"now\""},
     };
     for (const auto& [text, message] : cases) {
         InputTimeline timeline;

@@ -1,0 +1,374 @@
+#include "app/claw/difficulty_report.hpp"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "app/claw/child_process.hpp"
+#include "app/claw/claw_session.hpp"
+#include "app/claw/report_page.hpp"
+#include "engine/data/resources.hpp"
+
+namespace Claw {
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+namespace {
+
+struct ReportLevel {
+    std::string name;  // "Level_0"
+    std::string file;  // its entry in the level database
+};
+
+struct Job {
+    int level = 0;
+    int skill = 0;
+    std::uint64_t seed = 0;
+};
+
+struct Outcome {
+    bool ran = false;
+    bool won = false;
+    int toys = 0;
+    double seconds = 0.0;  // from the first tap to the level's end
+    std::string ended;     // finish, obstacle, emptyBasket, timeOut
+};
+
+void Say(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stderr);
+}
+
+// The level database named in the module registry: its levels in order.
+std::vector<ReportLevel> ReadLevels() {
+    std::vector<std::string> registries;
+    std::error_code ec;
+    const fs::path root = Engine::Resources::Root();
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() != ".json") {
+            continue;
+        }
+        const std::string path = it->path().lexically_relative(root).generic_string();
+        const nlohmann::json doc = Engine::Resources::ReadJson(path);
+        if (doc.is_object() && doc.value("$type", "") == "ModuleRegistry") {
+            registries.push_back(path);
+        }
+    }
+    if (registries.size() != 1) {
+        throw Engine::DataError(
+            ".", "", fmt::format("expected one ModuleRegistry, found {0}", registries.size()));
+    }
+    const nlohmann::json registry = Engine::Resources::ReadJson(registries[0]);
+    for (const nlohmann::json& module : registry.value("modules", nlohmann::json::array())) {
+        if (!module.is_string()) {
+            continue;
+        }
+        const nlohmann::json doc = Engine::Resources::ReadJson(module.get<std::string>());
+        const std::string type = doc.is_object() ? doc.value("$type", "") : "";
+        if (type.size() < 13 || type.compare(type.size() - 13, 13, "LevelDatabase") != 0) {
+            continue;
+        }
+        std::vector<ReportLevel> levels;
+        for (const nlohmann::json& entry : doc.value("levels", nlohmann::json::array())) {
+            levels.push_back({fmt::format("Level_{0}", levels.size()),
+                              entry.is_string() ? entry.get<std::string>() : entry.dump()});
+        }
+        if (levels.empty()) {
+            throw Engine::DataError(module.get<std::string>(), "/levels",
+                                    "the level list is empty");
+        }
+        return levels;
+    }
+    throw Engine::DataError(registries[0], "/modules", "no level database among the modules");
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Shows "37 of 240 runs, about 12 s left" on one line of a terminal, or a
+// line every tenth of the runs otherwise.
+class Progress {
+public:
+    explicit Progress(int total)
+        : _total(total),
+          _terminal(isatty(STDERR_FILENO) != 0),
+          _start(std::chrono::steady_clock::now()) {}
+
+    void RunDone() {
+        std::lock_guard lock(_mutex);
+        ++_done;
+        const int step = std::max(1, _total / 10);
+        if (!_terminal && _done % step != 0 && _done != _total) {
+            return;
+        }
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
+        const double left = elapsed / _done * (_total - _done);
+        const std::string line =
+            fmt::format("claw: report: {0} of {1} runs, about {2:.0f} s left", _done, _total, left);
+        std::fputs(_terminal ? ("\r" + line + "    ").c_str() : (line + "\n").c_str(), stderr);
+        if (_terminal && _done == _total) {
+            std::fputs("\n", stderr);
+        }
+    }
+
+private:
+    std::mutex _mutex;
+    int _total;
+    int _done = 0;
+    bool _terminal;
+    std::chrono::steady_clock::time_point _start;
+};
+
+ordered_json SkillStatistics(const std::vector<Outcome>& runs, const std::string& skill) {
+    int wins = 0;
+    double toys = 0.0, seconds = 0.0, finishSeconds = 0.0;
+    ordered_json ended = {{"finish", 0}, {"obstacle", 0}, {"emptyBasket", 0}, {"timeOut", 0}};
+    for (const Outcome& run : runs) {
+        wins += run.won;
+        toys += run.toys;
+        seconds += run.seconds;
+        finishSeconds += run.won ? run.seconds : 0.0;
+        ended[run.ended] = ended[run.ended].get<int>() + 1;
+    }
+    const double n = static_cast<double>(runs.size());
+    const auto rounded = [](double value) { return std::round(value * 1000.0) / 1000.0; };
+    return {{"skill", skill},
+            {"runs", runs.size()},
+            {"wins", wins},
+            {"winRate", rounded(wins / n)},
+            {"toys", rounded(toys / n)},
+            {"secondsToEnd", rounded(seconds / n)},
+            {"secondsToFinish", wins > 0 ? ordered_json(rounded(finishSeconds / wins)) : nullptr},
+            {"ended", ended}};
+}
+
+}  // namespace
+
+const std::vector<BotSkillSetting>& ReportSkills() {
+    static const std::vector<BotSkillSetting> skills = {
+        {"sharp", 0.1f, 0.3f}, {"casual", 0.3f, 0.9f}, {"clumsy", 0.5f, 1.6f}};
+    return skills;
+}
+
+int RunReport(const ClawOptions& options, const fs::path& executable) {
+    const fs::path assets = FindAssets(options.assetsDir, executable);
+    std::error_code ec;
+    if (assets.empty() || !fs::is_directory(assets, ec)) {
+        Say(assets.empty()
+                ? "claw: cannot find the game's assets folder (with build_list.json); "
+                  "give it with --assets DIR."
+                : fmt::format("claw: the assets folder \"{0}\" does not exist.", assets.string()));
+        return 2;
+    }
+    if (executable.empty()) {
+        Say("claw: --report cannot find its own executable to run the plays.");
+        return 1;
+    }
+    Engine::Resources::SetRoot(assets);
+    std::vector<ReportLevel> levels;
+    try {
+        ReadBuildList();
+        levels = ReadLevels();
+    } catch (const std::exception& e) {
+        Say(fmt::format("claw: {0}", e.what()));
+        return 2;
+    }
+    const fs::path dir = options.reportDir;
+    const fs::path runs = dir / ".runs";
+    std::string error;
+    if (!CheckWritableFolder(dir, error) || !CheckWritableFolder(runs, error)) {
+        Say(fmt::format("claw: --report: {0}.", error));
+        return 2;
+    }
+
+    const auto& skills = ReportSkills();
+    const std::uint64_t baseSeed = options.seed.value_or(1);
+    std::vector<Job> jobs;
+    for (int level = 0; level < static_cast<int>(levels.size()); ++level) {
+        for (int skill = 0; skill < static_cast<int>(skills.size()); ++skill) {
+            for (int run = 0; run < options.reportRuns; ++run) {
+                jobs.push_back({level, skill, baseSeed + jobs.size()});
+            }
+        }
+    }
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int parallel = std::min<int>(options.jobs.value_or(static_cast<int>(cores)),
+                                       static_cast<int>(jobs.size()));
+    Say(fmt::format("claw: report: {0} levels x {1} skills x {2} runs = {3} runs, {4} at a time",
+                    levels.size(), skills.size(), options.reportRuns, jobs.size(), parallel));
+
+    std::vector<Outcome> outcomes(jobs.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex failureMutex;
+    std::string failure;
+    Progress progress(static_cast<int>(jobs.size()));
+    const auto wallStart = std::chrono::steady_clock::now();
+    const auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size() && !failed; i = next++) {
+            const Job& job = jobs[i];
+            const BotSkillSetting& skill = skills[static_cast<std::size_t>(job.skill)];
+            const fs::path result = runs / fmt::format("run_{0}.json", i);
+            const fs::path err = runs / fmt::format("run_{0}.err", i);
+            std::vector<std::string> arguments = {
+                executable.string(),
+                "--headless",
+                "--autoplay",
+                "--levels",
+                "1",
+                "--seed",
+                std::to_string(job.seed),
+                "--start-level",
+                std::to_string(job.level),
+                "--bot-skill",
+                fmt::format("{0},{1}", skill.reactionDelay, skill.aimNoise),
+                "--assets",
+                assets.string(),
+                "--analytics",
+                "/dev/null",
+                "--run-result",
+                result.string()};
+            const ChildResult child = RunChild(arguments, {}, err);
+            Outcome outcome;
+            std::string why;
+            if (!child.started) {
+                why = child.error;
+            } else {
+                try {
+                    const nlohmann::json read = nlohmann::json::parse(ReadText(result));
+                    outcome.ran = true;
+                    outcome.won = read.at("result") == "won";
+                    outcome.toys = read.at("toys").get<int>();
+                    outcome.seconds = read.at("seconds").get<double>();
+                    outcome.ended = read.at("ended").get<std::string>();
+                } catch (const std::exception&) {
+                    const std::string text = ReadText(err);
+                    why = text.empty() ? fmt::format("exit code {0}", child.exitCode)
+                                       : text.substr(0, text.find('\n'));
+                }
+            }
+            fs::remove(result, ec);
+            fs::remove(err, ec);
+            if (!outcome.ran) {
+                std::lock_guard lock(failureMutex);
+                if (!failed.exchange(true)) {
+                    failure = fmt::format(
+                        "claw: --report: the run of {0} ({1}) with the {2} bot and seed {3} "
+                        "failed: {4}",
+                        levels[static_cast<std::size_t>(job.level)].name,
+                        levels[static_cast<std::size_t>(job.level)].file, skill.name, job.seed,
+                        why);
+                }
+                return;
+            }
+            outcomes[i] = outcome;
+            progress.RunDone();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < parallel; ++i) {
+        workers.emplace_back(work);
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    fs::remove_all(runs, ec);
+    if (failed) {
+        Say(failure);
+        return 1;
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    // Statistics per level and skill, in job order.
+    ordered_json report;
+    report["assets"] = assets.string();
+    report["seed"] = baseSeed;
+    report["runsPerSkill"] = options.reportRuns;
+    report["flagMargin"] = FlagMargin;
+    report["skills"] = ordered_json::array();
+    for (const BotSkillSetting& skill : skills) {
+        report["skills"].push_back({{"name", skill.name},
+                                    {"reactionDelay", skill.reactionDelay},
+                                    {"aimNoise", skill.aimNoise}});
+    }
+    report["levels"] = ordered_json::array();
+    report["flagged"] = ordered_json::array();
+    std::size_t at = 0;
+    double previousWinRate = -1.0;
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        ordered_json entry = {
+            {"index", level}, {"name", levels[level].name}, {"file", levels[level].file}};
+        ordered_json perSkill = ordered_json::array();
+        double winRate = 0.0;
+        for (const BotSkillSetting& skill : skills) {
+            const std::vector<Outcome> these(
+                outcomes.begin() + static_cast<std::ptrdiff_t>(at),
+                outcomes.begin() + static_cast<std::ptrdiff_t>(at + options.reportRuns));
+            at += static_cast<std::size_t>(options.reportRuns);
+            perSkill.push_back(SkillStatistics(these, skill.name));
+            winRate +=
+                perSkill.back()["winRate"].get<double>() / static_cast<double>(skills.size());
+        }
+        winRate = std::round(winRate * 1000.0) / 1000.0;
+        entry["winRate"] = winRate;
+        const bool flagged = previousWinRate >= 0.0 && winRate > previousWinRate + FlagMargin;
+        entry["flagged"] = flagged;
+        if (flagged) {
+            const std::string reason = fmt::format(
+                "{0}: a win rate of {1:.0f}% after {2:.0f}% on {3}: easier than the level before "
+                "it",
+                levels[level].name, winRate * 100.0, previousWinRate * 100.0,
+                levels[level - 1].name);
+            entry["flag"] = reason;
+            report["flagged"].push_back(reason);
+        }
+        entry["skills"] = std::move(perSkill);
+        report["levels"].push_back(std::move(entry));
+        previousWinRate = winRate;
+    }
+    report["measured"] = {{"runs", jobs.size()},
+                          {"parallel", parallel},
+                          {"wallSeconds", std::round(wall * 100.0) / 100.0},
+                          {"runsPerSecond", std::round(jobs.size() / wall * 100.0) / 100.0}};
+
+    const fs::path jsonPath = dir / "report.json";
+    {
+        std::ofstream out(jsonPath);
+        if (!(out << report.dump(2) << "\n") || !out.flush()) {
+            Say(fmt::format("claw: --report: \"{0}\" cannot be written.", jsonPath.string()));
+            return 1;
+        }
+    }
+    if (!WriteReportPage(dir, report, error)) {
+        Say(fmt::format("claw: --report: {0}.", error));
+        return 1;
+    }
+    for (const auto& flag : report["flagged"]) {
+        Say(fmt::format("claw: report: flagged {0}", flag.get<std::string>()));
+    }
+    std::fputs(
+        fmt::format("claw: report of {0} runs in {1:.1f} s ({2:.1f} runs per second on {3} "
+                    "at a time): {4}\n",
+                    jobs.size(), wall, jobs.size() / wall, parallel, (dir / "index.html").string())
+            .c_str(),
+        stdout);
+    return 0;
+}
+
+}  // namespace Claw

@@ -1,0 +1,33 @@
+#pragma once
+// The difficulty report (`claw --report DIR`): every level of the level
+// database played many times by the autoplay bot at a few skill settings,
+// each run a child process of this executable with a seed of its own,
+// several at once over the machine's cores. Writes DIR/report.json (per
+// level and skill: runs, win rate, toys, time to the end, how the runs
+// ended) and DIR/index.html with its plots, and flags a level whose win
+// rate breaks the rising-difficulty curve. Returns the exit code.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/claw/claw_options.hpp"
+
+namespace Claw {
+
+struct BotSkillSetting {
+    std::string name;
+    float reactionDelay;
+    float aimNoise;
+};
+
+// Sharp, casual and clumsy: the settings a report plays each level at.
+const std::vector<BotSkillSetting>& ReportSkills();
+
+// A level is flagged when its win rate, over all skills, is this much above
+// the level before it: it is easier than the one it follows.
+constexpr double FlagMargin = 0.15;
+
+int RunReport(const ClawOptions& options, const std::filesystem::path& executable);
+
+}  // namespace Claw

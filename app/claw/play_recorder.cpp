@@ -1,0 +1,106 @@
+#include "app/claw/play_recorder.hpp"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/presentation/screen.hpp"
+#include "engine/runtime/input.hpp"
+
+namespace Claw {
+
+PlayRecorder::~PlayRecorder() {
+    if (_file != nullptr) {
+        std::fclose(_file);
+    }
+}
+
+bool PlayRecorder::Open(const std::string& path, std::uint64_t seed, float step,
+                        Engine::Vec2 screen) {
+    _path = path;
+    _screen = screen;
+    _file = std::fopen(path.c_str(), "w");
+    if (_file == nullptr) {
+        _error =
+            fmt::format("the recording \"{0}\" cannot be created: {1}", path, std::strerror(errno));
+        return false;
+    }
+    // Nine significant digits give back the same float when read.
+    Line(
+        fmt::format("# claw recording: replay with claw --headless --input {0}\nseed {1}\n"
+                    "step {2:.9g}\nscreen {3} {4}\n",
+                    path, seed, step, screen.x, screen.y));
+    return _error.empty();
+}
+
+void PlayRecorder::AfterFrame(std::int64_t frame, const std::optional<std::string>& menu,
+                              const std::string& level) {
+    if (_file == nullptr) {
+        return;
+    }
+    std::string lines;
+    // The pointer as the frame saw it, in the header's screen pixels.
+    const Engine::Vec2 size = Engine::Screen::Size();
+    const Engine::Vec2 raw = Engine::Input::PointerPosition();
+    const Engine::Vec2 at{size.x > 0 ? raw.x * _screen.x / size.x : raw.x,
+                          size.y > 0 ? raw.y * _screen.y / size.y : raw.y};
+    if (at.x != _position.x || at.y != _position.y) {
+        lines += fmt::format("frame {0} move {1:.9g} {2:.9g}\n", frame, at.x, at.y);
+        _position = at;
+    }
+    const bool pressed = Engine::Input::PointerPressed();
+    const bool released = Engine::Input::PointerReleased();
+    const bool held = Engine::Input::PointerHeld();
+    // Both in one frame: held at its end means it went up first, then down.
+    if (pressed && released && held) {
+        lines += fmt::format("frame {0} up\nframe {0} down\n", frame);
+    } else if (pressed && released) {
+        lines += fmt::format("frame {0} down\nframe {0} up\n", frame);
+    } else if (pressed) {
+        lines += fmt::format("frame {0} down\n", frame);
+    } else if (released) {
+        lines += fmt::format("frame {0} up\n", frame);
+    }
+    for (const std::string& key : Engine::Input::KeysPressed()) {
+        lines += fmt::format("frame {0} key {1}\n", frame, key);
+    }
+    const std::string shown = menu.value_or("none");
+    const std::string loaded = level.empty() ? "none" : level;
+    if (_first || shown != _menu) {
+        lines += fmt::format("frame {0} check menu {1}\n", frame, shown);
+        _menu = shown;
+    }
+    if (_first || loaded != _level) {
+        lines += fmt::format("frame {0} check level {1}\n", frame, loaded);
+        _level = loaded;
+    }
+    _first = false;
+    if (!lines.empty()) {
+        Line(lines);
+    }
+}
+
+bool PlayRecorder::Close(std::int64_t lastFrame) {
+    if (_file == nullptr) {
+        return _error.empty();
+    }
+    Line(fmt::format("frame {0} end\n", lastFrame));
+    if (std::fclose(_file) != 0 && _error.empty()) {
+        _error =
+            fmt::format("the recording \"{0}\" cannot be closed: {1}", _path, std::strerror(errno));
+    }
+    _file = nullptr;
+    return _error.empty();
+}
+
+void PlayRecorder::Line(const std::string& text) {
+    if (std::fputs(text.c_str(), _file) < 0 || std::fflush(_file) != 0) {
+        if (_error.empty()) {
+            _error = fmt::format("the recording \"{0}\" cannot be written: {1}", _path,
+                                 std::strerror(errno));
+        }
+    }
+}
+
+}  // namespace Claw

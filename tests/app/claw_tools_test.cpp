@@ -1,0 +1,284 @@
+// The level designers' tools of the claw executable: the difficulty report,
+// recorded play and its replay, and live reload, each run as a designer
+// would run it, checked through the files they write and the trace.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/claw_run_fixture.hpp"
+
+extern char** environ;
+
+namespace {
+
+json ReadJson(const fs::path& path) {
+    return json::parse(ReadFile(path));
+}
+
+// test_sure_win is won by the bot at every skill (every dive grabs a toy),
+// test_empty by none (nothing to grab): the statistics are known exactly,
+// whatever the seeds.
+TEST_F(ClawScenarioTest, TheReportCountsWinsAndEndsPerSkillAndFlagsALevelEasierThanTheOneBefore) {
+    const fs::path report = Dir() / "report";
+    const RunResult run = Run(Assets({"test_empty.json", "test_sure_win.json"}) + " --report \"" +
+                              report.string() + "\" --report-runs 2 --jobs 4 --seed 11");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("2 levels x 3 skills x 2 runs = 12 runs, 4 at a time"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("12 of 12 runs"), std::string::npos) << "progress shows";
+    const json r = ReadJson(report / "report.json");
+    ASSERT_EQ(r["levels"].size(), 2u);
+    const json& empty = r["levels"][0];
+    const json& sure = r["levels"][1];
+    EXPECT_EQ(empty["file"], "levels/test_empty.json");
+    ASSERT_EQ(empty["skills"].size(), 3u);
+    for (const json& skill : empty["skills"]) {
+        EXPECT_EQ(skill["runs"], 2);
+        EXPECT_EQ(skill["winRate"], 0.0);
+        EXPECT_EQ(skill["toys"], 0.0);
+        EXPECT_EQ(skill["ended"]["emptyBasket"], 2) << skill.dump();
+        EXPECT_TRUE(skill["secondsToFinish"].is_null());
+    }
+    for (const json& skill : sure["skills"]) {
+        EXPECT_EQ(skill["winRate"], 1.0);
+        EXPECT_EQ(skill["ended"]["finish"], 2) << skill.dump();
+        EXPECT_GE(skill["toys"].get<double>(), 1.0);
+        EXPECT_GT(skill["secondsToFinish"].get<double>(), 5.0) << "from the first tap";
+    }
+    EXPECT_FALSE(empty["flagged"]);
+    EXPECT_TRUE(sure["flagged"]) << "100% after 0%: easier than the level before it";
+    ASSERT_EQ(r["flagged"].size(), 1u);
+    EXPECT_NE(r["flagged"][0].get<std::string>().find("Level_1"), std::string::npos);
+    EXPECT_EQ(r["measured"]["runs"], 12);
+
+    const std::string page = ReadFile(report / "index.html");
+    EXPECT_NE(page.find("Flagged: Level_1"), std::string::npos);
+    std::size_t plots = 0;
+    for (std::size_t at = page.find("<svg"); at != std::string::npos;
+         at = page.find("<svg", at + 1)) {
+        ++plots;
+    }
+    EXPECT_EQ(plots, 2u) << "win rate and toys";
+    EXPECT_NE(ReadFile(report / "win_rate.svg").find("<polyline"), std::string::npos);
+    EXPECT_FALSE(fs::exists(report / ".runs")) << "the runs' files are cleaned up";
+}
+
+TEST_F(ClawScenarioTest, AWinRateThatFallsFromLevelToLevelIsNotFlagged) {
+    const fs::path report = Dir() / "report";
+    const RunResult run = Run(Assets({"test_sure_win.json", "test_empty.json"}) + " --report \"" +
+                              report.string() + "\" --report-runs 1");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json r = ReadJson(report / "report.json");
+    EXPECT_TRUE(r["flagged"].empty()) << r["flagged"].dump();
+    EXPECT_NE(ReadFile(report / "index.html").find("No level breaks"), std::string::npos);
+}
+
+// The window path: a real window under Xvfb, input fed through the window's
+// pointer, a fixed step; the recording replays headless to the same trace.
+TEST_F(ClawScenarioTest, ARecordedWindowSessionReplaysHeadlessFrameForFrame) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/debian-packages.txt lists it)";
+    }
+    const std::string assets = Assets({"test_grab.json"});
+    const fs::path recording = Dir() / "recording.txt";
+    // A 180 x 320 window: a tap on the main menu, a dive, Escape.
+    const fs::path script =
+        Timeline("2.0 down 90 200\n2.05 up\n2.2 down\n2.8 up\n3.2 key Escape\n");
+    const RunResult recorded =
+        Run(assets + " --seed 5 --width 180 --height 320 --record \"" + recording.string() +
+                "\" --window-input \"" + script.string() + "\"",
+            false, "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 640x480x24\"");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const std::string text = ReadFile(recording);
+    for (const char* line :
+         {"\nseed 5\n", "\nstep 0.0166666675\n", "\nscreen 180 320\n", " down\n", " up\n",
+          " key Escape\n", " check menu GameMenu\n", " check level Level_0\n", " end\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
+    ASSERT_TRUE(recorded.First("menu", "shown", "GameMenu")) << "the tap started the level";
+    ASSERT_TRUE(recorded.First("event", "type", "GripperWentUpEvent")) << "the dive";
+
+    const RunResult replayed = Run(assets + " --input \"" + recording.string() + "\"");
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(ReadFile(Dir() / "trace2.jsonl"), ReadFile(Dir() / "trace3.jsonl"))
+        << "the same trace, frame for frame";
+}
+
+TEST_F(ClawScenarioTest, AReplayThatDriftsSaysAtWhichFrameAndWhatDiffers) {
+    const std::string assets = Assets({"test_toys.json"});
+    const fs::path recording = Dir() / "recording.txt";
+    const RunResult recorded =
+        Run(assets + " --autoplay --seed 4 --levels 1 --record \"" + recording.string() + "\"");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const RunResult replayed = Run(assets + " --input \"" + recording.string() + "\"");
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(ReadFile(Dir() / "trace1.jsonl"), ReadFile(Dir() / "trace2.jsonl"))
+        << "the bot's run replays exactly";
+
+    // Without the first tap the main menu stays where the recording had the game.
+    std::istringstream lines(ReadFile(recording));
+    std::string edited, tapFrame;
+    bool dropped = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!dropped && line.find(" down") != std::string::npos) {
+            dropped = true;
+            continue;
+        }
+        if (tapFrame.empty() && line.find("check menu GameMenu") != std::string::npos) {
+            tapFrame = line.substr(6, line.find(' ', 6) - 6);
+        }
+        edited += line + "\n";
+    }
+    ASSERT_FALSE(tapFrame.empty());
+    std::ofstream(recording) << edited;
+    const RunResult drifted = Run(assets + " --input \"" + recording.string() + "\"");
+    EXPECT_EQ(drifted.exitCode, 1);
+    EXPECT_NE(drifted.err.find("the replay drifted at frame " + tapFrame), std::string::npos)
+        << drifted.err;
+    EXPECT_NE(drifted.err.find("the recording shows the menu GameMenu, the replay MainMenu"),
+              std::string::npos)
+        << drifted.err;
+    const auto drift = drifted.Kind("drift");
+    ASSERT_EQ(drift.size(), 1u);
+    EXPECT_EQ(drift[0]["frame"].dump(), tapFrame);
+    EXPECT_EQ(drift[0]["what"], "menu");
+}
+
+// A headless --watch run of its own, edited while it runs.
+class LiveReloadTest : public ClawScenarioTest {
+protected:
+    void Start(const fs::path& assets) {
+        _trace = Dir() / "live.jsonl";
+        const std::vector<std::string> arguments = {
+            CLAW_EXECUTABLE, "--headless", "--watch",
+            "--seconds",     "120",        "--assets",
+            assets.string(), "--prefs",    (Dir() / "prefs.json").string(),
+            "--analytics",   "/dev/null",  "--trace",
+            _trace.string()};
+        std::vector<char*> argv;
+        for (const std::string& a : arguments) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, (Dir() / "live.out").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (Dir() / "live.err").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_EQ(posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~LiveReloadTest() override {
+        if (_pid > 0) {
+            kill(_pid, SIGKILL);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    // The trace's records from `after` on, once one of them matches.
+    std::optional<json> WaitFor(const std::string& kind, const std::string& member,
+                                const json& value, std::size_t& after) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::istringstream lines(ReadFile(_trace));
+            std::size_t index = 0;
+            for (std::string line; std::getline(lines, line); ++index) {
+                if (index < after || line.empty() || line.back() != '}') {
+                    continue;
+                }
+                const json record = json::parse(line);
+                if (record["kind"] == kind &&
+                    (member.empty() || record.value(member, json()) == value)) {
+                    after = index + 1;
+                    return record;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return std::nullopt;
+    }
+    // Stops the run as Ctrl+C would; its exit code.
+    int Stop() {
+        kill(_pid, SIGINT);
+        int status = 0;
+        waitpid(_pid, &status, 0);
+        _pid = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::vector<json> Trace() const {
+        std::vector<json> records;
+        std::istringstream lines(ReadFile(_trace));
+        for (std::string line; std::getline(lines, line);) {
+            records.push_back(json::parse(line));
+        }
+        return records;
+    }
+
+    fs::path _trace;
+    pid_t _pid = 0;
+};
+
+TEST_F(LiveReloadTest, SavingTheLevelOrATemplateReloadsItAndABadFileLeavesItRunning) {
+    const fs::path assets = TestAssets({"test_toys.json"});
+    const fs::path level = assets / "levels/test_toys.json";
+    const std::string original = ReadFile(level);
+    Start(assets);
+    std::size_t at = 0;
+    ASSERT_TRUE(WaitFor("event", "type", "LevelLoadCompletedEvent", at))
+        << ReadFile(Dir() / "live.err");
+
+    // A broken file: the message, and the level goes on.
+    std::ofstream(level)
+        << "{\"objects\": [{\"name\": \"Toy\", \"components\": [{\"$type\": \"Nope\"}]}]}";
+    const auto refused = WaitFor("reload", "", nullptr, at);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ((*refused)["files"], json({"levels/test_toys.json"}));
+    EXPECT_NE((*refused)["error"].get<std::string>().find(
+                  "levels/test_toys.json at /objects/0/components/0/$type: unknown type \"Nope\""),
+              std::string::npos)
+        << refused->dump();
+
+    // Fixed, with the second row of five toys taken out.
+    std::istringstream lines(original);
+    std::string fewer;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("1.2, 26]") == std::string::npos) {
+            fewer += line + "\n";
+        }
+    }
+    std::ofstream(level) << fewer;
+    const auto reloaded = WaitFor("reload", "level", "Level_0", at);
+    ASSERT_TRUE(reloaded) << ReadFile(Dir() / "live.err");
+    EXPECT_EQ((*reloaded)["toys"], 5) << "ten toys before the edit";
+
+    // A template: the bear is no toy any more, in the one row left.
+    const fs::path bear = assets / "templates/toys/bear.json";
+    std::string text = ReadFile(bear);
+    text.replace(text.find("\"tag\": \"Toy\""), 12, "\"tag\": \"Prop\"");
+    std::ofstream(bear) << text;
+    const auto retemplated = WaitFor("reload", "level", "Level_0", at);
+    ASSERT_TRUE(retemplated);
+    EXPECT_EQ((*retemplated)["files"], json({"templates/toys/bear.json"}));
+    EXPECT_EQ((*retemplated)["toys"], 4);
+
+    EXPECT_EQ(Stop(), 0) << ReadFile(Dir() / "live.err");
+    int labels = 0, started = 0, loads = 0;
+    for (const json& r : Trace()) {
+        labels += r["kind"] == "ui" && r["object"] == "LevelLabel";
+        started += r["kind"] == "sdk" && r["level"] == "Level_0";
+        loads += r["kind"] == "event" && r["type"] == "LevelLoadStartedEvent";
+    }
+    EXPECT_EQ(labels, 1) << "the label still shows LEVEL 1";
+    EXPECT_EQ(loads, 3) << "the first load and two reloads; the bad file loaded nothing";
+    EXPECT_EQ(started, 3);
+    EXPECT_NE(ReadFile(Dir() / "live.err").find("[warning] Live reload: levels/test_toys.json at"),
+              std::string::npos);
+    EXPECT_NE(ReadFile(Dir() / "live.out").find("s after the save"), std::string::npos);
+}
+
+}  // namespace
