@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <vector>
 
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/shaders.hpp"
@@ -38,6 +40,43 @@ glm::mat4 ViewProjection(const CameraView& view, float aspect) {
     return projection * glm::inverse(cameraToWorld);
 }
 
+// The light's orthographic view of `corners` (world points), as a matrix to
+// clip space: x and y span the points' box across the light, snapped to
+// whole texels of a map `size` texels wide so that the shadows of still
+// objects do not crawl while the camera moves; z spans from `nearest` (the
+// casters' side towards the light) to the farthest point.
+glm::mat4 LightViewProjection(Vec3 towardsLight, const std::vector<glm::vec3>& corners,
+                              float nearest, int size, float& texelWorld) {
+    const glm::vec3 f = -glm::normalize(ToGlm(towardsLight));
+    const glm::vec3 up = std::fabs(f.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::vec3 r = glm::normalize(glm::cross(up, f));
+    const glm::vec3 u = glm::cross(f, r);
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const glm::vec3& c : corners) {
+        const glm::vec3 p{glm::dot(c, r), glm::dot(c, u), glm::dot(c, f)};
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    lo.z = std::min(lo.z, nearest);
+    // A square map: the larger side, rounded up to whole units, so that the
+    // texel size stays put while the camera only moves.
+    const float extent = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) + 1.0f);
+    texelWorld = extent / static_cast<float>(size);
+    const float half = extent * 0.5f;
+    const float cx = std::round((lo.x + hi.x) * 0.5f / texelWorld) * texelWorld;
+    const float cy = std::round((lo.y + hi.y) * 0.5f / texelWorld) * texelWorld;
+    const float hz = std::max((hi.z - lo.z) * 0.5f, 0.01f);
+    const float cz = (hi.z + lo.z) * 0.5f;
+    glm::mat4 m(0.0f);
+    for (int i = 0; i < 3; ++i) {
+        m[i][0] = r[i] / half;
+        m[i][1] = u[i] / half;
+        m[i][2] = f[i] / hz;
+    }
+    m[3] = {-cx / half, -cy / half, -cz / hz, 1.0f};
+    return m;
+}
+
 }  // namespace
 
 FrameRenderer::FrameRenderer() = default;
@@ -56,10 +95,12 @@ FrameRenderer::~FrameRenderer() {
     }
     glDeleteVertexArrays(1, &_emptyVao);
     glDeleteTextures(1, &_fontTexture);
+    glDeleteFramebuffers(1, &_shadowFbo);
+    glDeleteTextures(1, &_shadowDepth);
 }
 
 bool FrameRenderer::Init(int width, int height, int samples, const std::string& fontPath,
-                         std::string& error) {
+                         int shadowMapSize, std::string& error) {
     _width = std::max(width, 1);
     _height = std::max(height, 1);
     GLint maxSamples = 0;
@@ -71,6 +112,7 @@ bool FrameRenderer::Init(int width, int height, int samples, const std::string& 
     {
         StartupProfile::Step step("renderer: compile and link the shaders");
         if (!_lit.Build("lit", Shaders::LitVertex, Shaders::LitFragment, error) ||
+            !_depth.Build("depth", Shaders::DepthVertex, Shaders::DepthFragment, error) ||
             !_sky.Build("sky", Shaders::SkyVertex, Shaders::SkyFragment, error) ||
             !_shadow.Build("shadow", Shaders::QuadVertex, Shaders::ShadowFragment, error) ||
             !_particle.Build("particle", Shaders::QuadVertex, Shaders::ParticleFragment, error) ||
@@ -79,7 +121,7 @@ bool FrameRenderer::Init(int width, int height, int samples, const std::string& 
         }
     }
 
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < MeshKindCount; ++k) {
         const MeshData data = BuildMesh(static_cast<MeshKind>(k));
         GpuMesh& m = _meshes[static_cast<std::size_t>(k)];
         glGenVertexArrays(1, &m.vao);
@@ -160,8 +202,104 @@ bool FrameRenderer::Init(int width, int height, int samples, const std::string& 
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
     }
+    if (shadowMapSize > 0 && !CreateShadowMap(shadowMapSize)) {
+        Log::Warning(
+            fmt::format("No {0} x {0} shadow depth map on this GL: blob shadows are drawn instead.",
+                        shadowMapSize));
+    }
     StartupProfile::Step step("renderer: render target");
     return CreateTarget(error);
+}
+
+bool FrameRenderer::CreateShadowMap(int size) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    _shadowSize = std::min(size, static_cast<int>(maxSize));
+    glGenTextures(1, &_shadowDepth);
+    glBindTexture(GL_TEXTURE_2D, _shadowDepth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _shadowSize, _shadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Linear filtering of a comparison gives each lookup a 2 x 2 blend.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &_shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowDepth, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        glDeleteFramebuffers(1, &_shadowFbo);
+        glDeleteTextures(1, &_shadowDepth);
+        _shadowFbo = _shadowDepth = 0;
+        _shadowSize = 0;
+    }
+    return complete;
+}
+
+void FrameRenderer::DrawShadowMap(const FrameScene& frame, float aspect) {
+    const CameraView& view = frame.view;
+    const glm::quat q(view.rotation.w, view.rotation.x, view.rotation.y, view.rotation.z);
+    const glm::vec3 forward = q * glm::vec3(0, 0, 1);
+    const glm::vec3 up = q * glm::vec3(0, 1, 0);
+    const glm::vec3 right = q * glm::vec3(1, 0, 0);
+    const float tanHalf = std::tan(glm::radians(std::clamp(view.fieldOfView, 1.0f, 170.0f)) * 0.5f);
+    std::vector<glm::vec3> corners;
+    const float nearD = std::max(view.nearClip, 0.001f);
+    const float farD = std::clamp(view.farClip, nearD + 0.01f, ShadowDistance);
+    for (float d : {nearD, farD}) {
+        const glm::vec3 centre = ToGlm(view.position) + forward * d;
+        const float h = d * tanHalf, w = h * aspect;
+        for (float sx : {-1.0f, 1.0f}) {
+            for (float sy : {-1.0f, 1.0f}) {
+                corners.push_back(centre + right * (sx * w) + up * (sy * h));
+            }
+        }
+    }
+    // Casters between the light and the covered area shadow it too: the
+    // depth range starts at the one nearest the light.
+    const glm::vec3 f = -glm::normalize(ToGlm(frame.light.towardsLight));
+    float nearest = 1e30f;
+    for (const MeshDraw& d : frame.opaque) {
+        if (d.castShadows) {
+            const glm::vec3 lo = ToGlm(d.boundsMin), hi = ToGlm(d.boundsMax);
+            const glm::vec3 centre = (lo + hi) * 0.5f;
+            nearest = std::min(nearest, glm::dot(centre, f) - glm::length(hi - lo) * 0.5f);
+        }
+    }
+    const glm::mat4 lightViewProj = LightViewProjection(frame.light.towardsLight, corners, nearest,
+                                                        _shadowSize, _shadowTexelWorld);
+    std::copy_n(glm::value_ptr(lightViewProj), 16, _lightViewProj.begin());
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    glViewport(0, 0, _shadowSize, _shadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Depth pushed away from the light by the slope, against shadow acne.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    _depth.Use();
+    glUniformMatrix4fv(_depth.Uniform("uLightViewProj"), 1, GL_FALSE, _lightViewProj.data());
+    const GLint model = _depth.Uniform("uModel");
+    for (const MeshDraw& d : frame.opaque) {
+        if (!d.castShadows) {
+            continue;
+        }
+        const GpuMesh& mesh = _meshes[static_cast<std::size_t>(d.kind)];
+        glUniformMatrix4fv(model, 1, GL_FALSE, d.model.data());
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 bool FrameRenderer::CreateTarget(std::string& error) {
@@ -224,6 +362,10 @@ bool FrameRenderer::Resize(int width, int height) {
 }
 
 void FrameRenderer::Draw(const FrameScene& frame) {
+    const float aspect = static_cast<float>(_width) / static_cast<float>(_height);
+    if (HasShadowMap()) {
+        DrawShadowMap(frame, aspect);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo);
     glViewport(0, 0, _width, _height);
     glDisable(GL_CULL_FACE);
@@ -232,8 +374,7 @@ void FrameRenderer::Draw(const FrameScene& frame) {
     glClearColor(frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const glm::mat4 viewProj =
-        ViewProjection(frame.view, static_cast<float>(_width) / static_cast<float>(_height));
+    const glm::mat4 viewProj = ViewProjection(frame.view, aspect);
     const float* vp = glm::value_ptr(viewProj);
     const Vec3 towardsLight = frame.light.towardsLight.Normalized();
     const float intensity = frame.light.intensity;
@@ -262,11 +403,14 @@ void FrameRenderer::Draw(const FrameScene& frame) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    // Ground shadows, pulled slightly towards the camera against z-fighting.
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -2.0f);
-    DrawWorldQuads(frame.shadows, _shadow, frame, vp);
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    // Blob shadows (without a depth map), pulled slightly towards the camera
+    // against z-fighting.
+    if (!HasShadowMap()) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+        DrawWorldQuads(frame.shadows, _shadow, frame, vp);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
     // See-through meshes, back to front.
     DrawMeshes(frame, frame.transparent, vp);
     DrawWorldQuads(frame.particles, _particle, frame, vp);
@@ -300,6 +444,17 @@ void FrameRenderer::DrawMeshes(const FrameScene& frame, const std::vector<MeshDr
     SetVec3(_lit.Uniform("uCameraPos"), frame.view.position);
     SetRgb(_lit.Uniform("uFogColor"), frame.sky.horizon);
     glUniform2f(_lit.Uniform("uFogRange"), frame.sky.fogStart, frame.sky.fogEnd);
+    const bool shadowMap = HasShadowMap();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap ? _shadowDepth : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(_lit.Uniform("uShadowMap"), 1);
+    glUniform1f(_lit.Uniform("uShadowStrength"),
+                shadowMap ? std::clamp(frame.light.shadowStrength, 0.0f, 1.0f) : 0.0f);
+    glUniformMatrix4fv(_lit.Uniform("uLightViewProj"), 1, GL_FALSE, _lightViewProj.data());
+    const float texel = _shadowSize > 0 ? 1.0f / static_cast<float>(_shadowSize) : 0.0f;
+    glUniform2f(_lit.Uniform("uShadowTexel"), texel, texel);
+    glUniform1f(_lit.Uniform("uShadowNormalOffset"), _shadowTexelWorld * 1.5f);
     const GLint model = _lit.Uniform("uModel");
     const GLint normalMatrix = _lit.Uniform("uNormalMatrix");
     const GLint color = _lit.Uniform("uColor");

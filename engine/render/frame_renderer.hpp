@@ -2,6 +2,12 @@
 // The GL side of a frame: draws a FrameScene into an off-screen multisampled
 // target and resolves it into a plain colour buffer, which a window shows and
 // a headless run reads back. Needs a current GL 3.3 core or ES 3.0 context.
+//
+// Shadows: first the shadow casters are drawn from the light into a depth
+// map (`shadowMapSize` texels square) that covers the view out to
+// ShadowDistance; the lit meshes then look their shadows up in it. With a
+// size of 0, or when the depth map cannot be made, the frame's soft round
+// blob shadows are drawn instead.
 
 #include <array>
 #include <memory>
@@ -22,13 +28,20 @@ public:
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
+    // How far from the camera the depth map reaches, in world units; shadows
+    // fade out towards it.
+    static constexpr float ShadowDistance = 80.0f;
+
     // False with a message in `error` when a shader or the target fails.
-    bool Init(int width, int height, int samples, const std::string& fontPath, std::string& error);
+    bool Init(int width, int height, int samples, const std::string& fontPath, int shadowMapSize,
+              std::string& error);
     // Re-creates the target at another size (a resized window).
     bool Resize(int width, int height);
     int Width() const { return _width; }
     int Height() const { return _height; }
     const FontAtlas& Font() const { return _font; }
+    // Whether shadows come from the light's depth map (else blob shadows).
+    bool HasShadowMap() const { return _shadowFbo != 0; }
 
     void Draw(const FrameScene& frame);
     // The resolved frame, the framebuffer a window blits from.
@@ -46,6 +59,10 @@ private:
     };
     bool CreateTarget(std::string& error);
     void DestroyTarget();
+    bool CreateShadowMap(int size);
+    // Fits the light's view to the part of the camera's view within
+    // ShadowDistance and draws the casters' depth into the map.
+    void DrawShadowMap(const FrameScene& frame, float aspect);
     void DrawMeshes(const FrameScene& frame, const std::vector<MeshDraw>& draws,
                     const float* viewProj);
     void DrawWorldQuads(const WorldQuadBatch& batch, ShaderProgram& program,
@@ -58,9 +75,13 @@ private:
     GLuint _resolveFbo = 0, _resolveColor = 0;
     GLuint _emptyVao = 0;
     GLuint _fontTexture = 0;
-    std::array<GpuMesh, 5> _meshes{};
+    GLuint _shadowFbo = 0, _shadowDepth = 0;
+    int _shadowSize = 0;
+    std::array<float, 16> _lightViewProj{};
+    float _shadowTexelWorld = 0.0f;
+    std::array<GpuMesh, MeshKindCount> _meshes{};
     DynamicBuffer _quads, _ui;
-    ShaderProgram _lit, _sky, _shadow, _particle, _uiProgram;
+    ShaderProgram _lit, _depth, _sky, _shadow, _particle, _uiProgram;
     FontAtlas _font;
 };
 

@@ -36,6 +36,8 @@ glm::vec3 LocalHalfExtents(MeshKind kind) {
             return {0.5f, 1.0f, 0.5f};
         case MeshKind::Plane:
             return {5.0f, 0.0f, 5.0f};
+        case MeshKind::Torus:
+            return {0.5f, 0.15f, 0.5f};
         default:
             return {0.5f, 0.5f, 0.5f};
     }
@@ -56,7 +58,7 @@ void FrameScene::Clear() {
 }
 
 void GatherFrame(FrameScene& frame, const CameraView& view, int width, int height,
-                 const FontAtlas* font) {
+                 const FontAtlas* font, bool blobShadows) {
     frame.Clear();
     frame.view = view;
     frame.width = width;
@@ -118,7 +120,9 @@ void GatherFrame(FrameScene& frame, const CameraView& view, int width, int heigh
     }
     std::sort(frame.transparent.begin(), frame.transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
-    AddBlobShadows(frame);
+    if (blobShadows) {
+        AddBlobShadows(frame);
+    }
     AddSceneOverlays(frame, font);
 }
 

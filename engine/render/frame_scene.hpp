@@ -52,7 +52,7 @@ struct FrameScene {
     SkySetup sky;
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> transparent;  // back to front
-    WorldQuadBatch shadows;
+    WorldQuadBatch shadows;             // blob shadows
     WorldQuadBatch particles;
     UiBatch ui;
 
@@ -60,9 +60,10 @@ struct FrameScene {
 };
 
 // Fills `frame` from the current runtime's enabled components (the UI text
-// uses `font` when it is loaded).
+// uses `font` when it is loaded), with blob shadows unless the renderer
+// shadows from the light's depth map.
 void GatherFrame(FrameScene& frame, const CameraView& view, int width, int height,
-                 const FontAtlas* font);
+                 const FontAtlas* font, bool blobShadows = true);
 
 // The blob shadows of `frame.opaque` meshes onto the highest surface below
 // each of them (called by GatherFrame, public for tests).

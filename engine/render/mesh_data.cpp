@@ -18,13 +18,19 @@ std::string_view MeshKindName(MeshKind kind) {
             return "Capsule";
         case MeshKind::Plane:
             return "Plane";
+        case MeshKind::RoundedBox:
+            return "RoundedBox";
+        case MeshKind::Cone:
+            return "Cone";
+        case MeshKind::Torus:
+            return "Torus";
     }
     return "Box";
 }
 
 bool ParseMeshKind(std::string_view name, MeshKind& out) {
-    for (MeshKind kind : {MeshKind::Box, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Capsule,
-                          MeshKind::Plane}) {
+    for (int k = 0; k < MeshKindCount; ++k) {
+        const auto kind = static_cast<MeshKind>(k);
         if (MeshKindName(kind) == name) {
             out = kind;
             return true;
@@ -157,6 +163,78 @@ MeshData Capsule() {
     return m;
 }
 
+// A unit box whose edges are quarter circles of `radius`: each face is a grid
+// whose points are pushed out from the inner box (the box shrunk by the
+// radius) by the radius. The grid lines near the edges follow even angles,
+// and the points on a shared edge land on the same place from both faces.
+MeshData RoundedBox() {
+    constexpr float Radius = 0.15f;
+    constexpr int EdgeSteps = 4;
+    const float inner = 0.5f - Radius;
+    std::vector<float> ticks;
+    for (int i = EdgeSteps; i >= 0; --i) {
+        const float phi = 0.25f * Pi * static_cast<float>(i) / EdgeSteps;
+        ticks.push_back(-inner - Radius * std::tan(phi));
+    }
+    for (int i = 0; i <= EdgeSteps; ++i) {
+        const float phi = 0.25f * Pi * static_cast<float>(i) / EdgeSteps;
+        ticks.push_back(inner + Radius * std::tan(phi));
+    }
+    struct Face {
+        Vec3 n, u, v;
+    };
+    const Face faces[] = {
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+    };
+    const auto count = static_cast<std::uint32_t>(ticks.size());
+    MeshData m;
+    for (const Face& f : faces) {
+        const auto base = static_cast<std::uint32_t>(m.vertices.size());
+        for (float tv : ticks) {
+            for (float tu : ticks) {
+                const Vec3 p = f.n * 0.5f + f.u * tu + f.v * tv;
+                const Vec3 core{std::clamp(p.x, -inner, inner), std::clamp(p.y, -inner, inner),
+                                std::clamp(p.z, -inner, inner)};
+                const Vec3 n = (p - core).Normalized();
+                m.vertices.push_back({core + n * Radius, n});
+            }
+        }
+        for (std::uint32_t j = 0; j + 1 < count; ++j) {
+            for (std::uint32_t i = 0; i + 1 < count; ++i) {
+                const std::uint32_t a = base + j * count + i;
+                m.indices.insert(m.indices.end(),
+                                 {a, a + 1, a + count + 1, a, a + count + 1, a + count});
+            }
+        }
+    }
+    return m;
+}
+
+MeshData Cone() {
+    MeshData m;
+    // The side's normal leans up by the slope: height 1 over radius 0.5.
+    const float nr = 1.0f, ny = 0.5f;
+    AddLathe(m, {{0.5f, -0.5f, nr, ny}, {0.25f, 0.0f, nr, ny}, {0.0f, 0.5f, nr, ny}}, 32);
+    AddDisc(m, -0.5f, 0.5f, 32, false);
+    return m;
+}
+
+MeshData Torus() {
+    constexpr float RingRadius = 0.35f, Tube = 0.15f;
+    constexpr int TubeSteps = 20;
+    std::vector<Ring> rings;
+    for (int i = 0; i <= TubeSteps; ++i) {
+        const float a = 2.0f * Pi * static_cast<float>(i) / TubeSteps;
+        rings.push_back(
+            {RingRadius - Tube * std::cos(a), -Tube * std::sin(a), -std::cos(a), -std::sin(a)});
+    }
+    MeshData m;
+    AddLathe(m, rings, 40);
+    return m;
+}
+
 }  // namespace
 
 Vec3 MeshData::BoundsMin() const {
@@ -187,6 +265,12 @@ MeshData BuildMesh(MeshKind kind) {
             return Capsule();
         case MeshKind::Plane:
             return Plane();
+        case MeshKind::RoundedBox:
+            return RoundedBox();
+        case MeshKind::Cone:
+            return Cone();
+        case MeshKind::Torus:
+            return Torus();
     }
     return Box();
 }

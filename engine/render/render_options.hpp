@@ -32,6 +32,9 @@ struct RenderOptions {
     std::vector<std::int64_t> captureFrames;
     // Headless: draw every frame, not only the captured ones.
     bool drawEveryFrame = false;
+    // Texels on a side of the light's shadow depth map; 0 draws soft round
+    // blob shadows under the objects instead.
+    int shadowMapSize = 1024;
     // The TrueType font for UI text; empty picks DejaVu Sans.
     std::string fontPath;
 };

@@ -10,7 +10,8 @@ namespace Engine {
 
 ENGINE_REGISTER_ENUM(MeshKind, {"Box", MeshKind::Box}, {"Sphere", MeshKind::Sphere},
                      {"Cylinder", MeshKind::Cylinder}, {"Capsule", MeshKind::Capsule},
-                     {"Plane", MeshKind::Plane});
+                     {"Plane", MeshKind::Plane}, {"RoundedBox", MeshKind::RoundedBox},
+                     {"Cone", MeshKind::Cone}, {"Torus", MeshKind::Torus});
 
 ENGINE_REGISTER_ASSET(Material, field("color", &Material::color),
                       field("glossiness", &Material::glossiness),

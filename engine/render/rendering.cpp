@@ -64,7 +64,8 @@ bool Draw(RenderState& s) {
     }
     // The UI lays itself out, and takes the pointer, at the frame's size.
     Screen::SetSize({static_cast<float>(width), static_cast<float>(height)});
-    Render::GatherFrame(s.frame, CurrentView(), width, height, &s.renderer->Font());
+    Render::GatherFrame(s.frame, CurrentView(), width, height, &s.renderer->Font(),
+                        !s.renderer->HasShadowMap());
     if (s.overlay && s.renderer->Font().Loaded()) {
         s.overlay(s.frame.ui, s.renderer->Font(),
                   {static_cast<float>(width), static_cast<float>(height)});
@@ -154,7 +155,7 @@ bool Open(const RenderOptions& options) {
     int width = 0, height = 0;
     s.context->FrameSize(width, height);
     if (!s.renderer->Init(width > 0 ? width : options.width, height > 0 ? height : options.height,
-                          options.samples, options.fontPath, error)) {
+                          options.samples, options.fontPath, options.shadowMapSize, error)) {
         Log::Error(error);
         s.Shutdown();
         return false;

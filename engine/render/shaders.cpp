@@ -8,12 +8,19 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uShadowNormalOffset;
 out vec3 vWorldPos;
 out vec3 vNormal;
+out vec3 vShadowCoord;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    // Looked up a little off the surface, along its normal, so that a
+    // surface does not shadow itself.
+    vec3 offset = normalize(vNormal) * uShadowNormalOffset;
+    vShadowCoord = (uLightViewProj * vec4(world.xyz + offset, 1.0)).xyz * 0.5 + 0.5;
     gl_Position = uViewProj * world;
 }
 )";
@@ -21,6 +28,7 @@ void main() {
 const char* const LitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
+in vec3 vShadowCoord;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uGloss;
@@ -31,16 +39,40 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
 out vec4 fragColor;
+
+// The share of the light that reaches this point: nine filtered lookups of
+// the light's depth map (each itself a 2 x 2 comparison), for soft edges;
+// fading to fully lit towards the edge of the mapped area.
+float LightReaching() {
+    vec3 c = vShadowCoord;
+    if (uShadowStrength <= 0.0 || c.z >= 1.0) return 1.0;
+    float edge = max(abs(c.x - 0.5), abs(c.y - 0.5)) * 2.0;
+    if (edge >= 1.0) return 1.0;
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y) {
+        for (int x = -1; x <= 1; ++x) {
+            sum += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * uShadowTexel, c.z));
+        }
+    }
+    return mix(sum / 9.0, 1.0, smoothstep(0.8, 1.0, edge));
+}
+
 void main() {
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorldPos);
     if (dot(n, v) < 0.0) n = -n;
-    float wrap = max((dot(n, uLightDir) + 0.3) / 1.3, 0.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    float lit = LightReaching();
+    float wrap = max((dot(n, uLightDir) + 0.3) / 1.3, 0.0) * lit;
+    // In shadow the sky's light is partly blocked too.
+    float occlusion = 1.0 - 0.5 * uShadowStrength * (1.0 - lit);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * occlusion;
     vec3 h = normalize(uLightDir + v);
     float shininess = mix(8.0, 80.0, uGloss);
-    float specular = pow(max(dot(n, h), 0.0), shininess) * uGloss * 0.6;
+    float specular = pow(max(dot(n, h), 0.0), shininess) * uGloss * 0.6 * lit;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
     vec3 base = uColor.rgb;
     vec3 color = base * (ambient + uLightColor * wrap) + uLightColor * specular
@@ -49,6 +81,20 @@ void main() {
     float fog = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
     fragColor = vec4(color, uColor.a);
+}
+)";
+
+const char* const DepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const DepthFragment = R"(
+void main() {
 }
 )";
 

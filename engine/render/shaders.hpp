@@ -4,10 +4,14 @@
 
 namespace Engine::Render::Shaders {
 
-// Lit meshes: a directional light with wrap-around diffuse, a sky and ground
+// Lit meshes: a directional light with wrap-around diffuse, shadowed through
+// the light's depth map (percentage-closer filtered), a sky and ground
 // ambient, a soft highlight, a faint rim light and distance fog.
 extern const char* const LitVertex;
 extern const char* const LitFragment;
+// The light's depth map: the shadow casters seen from the light.
+extern const char* const DepthVertex;
+extern const char* const DepthFragment;
 // The sky gradient behind everything, from the view ray of each pixel.
 extern const char* const SkyVertex;
 extern const char* const SkyFragment;

@@ -30,13 +30,16 @@ TEST_P(MeshData, HasTheEditorPrimitiveSizeAndSoundTriangles) {
     EXPECT_NEAR(hi.z, h.z, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, MeshData,
-                         ::testing::Values(ShapeCase{Engine::MeshKind::Box, {0.5f, 0.5f, 0.5f}},
-                                           ShapeCase{Engine::MeshKind::Sphere, {0.5f, 0.5f, 0.5f}},
-                                           ShapeCase{Engine::MeshKind::Cylinder,
-                                                     {0.5f, 1.0f, 0.5f}},
-                                           ShapeCase{Engine::MeshKind::Capsule, {0.5f, 1.0f, 0.5f}},
-                                           ShapeCase{Engine::MeshKind::Plane, {5.0f, 0.0f, 5.0f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, MeshData,
+    ::testing::Values(ShapeCase{Engine::MeshKind::Box, {0.5f, 0.5f, 0.5f}},
+                      ShapeCase{Engine::MeshKind::Sphere, {0.5f, 0.5f, 0.5f}},
+                      ShapeCase{Engine::MeshKind::Cylinder, {0.5f, 1.0f, 0.5f}},
+                      ShapeCase{Engine::MeshKind::Capsule, {0.5f, 1.0f, 0.5f}},
+                      ShapeCase{Engine::MeshKind::Plane, {5.0f, 0.0f, 5.0f}},
+                      ShapeCase{Engine::MeshKind::RoundedBox, {0.5f, 0.5f, 0.5f}},
+                      ShapeCase{Engine::MeshKind::Cone, {0.5f, 0.5f, 0.5f}},
+                      ShapeCase{Engine::MeshKind::Torus, {0.5f, 0.15f, 0.5f}}));
 
 TEST(MeshKindNames, RoundTripAndRefuseUnknownNames) {
     Engine::MeshKind kind = Engine::MeshKind::Box;
