@@ -59,7 +59,7 @@ ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
     // As with most tools, an option given twice takes the last value.
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     ClawOptions o;
-    std::string fixedDt, frames, seconds, levels, seed, every, width, height;
+    std::string fixedDt, frames, seconds, levels, seed, every, width, height, insets;
     std::string reportRuns, jobs, botSkill, startLevel;
     app.add_flag("--headless", o.headless, "Play without a window, on a fixed time step");
     app.add_option("--fixed-dt", fixedDt, "Seconds per frame in headless runs (default 1/60)");
@@ -78,6 +78,8 @@ ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
     app.add_option("--trace", o.traceFile, "Write what happens as JSON Lines (docs/trace.md)");
     app.add_option("--width", width, "Frame width in pixels (default 540)");
     app.add_option("--height", height, "Frame height in pixels (default 960)");
+    app.add_option("--safe-insets", insets,
+                   "The screen's safe-area insets in pixels, TOP,RIGHT,BOTTOM,LEFT (a notch)");
     app.add_option("--report", o.reportDir,
                    "Play every level many times with the bot at a few skills and write "
                    "DIR/report.json and DIR/index.html");
@@ -184,6 +186,21 @@ ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
                                 name, *text));
             }
             *target = static_cast<int>(whole);
+        }
+    }
+    if (!insets.empty()) {
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::size_t comma = i < 3 ? insets.find(',', at) : insets.size();
+            if (comma == std::string::npos ||
+                !ReadWhole(insets.substr(at, comma - at), 0, 8192, whole)) {
+                return bad(fmt::format(
+                    "--safe-insets takes four whole numbers of pixels, TOP,RIGHT,BOTTOM,LEFT, "
+                    "not \"{0}\"",
+                    insets));
+            }
+            o.safeInsets[i] = static_cast<int>(whole);
+            at = comma + 1;
         }
     }
     if (!reportRuns.empty()) {

@@ -3,6 +3,7 @@
 // Bad input never escapes as a library's message: ParseClawOptions gives a
 // one-line message in plain words and the exit code 2.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct ClawOptions {
     std::string traceFile;
     int width = 540;
     int height = 960;
+    // The screen's safe-area insets in pixels: top, right, bottom, left (a
+    // phone's notch and rounded corners), for trying layouts on the desktop.
+    std::array<int, 4> safeInsets{};
     // Difficulty report: its folder, runs per level and skill, runs at once.
     std::string reportDir;
     int reportRuns = 10;

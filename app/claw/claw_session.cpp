@@ -399,6 +399,9 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
         if (render.backend != Engine::RenderBackend::None && !Engine::Rendering::Open(render)) {
             return 1;  // the renderer said why
         }
+        const auto& in = options.safeInsets;
+        Engine::Screen::SetSafeInsets({static_cast<float>(in[0]), static_cast<float>(in[1]),
+                                       static_cast<float>(in[2]), static_cast<float>(in[3])});
         if (options.startLevel.value_or(0) > 0) {
             Engine::Preferences::SetInt(
                 Quorvale::Ostrel::Common::Core::Constants::PrefsKeys::LastSuccessfulLevelIndex,

@@ -1,9 +1,11 @@
 #include "engine/presentation/camera.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/math/mathf.hpp"
 #include "engine/presentation/detail/live_list.hpp"
 #include "engine/presentation/screen.hpp"
 
@@ -22,8 +24,16 @@ Mat4 Camera::ProjectionMatrix() const {
     return ProjectionMatrix(Screen::Aspect());
 }
 
+float Camera::FieldOfViewFor(float aspect) const {
+    if (fitAspect <= 0.0f || aspect <= 0.0f || aspect >= fitAspect) {
+        return fieldOfView;
+    }
+    const float halfTan = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f) * fitAspect / aspect;
+    return std::min(2.0f * std::atan(halfTan) * Mathf::Rad2Deg, 170.0f);
+}
+
 Mat4 Camera::ProjectionMatrix(float aspect) const {
-    return Mat4::Perspective(fieldOfView, aspect, nearClip, farClip);
+    return Mat4::Perspective(FieldOfViewFor(aspect), aspect, nearClip, farClip);
 }
 
 Camera* Camera::Main() {

@@ -17,12 +17,19 @@ public:
 
     // Vertical field of view, degrees.
     float fieldOfView = 60.0f;
+    // The narrowest screen (width / height) the view is framed for: on a
+    // narrower one the vertical field widens so that the horizontal field
+    // stays what it is at this aspect, and what the view was framed to show
+    // across still fits. 0: the vertical field is kept on every screen.
+    float fitAspect = 0.0f;
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     Color4 clearColor{0.19f, 0.30f, 0.47f, 1.0f};
     // Lower draws first when several cameras are enabled.
     int depth = 0;
 
+    // The vertical field of view used on a screen of `aspect`.
+    float FieldOfViewFor(float aspect) const;
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix() const;
     Mat4 ProjectionMatrix(float aspect) const;

@@ -20,6 +20,9 @@ float Canvas::ScaleFactor() const {
     }
     // Blend in log space, so that half-way between width and height scaling
     // treats shrinking and growing alike.
+    if (scaleMode == CanvasScaleMode::Expand) {
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+    }
     const float w = std::log2(screen.x / referenceResolution.x);
     const float h = std::log2(screen.y / referenceResolution.y);
     return std::exp2(Mathf::Lerp(w, h, Mathf::Clamp01(matchWidthOrHeight)));

@@ -11,11 +11,22 @@
 
 namespace Engine {
 
+// How the reference resolution is scaled to the screen.
+enum class CanvasScaleMode : int {
+    // By the screen's width, its height, or between (matchWidthOrHeight).
+    MatchWidthOrHeight = 0,
+    // By the smaller of the two ratios: the whole reference layout stays on
+    // every screen, from a 4:3 tablet to a 20:9 phone, and the spare room
+    // goes to the anchors.
+    Expand = 1,
+};
+
 class Canvas final : public Component {
 public:
     Canvas();
 
     Vec2 referenceResolution{540.0f, 960.0f};
+    CanvasScaleMode scaleMode = CanvasScaleMode::MatchWidthOrHeight;
     // 0 scales with the screen width, 1 with its height, between blends.
     float matchWidthOrHeight = 0.5f;
     // Higher draws on top and takes the pointer first.

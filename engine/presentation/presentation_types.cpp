@@ -14,6 +14,7 @@
 #include "engine/presentation/camera_brain.hpp"
 #include "engine/presentation/canvas.hpp"
 #include "engine/presentation/particle_system.hpp"
+#include "engine/presentation/safe_area.hpp"
 #include "engine/presentation/ui_button.hpp"
 #include "engine/presentation/ui_element.hpp"
 #include "engine/presentation/ui_group.hpp"
@@ -59,7 +60,10 @@ ENGINE_REGISTER_ENUM(TextAlignment, {"TopLeft", TextAlignment::TopLeft},
                      {"Right", TextAlignment::Right}, {"BottomLeft", TextAlignment::BottomLeft},
                      {"Bottom", TextAlignment::Bottom},
                      {"BottomRight", TextAlignment::BottomRight});
+ENGINE_REGISTER_ENUM(CanvasScaleMode, {"MatchWidthOrHeight", CanvasScaleMode::MatchWidthOrHeight},
+                     {"Expand", CanvasScaleMode::Expand});
 ENGINE_REGISTER_COMPONENT(Canvas, field("referenceResolution", &Canvas::referenceResolution),
+                          field("scaleMode", &Canvas::scaleMode),
                           field("matchWidthOrHeight", &Canvas::matchWidthOrHeight),
                           field("sortOrder", &Canvas::sortOrder));
 ENGINE_REGISTER_COMPONENT(UiElement, field("anchorMin", &UiElement::anchorMin),
@@ -81,7 +85,9 @@ ENGINE_REGISTER_COMPONENT(UiButton, field("action", &UiButton::action),
                           field("target", &UiButton::target),
                           field("interactable", &UiButton::interactable));
 
+ENGINE_REGISTER_COMPONENT(SafeArea);
 ENGINE_REGISTER_COMPONENT(Camera, field("fieldOfView", &Camera::fieldOfView),
+                          field("fitAspect", &Camera::fitAspect),
                           field("nearClip", &Camera::nearClip), field("farClip", &Camera::farClip),
                           field("clearColor", &Camera::clearColor), field("depth", &Camera::depth));
 ENGINE_REGISTER_COMPONENT(VirtualCamera, field("priority", &VirtualCamera::priority),

@@ -7,6 +7,8 @@
 #include "engine/math/mathf.hpp"
 #include "engine/presentation/canvas.hpp"
 #include "engine/presentation/detail/ui_layout.hpp"
+#include "engine/presentation/safe_area.hpp"
+#include "engine/presentation/screen.hpp"
 #include "engine/presentation/ui_group.hpp"
 
 namespace Engine {
@@ -28,7 +30,15 @@ UiRect ScreenRectOf(const SceneObject& object) {
         return own->ScreenRect();
     }
     const Transform* parent = object.GetTransform().Parent();
-    const UiRect p = parent != nullptr ? ScreenRectOf(parent->Owner()) : UiRect{};
+    UiRect p = parent != nullptr ? ScreenRectOf(parent->Owner()) : UiRect{};
+    if (const SafeArea* safe = object.GetComponent<SafeArea>();
+        safe != nullptr && safe->IsActiveAndEnabled()) {
+        const UiRect s = Screen::SafeRect();
+        const float x0 = std::max(p.x, s.x), y0 = std::max(p.y, s.y);
+        const float x1 = std::min(p.x + p.width, s.x + s.width);
+        const float y1 = std::min(p.y + p.height, s.y + s.height);
+        p = {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+    }
     const UiElement* e = object.GetComponent<UiElement>();
     if (e == nullptr) {
         return p;  // a plain object fills its parent

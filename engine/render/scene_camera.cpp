@@ -2,6 +2,7 @@
 
 #include "engine/core/transform.hpp"
 #include "engine/presentation/camera.hpp"
+#include "engine/presentation/screen.hpp"
 #include "engine/presentation/virtual_camera.hpp"
 
 namespace Engine::Render {
@@ -15,7 +16,7 @@ std::optional<CameraView> SceneCameraView() {
         const Transform& t = camera->GetTransform();
         return CameraView{.position = t.Position(),
                           .rotation = t.Rotation(),
-                          .fieldOfView = camera->fieldOfView,
+                          .fieldOfView = camera->FieldOfViewFor(Screen::Aspect()),
                           .nearClip = camera->nearClip,
                           .farClip = camera->farClip};
     }
