@@ -463,6 +463,20 @@ Vec2 FontAtlas::Measure(std::string_view text, float size) const {
     return {widest, (lines - 1) * LineHeight(size) + (_ascent - _descent) * k};
 }
 
+float FontAtlas::FitSize(std::string_view text, Vec2 box, float size) const {
+    const Vec2 measured = Measure(text, size);
+    float scale = 1.0f;
+    if (measured.x > box.x && measured.x > 0.0f) {
+        scale = box.x / measured.x;
+    }
+    const float height = box.y * 1.1f;
+    if (measured.y > height && measured.y > 0.0f) {
+        scale = std::min(scale, height / measured.y);
+    }
+    // A hair smaller than exact, so that the layout does not break the line.
+    return scale < 1.0f ? size * scale * 0.995f : size;
+}
+
 std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, const ScreenRect& box,
                                          const TextLayoutOptions& options) const {
     std::vector<GlyphQuad> quads;

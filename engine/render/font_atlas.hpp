@@ -64,6 +64,10 @@ public:
     Vec2 Measure(std::string_view text, float size) const;
     std::vector<GlyphQuad> Layout(std::string_view text, const ScreenRect& box,
                                   const TextLayoutOptions& options) const;
+    // The size at which the text fits a box: `size` when its lines fit,
+    // smaller when they are wider than the box or taller than it by more
+    // than a tenth (the room that accents and descenders may take).
+    float FitSize(std::string_view text, Vec2 box, float size) const;
 
 private:
     struct Glyph {

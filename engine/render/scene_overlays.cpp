@@ -27,23 +27,6 @@ TextLayoutOptions LayoutFor(const UiDrawItem& item) {
     return layout;
 }
 
-// Texts shrink to fit their box on every screen: a text whose lines are
-// wider than its box, or taller than it by more than a tenth (the room that
-// accents and descenders may take), is drawn at the size that fits.
-float FittedSize(const FontAtlas& font, std::string_view text, const ScreenRect& box, float size) {
-    const Vec2 measured = font.Measure(text, size);
-    float scale = 1.0f;
-    if (measured.x > box.width && measured.x > 0.0f) {
-        scale = box.width / measured.x;
-    }
-    const float height = box.height * 1.1f;
-    if (measured.y > height && measured.y > 0.0f) {
-        scale = std::min(scale, height / measured.y);
-    }
-    // A hair smaller than exact, so that the layout does not break the line.
-    return scale < 1.0f ? size * scale * 0.995f : size;
-}
-
 void AddParticles(FrameScene& frame) {
     const Vec3 right = frame.view.rotation * Vec3::Right();
     const Vec3 up = frame.view.rotation * Vec3::Up();
@@ -95,7 +78,8 @@ void AddCanvases(FrameScene& frame, const FontAtlas* font) {
         style.shadowColor = item.shadowColor;
         const ScreenRect box = ToScreenRect(item.rect);
         TextLayoutOptions layout = LayoutFor(item);
-        layout.size = FittedSize(*font, item.text, box, layout.size);
+        // Texts shrink to fit their box on every screen.
+        layout.size = font->FitSize(item.text, {box.width, box.height}, layout.size);
         frame.ui.AddText(*font, item.text, box, layout, style);
     }
     items.clear();  // the texts point into labels that may change

@@ -73,6 +73,20 @@ TEST_F(FontAtlasTest, WrapsAtSpacesToFitTheWidth) {
     EXPECT_EQ(quads.size(), 14u);                   // every letter, no spaces
 }
 
+TEST_F(FontAtlasTest, ATextTooBigForItsBoxShrinksToFitIt) {
+    const Engine::Vec2 wide = font->Measure("CLAW PARTY", 76);
+    // Fits already: kept.
+    EXPECT_EQ(font->FitSize("CLAW PARTY", {wide.x + 10, 100}, 76), 76);
+    // Too wide: on one line, inside the box.
+    const float narrower = font->FitSize("CLAW PARTY", {wide.x * 0.6f, 100}, 76);
+    EXPECT_LT(narrower, 76 * 0.61f);
+    EXPECT_LE(font->Measure("CLAW PARTY", narrower).x, wide.x * 0.6f);
+    // Too tall: two lines in a box one line high.
+    const float lower = font->FitSize("LEVEL\nCOMPLETE", {1000, 40}, 36);
+    EXPECT_LE(font->Measure("LEVEL\nCOMPLETE", lower).y, 44.0f);
+    EXPECT_GT(lower, 10.0f);
+}
+
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
     EXPECT_EQ(Engine::Render::DecodeUtf8("a\xC3\xA9\xE2\x98\x85"), U"a\u00E9\u2605");
     EXPECT_EQ(Engine::Render::DecodeUtf8("\xFF"
