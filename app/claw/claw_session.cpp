@@ -20,6 +20,7 @@
 #include "app/claw/replay_check.hpp"
 #include "app/claw/scripted_mouse.hpp"
 #include "app/claw/trace_writer.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/data/data_error.hpp"
 #include "engine/data/preferences.hpp"
 #include "engine/data/preferences_storage.hpp"
@@ -399,6 +400,11 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
         if (render.backend != Engine::RenderBackend::None && !Engine::Rendering::Open(render)) {
             return 1;  // the renderer said why
         }
+        // Sound with the window only: headless runs are silent and need no
+        // device. Without one the game plays on in silence.
+        if (window) {
+            Engine::Audio::Open(Engine::AudioBackend::Device);
+        }
         const auto& in = options.safeInsets;
         Engine::Screen::SetSafeInsets({static_cast<float>(in[0]), static_cast<float>(in[1]),
                                        static_cast<float>(in[2]), static_cast<float>(in[3])});
@@ -613,6 +619,7 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
             Engine::Rendering::SetOverlay(nullptr);
         }
         live.reset();
+        Engine::Audio::Close();
         Engine::Rendering::Close();
     }
     std::signal(SIGINT, SIG_DFL);

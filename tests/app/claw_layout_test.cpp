@@ -1,9 +1,11 @@
-// The game's first level laid out on the shapes of screens it meets, from a
-// 4:3 tablet to a 20:9 phone with a notch: the camera keeps the track's width
-// in the frame, and the level label stays inside the safe area.
+// The game's first level on the screens it meets, from a 4:3 tablet to a
+// 20:9 phone with a notch: the camera keeps the track's width in the frame,
+// and the level label stays inside the safe area. And on a rendered frame: a
+// button pressed looks pressed.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -17,10 +19,13 @@
 #include "engine/presentation/screen.hpp"
 #include "engine/presentation/ui_element.hpp"
 #include "engine/render/rendering.hpp"
+#include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "game/feedback/button_feedback.hpp"
+#include "game/menus/die_screen.hpp"
 #include "game/player/player_controller.hpp"
 #include "sdk/publisher_sdk.hpp"
 
@@ -69,35 +74,43 @@ Engine::SceneObject* FindObject(const std::string& name) {
     return nullptr;
 }
 
-// The game is started once (its start-up runs once per process); each case
-// then gives the screen its shape, which the camera and the UI read as they
-// lay themselves out.
-class ClawLayout : public ::testing::TestWithParam<ScreenShape> {
-protected:
-    static void SetUpTestSuite() {
+// The game, started once for every test here (its start-up runs once per
+// process), with a pointer the tests drive and a headless renderer.
+class ClawGame final : public ::testing::Environment {
+public:
+    void SetUp() override {
         Engine::Log::SetConsoleEnabled(false);
         Engine::Preferences::SetStorageFactory(
             [] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
         Sdk::PublisherSdk::SetAnalyticsFile("/dev/null");
         Engine::Resources::SetRoot(Claw::FindAssets("", {}));
         Engine::SceneManager::SetBuildList(Claw::ReadBuildList());
-        runtime = new Engine::Runtime(Engine::RuntimeOptions{.fixedStep = 1 / 60.0f});
+        runtime = std::make_unique<Engine::Runtime>(Engine::RuntimeOptions{.fixedStep = 1 / 60.0f});
+        runtime->SetPointerSource(pointer);
+        rendering = Engine::Rendering::Open({.backend = Engine::RenderBackend::Headless});
         runtime->Start();
         runtime->RunFor(4.0);  // the splash screen, then the first level under the main menu
     }
-    static void TearDownTestSuite() {
-        delete runtime;
-        runtime = nullptr;
-    }
+    void TearDown() override { runtime.reset(); }
+
+    static inline std::unique_ptr<Engine::Runtime> runtime;
+    static inline std::shared_ptr<Engine::ManualPointer> pointer =
+        std::make_shared<Engine::ManualPointer>();
+    static inline bool rendering = false;
+};
+[[maybe_unused]] ::testing::Environment* const g_game =
+    ::testing::AddGlobalTestEnvironment(new ClawGame);
+
+// Each case gives the screen its shape, which the camera and the UI read as
+// they lay themselves out.
+class ClawLayout : public ::testing::TestWithParam<ScreenShape> {
+protected:
     void SetUp() override {
         Engine::Screen::SetSize(GetParam().size);
         Engine::Screen::SetSafeInsets(GetParam().safe);
-        runtime->Tick();
+        ClawGame::runtime->Tick();
     }
-
-    static Engine::Runtime* runtime;
 };
-Engine::Runtime* ClawLayout::runtime = nullptr;
 
 TEST_P(ClawLayout, TheTrackKeepsItsWidthInTheFrame) {
     auto* gripper = FindInScenes<Quorvale::Game::Player::PlayerController>();
@@ -139,5 +152,53 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenShape{"Phone16x9", {540, 960}, {}},
                       ScreenShape{"Phone20x9WithNotch", {1080, 2400}, {110, 0, 60, 0}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST(ClawButtons, APressedButtonLooksPressedAndSpringsBack) {
+    if (!ClawGame::rendering) {
+        GTEST_SKIP() << "no headless GL context";
+    }
+    Engine::Runtime& runtime = *ClawGame::runtime;
+    Engine::ManualPointer& pointer = *ClawGame::pointer;
+    Engine::Screen::SetSafeInsets({});
+    Quorvale::Game::Menus::DieScreen::Open();
+    runtime.RunFor(1.0);  // the screen has come in
+    auto* screen = Quorvale::Game::Menus::DieScreen::Instance();
+    ASSERT_NE(screen, nullptr);
+    auto* feedback =
+        screen->Owner().GetComponentInChildren<Quorvale::Game::Feedback::ButtonFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    ASSERT_TRUE(feedback->face);
+    const Engine::UiRect face = feedback->face->ScreenRect();
+    const auto faceColours = [&face] {
+        EXPECT_TRUE(Engine::Rendering::DrawNow());
+        const Engine::Render::Image image = Engine::Rendering::ReadFrame();
+        std::vector<Engine::Color4> colours;
+        for (float y = face.y + 4; y < face.y + face.height - 4; y += 6) {
+            for (float x = face.x + 20; x < face.x + face.width - 20; x += 6) {
+                colours.push_back(image.At(static_cast<int>(x), static_cast<int>(y)));
+            }
+        }
+        return colours;
+    };
+    const auto up = faceColours();
+    pointer.Press(face.Center());
+    runtime.RunFor(0.2);
+    EXPECT_TRUE(feedback->IsPressed());
+    const auto down = faceColours();
+    ASSERT_EQ(up.size(), down.size());
+    int changed = 0;
+    for (std::size_t i = 0; i < up.size(); ++i) {
+        const float d = std::fabs(up[i].r - down[i].r) + std::fabs(up[i].g - down[i].g) +
+                        std::fabs(up[i].b - down[i].b);
+        changed += d > 0.05f;
+    }
+    EXPECT_GT(changed, static_cast<int>(up.size()) / 3) << changed << " of " << up.size();
+    // Let go off the button: no click, and the face springs back.
+    pointer.MoveTo({5, 5});
+    pointer.Release();
+    runtime.RunFor(1.0);
+    EXPECT_FALSE(feedback->IsPressed());
+    EXPECT_NEAR(feedback->face->offset.y, 0.0f, 0.05f);
+}
 
 }  // namespace

@@ -1,0 +1,48 @@
+#include "game/feedback/text_pop.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "engine/data/type_registry.hpp"
+#include "engine/presentation/ui_text.hpp"
+#include "engine/tweening/tweens.hpp"
+
+namespace Quorvale::Game::Feedback {
+
+void TextPop::OnCreate() {
+    if (const auto* text = GetComponent<Engine::UiText>()) {
+        _restSize = text->fontSize;
+        _shown = text->text;
+    }
+}
+
+void TextPop::OnDisable() {
+    _tween.Kill();
+    if (auto* text = GetComponent<Engine::UiText>()) {
+        text->fontSize = _restSize;
+    }
+}
+
+void TextPop::Update() {
+    auto* text = GetComponent<Engine::UiText>();
+    if (text == nullptr || text->text == _shown) {
+        return;
+    }
+    _shown = text->text;
+    _tween.Kill();
+    text->fontSize = _restSize * (1.0f + pop);
+    const Engine::Ref<Engine::UiText> label(text);
+    _tween = Engine::Tweens::To([label] { return label ? label->fontSize : 0.0f; },
+                                [label](float v) {
+                                    if (label) {
+                                        label->fontSize = v;
+                                    }
+                                },
+                                _restSize, duration)
+                 .SetEase(Engine::EaseKind::OutBack)
+                 .SetTarget(Engine::Ref<Engine::Object>(this));
+}
+
+}  // namespace Quorvale::Game::Feedback
+
+ENGINE_REGISTER_COMPONENT(Quorvale::Game::Feedback::TextPop,
+                          field("pop", &Quorvale::Game::Feedback::TextPop::pop),
+                          field("duration", &Quorvale::Game::Feedback::TextPop::duration));
