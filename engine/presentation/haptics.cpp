@@ -4,6 +4,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <fmt/format.h>
 #endif
 
 namespace Engine::Haptics {
@@ -20,13 +21,10 @@ void Vibrate(int milliseconds) {
     }
     ++Runtime::Current().Service<HapticsState>().requested;
 #ifdef __EMSCRIPTEN__
-    EM_ASM(
-        {
-            if (typeof navigator != = 'undefined' && navigator.vibrate) {
-                navigator.vibrate($0);
-            }
-        },
-        milliseconds);
+    emscripten_run_script(fmt::format("if (typeof navigator !== 'undefined' && navigator.vibrate) "
+                                      "navigator.vibrate({0});",
+                                      milliseconds)
+                              .c_str());
 #endif
 }
 

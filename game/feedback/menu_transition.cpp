@@ -1,10 +1,15 @@
 #include "game/feedback/menu_transition.hpp"
 
 #include "engine/audio/audio.hpp"
+#include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/data/type_registry.hpp"
+#include "engine/presentation/safe_area.hpp"
 #include "engine/presentation/ui_element.hpp"
 #include "engine/presentation/ui_group.hpp"
+#include "engine/presentation/ui_image.hpp"
+#include "engine/presentation/ui_text.hpp"
+#include "engine/runtime/time.hpp"
 #include "engine/tweening/tweens.hpp"
 
 namespace Quorvale::Game::Feedback {
@@ -52,7 +57,13 @@ void MenuTransition::OnEnable() {
                                 1.0f, slideDuration)
                  .SetEase(Engine::EaseKind::OutBack)
                  .SetTarget(Engine::Ref<Engine::Object>(this));
-    if (!sound.empty()) {
+    _shownAtFrame = Engine::Time::FrameCount();
+    _soundDue = !sound.empty();
+}
+
+void MenuTransition::Update() {
+    if (_soundDue) {
+        _soundDue = false;
         Engine::Audio::Play(sound);
     }
 }
@@ -60,15 +71,89 @@ void MenuTransition::OnEnable() {
 void MenuTransition::OnDisable() {
     _fade.Kill();
     _slide.Kill();
+    // Only when the menu itself is hidden: not when it is destroyed or its
+    // scene goes.
+    _soundDue = false;
+    if (!Owner().ActiveSelf() && fadeOutDuration > 0.0f &&
+        _shownAtFrame != Engine::Time::FrameCount()) {
+        LeaveFadingCopy();
+    }
     SetShown(1.0f, 1.0f);
+}
+
+namespace {
+
+// The drawn parts of `from` on `to`: layout, images, texts, groups.
+void CopyLooks(const Engine::SceneObject& from, Engine::SceneObject& to) {
+    if (const auto* e = from.GetComponent<Engine::UiElement>()) {
+        auto& c = to.AddComponent<Engine::UiElement>();
+        c.anchorMin = e->anchorMin;
+        c.anchorMax = e->anchorMax;
+        c.pivot = e->pivot;
+        c.size = e->size;
+        c.offset = e->offset;
+    }
+    if (from.GetComponent<Engine::SafeArea>() != nullptr) {
+        to.AddComponent<Engine::SafeArea>();
+    }
+    if (const auto* i = from.GetComponent<Engine::UiImage>(); i != nullptr && i->Enabled()) {
+        auto& c = to.AddComponent<Engine::UiImage>();
+        c.color = i->color;
+        c.cornerRadius = i->cornerRadius;
+    }
+    if (const auto* t = from.GetComponent<Engine::UiText>(); t != nullptr && t->Enabled()) {
+        auto& c = to.AddComponent<Engine::UiText>();
+        c.text = t->text;
+        c.fontSize = t->fontSize;
+        c.color = t->color;
+        c.alignment = t->alignment;
+        c.outlineWidth = t->outlineWidth;
+        c.outlineColor = t->outlineColor;
+        c.shadowOffset = t->shadowOffset;
+        c.shadowColor = t->shadowColor;
+    }
+    if (const auto* g = from.GetComponent<Engine::UiGroup>(); g != nullptr && g->Enabled()) {
+        to.AddComponent<Engine::UiGroup>().alpha = g->alpha;
+    }
+    for (const Engine::Transform* child : from.GetTransform().Children()) {
+        const Engine::SceneObject& o = child->Owner();
+        if (o.ActiveSelf()) {
+            CopyLooks(o, Engine::CreateObject(o.Name(), &to.GetTransform()));
+        }
+    }
+}
+
+}  // namespace
+
+void MenuTransition::LeaveFadingCopy() {
+    Engine::SceneObject& copy =
+        Engine::CreateObject(Owner().Name() + " (leaving)", Owner().GetTransform().Parent());
+    CopyLooks(Owner(), copy);
+    auto* group = copy.GetComponent<Engine::UiGroup>();
+    if (group == nullptr) {
+        group = &copy.AddComponent<Engine::UiGroup>();
+    }
+    group->interactable = false;
+    const Engine::Ref<Engine::UiGroup> fading(group);
+    const Engine::Ref<Engine::SceneObject> copyRef(&copy);
+    Engine::Tweens::Fade([fading] { return fading ? fading->alpha : 0.0f; },
+                         [fading](float v) {
+                             if (fading) {
+                                 fading->alpha = v;
+                             }
+                         },
+                         0.0f, fadeOutDuration)
+        .SetEase(Engine::EaseKind::InQuad)
+        .SetTarget(Engine::Ref<Engine::Object>(&copy))
+        .OnComplete([copyRef] { Engine::Destroy(copyRef.Get()); });
 }
 
 }  // namespace Quorvale::Game::Feedback
 
-ENGINE_REGISTER_COMPONENT(Quorvale::Game::Feedback::MenuTransition,
-                          field("fadeDuration",
-                                &Quorvale::Game::Feedback::MenuTransition::fadeDuration),
-                          field("slide", &Quorvale::Game::Feedback::MenuTransition::slide),
-                          field("slideDuration",
-                                &Quorvale::Game::Feedback::MenuTransition::slideDuration),
-                          field("sound", &Quorvale::Game::Feedback::MenuTransition::sound));
+ENGINE_REGISTER_COMPONENT(
+    Quorvale::Game::Feedback::MenuTransition,
+    field("fadeDuration", &Quorvale::Game::Feedback::MenuTransition::fadeDuration),
+    field("slide", &Quorvale::Game::Feedback::MenuTransition::slide),
+    field("slideDuration", &Quorvale::Game::Feedback::MenuTransition::slideDuration),
+    field("fadeOutDuration", &Quorvale::Game::Feedback::MenuTransition::fadeOutDuration),
+    field("sound", &Quorvale::Game::Feedback::MenuTransition::sound));

@@ -142,12 +142,15 @@ TEST_F(GameTest, AMenuFadesAndSlidesInEachTimeItIsShown) {
     menu.AddComponent<Engine::UiElement>().offset = {0, 10};
     auto& transition = menu.AddComponent<Feedback::MenuTransition>();
     transition.slide = {0, 40};
+    transition.sound = Feedback::Sounds::Win;
+    Feedback::AddGameSounds();
     menu.SetActive(true);
     auto* group = menu.GetComponent<Engine::UiGroup>();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->alpha, 0.0f);
     EXPECT_EQ(menu.GetComponent<Engine::UiElement>()->offset.y, 50.0f);
     Frames(6);
+    EXPECT_EQ(Engine::Audio::PlaysRequested(), 1) << "its sound";
     EXPECT_GT(group->alpha, 0.2f);
     EXPECT_LT(group->alpha, 1.0f);
     Frames(30);
@@ -156,6 +159,40 @@ TEST_F(GameTest, AMenuFadesAndSlidesInEachTimeItIsShown) {
     menu.SetActive(false);
     menu.SetActive(true);
     EXPECT_EQ(group->alpha, 0.0f) << "and again the next time";
+}
+
+TEST_F(GameTest, AHiddenMenuLeavesACopyOfItsLooksThatFadesAway) {
+    Engine::SceneObject& canvas = Engine::CreateObject("Menus");
+    Engine::SceneObject& menu = Engine::CreateObject("WinScreen", &canvas.GetTransform());
+    menu.AddComponent<Engine::UiElement>();
+    menu.AddComponent<Feedback::MenuTransition>().fadeOutDuration = 0.2f;
+    Engine::SceneObject& title = Engine::CreateObject("Title", &menu.GetTransform());
+    title.AddComponent<Engine::UiElement>();
+    title.AddComponent<Engine::UiText>().text = "GREAT!";
+    Frames(30);
+    menu.SetActive(false);
+    ASSERT_EQ(canvas.GetTransform().ChildCount(), 2);
+    // A menu that was never on screen leaves nothing behind.
+    Engine::SceneObject& unseen = Engine::CreateObject("DieScreen", &canvas.GetTransform());
+    Feedback::AddGameSounds();
+    unseen.AddComponent<Feedback::MenuTransition>().sound = Feedback::Sounds::Lose;
+    unseen.SetActive(false);
+    Frames(1);
+    EXPECT_EQ(Engine::Audio::PlaysRequested(), 0) << "nor sounds";
+    ASSERT_EQ(canvas.GetTransform().ChildCount(), 3);
+    Engine::SceneObject& copy = canvas.GetTransform().Children()[1]->Owner();
+    EXPECT_EQ(copy.Name(), "WinScreen (leaving)");
+    ASSERT_EQ(copy.GetTransform().ChildCount(), 1);
+    auto* text = copy.GetTransform().Children()[0]->Owner().GetComponent<Engine::UiText>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "GREAT!");
+    EXPECT_EQ(copy.GetComponent<Feedback::MenuTransition>(), nullptr) << "looks only";
+    Frames(6);
+    const float alpha = copy.GetComponent<Engine::UiGroup>()->alpha;
+    EXPECT_GT(alpha, 0.0f);
+    EXPECT_LT(alpha, 1.0f);
+    Frames(12);
+    EXPECT_EQ(canvas.GetTransform().ChildCount(), 2) << "gone once faded";
 }
 
 TEST_F(GameTest, TheLabelPopsWhenItsTextChanges) {
