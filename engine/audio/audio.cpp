@@ -25,7 +25,6 @@ namespace Engine::Audio {
 namespace {
 
 constexpr int Voices = 8;
-constexpr int MixRate = 44100;
 
 struct Clip {
     AudioClip data;
@@ -137,7 +136,7 @@ bool Open(AudioBackend backend) {
 #ifdef CLAW_AUDIO_LOOPBACK
     if (backend == AudioBackend::Loopback) {
         attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                      ALC_FLOAT_SOFT,           ALC_FREQUENCY,   MixRate};
+                      ALC_FLOAT_SOFT,           ALC_FREQUENCY,   AudioClip::DefaultSampleRate};
     }
 #endif
     attributes.push_back(0);
