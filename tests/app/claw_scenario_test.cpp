@@ -207,7 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "--report plays its own runs: leave out --input"},
         BadInput{"UnwritableReport", "--report /proc/claw-report", "--report: the folder"},
         BadInput{"RecordWhileWatching", "--record /dev/null --watch", "give one of them"},
-        BadInput{"BadBotSkill", "--bot-skill fast", "--bot-skill takes the reaction delay"}),
+        BadInput{"BadBotSkill", "--bot-skill fast", "--bot-skill takes the reaction delay"},
+        BadInput{"BadSafeInsets", "--safe-insets 40,0,20",
+                 "--safe-insets takes four whole numbers"}),
     [](const ::testing::TestParamInfo<BadInput>& c) { return std::string(c.param.name); });
 
 TEST_F(ClawScenarioTest, ADamagedLevelDatabaseIsNamedWithThePlaceInIt) {

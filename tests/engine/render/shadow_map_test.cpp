@@ -66,10 +66,11 @@ TEST_P(ShadowRender, AFloatingToyDarkensTheTrackUnderIt) {
     EXPECT_LT(under, beside * 0.85f) << "under " << under << ", beside " << beside;
 }
 
-TEST_P(ShadowRender, TheShadowLandsOnTheTopOfWhatIsBelow) {
-    if (GetParam().shadowMapSize == 0) {
-        GTEST_SKIP() << "blob shadows lie on the highest surface below the centre only";
-    }
+// Blob shadows lie on the highest surface below an object's centre only:
+// this is the depth map's.
+class ShadowMapRender : public ShadowRender {};
+
+TEST_P(ShadowMapRender, TheShadowLandsOnTheTopOfWhatIsBelow) {
     Engine::Scene& scene = Engine::SceneManager::ActiveScene();
     RenderTestScene::AddMesh(scene, "Crate", Engine::MeshKind::Box, {0, 0.5f, 0}, {4, 1, 4},
                              RenderTestScene::Floor);
@@ -86,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ShadowRender,
                          ::testing::Values(ShadowCase{"DepthMapGl33", false, 2048},
                                            ShadowCase{"DepthMapGles30", true, 1024},
                                            ShadowCase{"BlobsWithoutDepthMap", false, 0}),
+                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, ShadowMapRender,
+                         ::testing::Values(ShadowCase{"DepthMapGl33", false, 2048},
+                                           ShadowCase{"DepthMapGles30", true, 1024}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
