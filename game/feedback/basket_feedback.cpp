@@ -5,13 +5,37 @@
 #include "engine/audio/audio.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/data/type_registry.hpp"
+#include "engine/runtime/time.hpp"
 #include "engine/tweening/sequence.hpp"
 #include "engine/tweening/tweens.hpp"
+#include "framework/event_bus/event_bus.hpp"
 #include "game/feedback/game_sounds.hpp"
 
 namespace Quorvale::Game::Feedback {
 
+using Ostrel::Common::EventBus::EventBus;
+using Ostrel::Common::EventBus::MakeListener;
+
+void BasketFeedback::OnEnable() {
+    EventBus<Events::GripperWentUpEvent>::AddListener(
+        MakeListener<&BasketFeedback::OnGripperWentUp>(this));
+}
+
+void BasketFeedback::OnDisable() {
+    EventBus<Events::GripperWentUpEvent>::RemoveListener(
+        MakeListener<&BasketFeedback::OnGripperWentUp>(this));
+}
+
+void BasketFeedback::OnGripperWentUp(Ostrel::Common::EventBus::EventSender /*sender*/,
+                                     const Events::GripperWentUpEvent& /*e*/) {
+    _watching = WatchSeconds;
+}
+
 void BasketFeedback::Update() {
+    if (_watching <= 0.0f && _carried.empty()) {
+        return;
+    }
+    _watching -= Engine::Time::Delta();
     for (Engine::Rigidbody* body : Owner().GetComponentsInChildren<Engine::Rigidbody>()) {
         if (!body->Owner().CompareTag("Toy")) {
             continue;

@@ -20,6 +20,7 @@
 #include "engine/presentation/ui_group.hpp"
 #include "engine/presentation/ui_text.hpp"
 #include "engine/presentation/virtual_camera.hpp"
+#include "game/events/gripper_went_up_event.hpp"
 #include "game/events/hit_obstacle_event.hpp"
 #include "game/events/toy_collected_event.hpp"
 #include "game/feedback/basket_feedback.hpp"
@@ -108,6 +109,7 @@ TEST_F(GameTest, AToyLandingInTheCartBouncesOnce) {
     body.useGravity = false;
     Engine::Transform& model = Engine::CreateObject("Model", &toy.GetTransform()).GetTransform();
     model.SetLocalScale({1.25f, 1.25f, 1.25f});
+    Emit(Events::GripperWentUpEvent{});  // the toy sets off
     Frames(3);
     EXPECT_EQ(feedback.Landings(), 0) << "still hopping in";
     body.isKinematic = false;
