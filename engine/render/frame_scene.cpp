@@ -140,6 +140,23 @@ void AddBlobShadows(FrameScene& frame) {
         const float cx = (caster.boundsMin.x + caster.boundsMax.x) * 0.5f;
         const float cz = (caster.boundsMin.z + caster.boundsMax.z) * 0.5f;
         const float bottom = caster.boundsMin.y;
+        // The parts of one toy (a head on a body, eyes in the head) share the
+        // blob of the largest: a caster whose centre lies over a larger one
+        // beside it in height casts none of its own.
+        const auto footprint = [](const MeshDraw& d) {
+            return (d.boundsMax.x - d.boundsMin.x) * (d.boundsMax.z - d.boundsMin.z);
+        };
+        const bool part =
+            std::any_of(frame.opaque.begin(), frame.opaque.end(), [&](const MeshDraw& other) {
+                return &other != &caster && other.castShadows &&
+                       footprint(other) > footprint(caster) && cx >= other.boundsMin.x &&
+                       cx <= other.boundsMax.x && cz >= other.boundsMin.z &&
+                       cz <= other.boundsMax.z && other.boundsMin.y < caster.boundsMax.y &&
+                       other.boundsMax.y > bottom + 0.05f;
+            });
+        if (part) {
+            continue;
+        }
         bool found = false;
         float ground = 0.0f;
         for (const MeshDraw& receiver : frame.opaque) {

@@ -40,6 +40,15 @@ TEST_F(BlobShadows, NoneWithoutASurfaceBelowOrFromNonCasters) {
     EXPECT_TRUE(frame.shadows.Empty());
 }
 
+TEST_F(BlobShadows, APartOfALargerCasterSharesItsBlob) {
+    frame.opaque.push_back(Box({-5, -0.1f, -5}, {5, 0, 5}, false));
+    frame.opaque.push_back(Box({-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, true));        // a body
+    frame.opaque.push_back(Box({-0.3f, 0.9f, -0.3f}, {0.3f, 1.5f, 0.3f}, true));  // its head
+    frame.opaque.push_back(Box({-0.2f, 1.5f, -0.2f}, {0.2f, 1.9f, 0.2f}, true));  // a toy on it
+    Engine::Render::AddBlobShadows(frame);
+    ASSERT_EQ(frame.shadows.Vertices().size(), 8u) << "the body's and the toy's on top";
+}
+
 TEST_F(BlobShadows, FadeAsTheObjectRises) {
     frame.opaque.push_back(Box({-5, -0.1f, -5}, {5, 0, 5}, false));
     frame.opaque.push_back(Box({-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, true));
