@@ -4,11 +4,12 @@
 #include "engine/runtime/input.hpp"
 #include "framework/fsm/i_state_machine.hpp"
 #include "framework/utility/routine_extensions.hpp"
+#include "game/core/button_release.hpp"
 
 namespace Quorvale::Game {
 
 void EntryState::Update() {
-    if (!Engine::Input::PointerReleased()) {
+    if (!Engine::Input::PointerReleased() || Core::ReleaseBelongsToAButton()) {
         return;
     }
     if (Ostrel::Common::FSM::IStateMachine* machine = StateMachine()) {

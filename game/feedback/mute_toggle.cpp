@@ -3,8 +3,8 @@
 #include "engine/audio/audio.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/data/type_registry.hpp"
-#include "engine/presentation/ui_element.hpp"
-#include "engine/runtime/input.hpp"
+#include "engine/presentation/ui_actions.hpp"
+#include "engine/runtime/startup_hooks.hpp"
 #include "game/feedback/game_sounds.hpp"
 #include "game/feedback/sound_settings.hpp"
 
@@ -24,21 +24,15 @@ void MuteToggle::OnEnable() {
     ShowState();
 }
 
-void MuteToggle::Update() {
-    if (!Engine::Input::PointerPressed()) {
-        return;
-    }
-    const Engine::UiElement* element = GetComponent<Engine::UiElement>();
-    if (element != nullptr && element->IsInteractable() &&
-        element->ScreenRect().Contains(Engine::Input::PointerPosition())) {
-        Toggle();
-    }
-}
-
 void MuteToggle::ShowState() {
     if (Engine::UiText* text = label.Get()) {
         text->text = SoundMuted.Value() ? offText : onText;
     }
+}
+
+// The switch's UI button names this operation and the switch as its target.
+ENGINE_STARTUP_HOOK(RegisterMuteToggleActions) {
+    Engine::UiActions::RegisterMethod<MuteToggle>("ToggleSound", &MuteToggle::Toggle);
 }
 
 }  // namespace Quorvale::Game::Feedback

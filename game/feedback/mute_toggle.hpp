@@ -23,7 +23,6 @@ public:
 
 protected:
     void OnEnable() override;
-    void Update() override;
 
 private:
     void ShowState();

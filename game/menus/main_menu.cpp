@@ -2,12 +2,13 @@
 
 #include "engine/data/type_registry.hpp"
 #include "engine/runtime/input.hpp"
+#include "game/core/button_release.hpp"
 #include "game/menus/game_menu.hpp"
 
 namespace Quorvale::Game::Menus {
 
 void MainMenu::Update() {
-    if (Engine::Input::PointerReleased()) {
+    if (Engine::Input::PointerReleased() && !Core::ReleaseBelongsToAButton()) {
         Owner().SetActive(false);
         GameMenu::Open();
     }

@@ -40,6 +40,20 @@ TEST_F(ClawScenarioTest, BootsShowsLevelOneAndTheFirstTapStartsTheRun) {
     EXPECT_NEAR((*started)["t"].get<double>(), 3.02, 2 * Frame);
 }
 
+TEST_F(ClawScenarioTest, ATapOnTheSoundSwitchIsNotTheTapThatStartsTheLevel) {
+    // The switch sits at the main menu's top right (menus/main_menu.json).
+    const RunResult run =
+        Run(Assets({"test_grab.json"}) + " --seconds 4 --input \"" +
+            Timeline("2.5 down 464 66\n2.52 up\n3.5 down 270 600\n3.52 up\n").string() + "\"");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto off = run.First("ui", "text", "SOUND OFF");
+    ASSERT_TRUE(off) << "the switch took the tap";
+    EXPECT_NEAR((*off)["t"].get<double>(), 2.52, 2 * Frame);
+    const auto started = run.First("event", "type", "GameplayStartedEvent");
+    ASSERT_TRUE(started);
+    EXPECT_NEAR((*started)["t"].get<double>(), 3.52, 2 * Frame) << "only the second tap starts";
+}
+
 TEST_F(ClawScenarioTest, AGrabbedToyRidesUpLandsInTheBasketAndTheFinishOpensTheVictory) {
     const RunResult run = Run(Assets({"test_grab.json"}) + " --levels 1 --input \"" +
                               Timeline(TapAndDive).string() + "\"");
