@@ -63,8 +63,12 @@ bool ParseEvent(const std::vector<std::string>& tokens, std::size_t at, int line
         event.kind = kind == "down" ? Kind::Down : Kind::Move;
         const bool bareDown = kind == "down" && arguments == 0;
         double x = 0.0, y = 0.0;
-        if (!bareDown && (arguments != 2 || !ParseNumber(tokens[at + 1], x) ||
-                          !ParseNumber(tokens[at + 2], y))) {
+        // Screen pixels: the numbers must fit a float, as the pointer keeps them.
+        const auto pixels = [](const std::string& token, double& out) {
+            return ParseNumber(token, out) && std::fabs(out) <= 1e9;
+        };
+        if (!bareDown &&
+            (arguments != 2 || !pixels(tokens[at + 1], x) || !pixels(tokens[at + 2], y))) {
             error = fmt::format("line {0}: \"{1}\" needs x and y, two numbers", lineNumber, kind);
             return false;
         }
@@ -106,11 +110,12 @@ bool InputTimeline::Parse(std::string_view text, InputTimeline& out, std::string
     };
     while (std::getline(stream, line)) {
         ++lineNumber;
-        const auto first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') {
+        // Blank is whatever splitting into words leaves nothing of (a vertical
+        // tab or form feed included).
+        const std::vector<std::string> tokens = Tokens(line);
+        if (tokens.empty() || tokens[0][0] == '#') {
             continue;
         }
-        const std::vector<std::string> tokens = Tokens(line);
         const std::string& head = tokens[0];
         long long whole = 0;
         double number = 0.0;

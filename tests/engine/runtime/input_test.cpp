@@ -149,6 +149,7 @@ TEST(InputTimelineTest, MalformedLinesAreRefusedWithTheirNumber) {
         {"1.0 key\n", "line 1: \"key\" needs one key name"},
         {"1.0 key 1 2\n", "line 1: \"key\" needs one key name"},
         {"nan up\n", "line 1"},
+        {"1 down 1e39 5\n", "line 1: \"down\" needs x and y"},
         {"seed -3\n", "line 1: \"seed\" needs one whole number"},
         {"seed 1\nseed 2\n", "line 2: a second \"seed\" line"},
         {"step 0\n", "line 1: \"step\" needs seconds above 0"},
@@ -165,6 +166,10 @@ TEST(InputTimelineTest, MalformedLinesAreRefusedWithTheirNumber) {
         EXPECT_FALSE(InputTimeline::Parse(text, timeline, error)) << text;
         EXPECT_NE(error.find(message), std::string::npos) << error;
     }
+    InputTimeline blank;
+    std::string none;
+    EXPECT_TRUE(InputTimeline::Parse("\v\n \f \n", blank, none)) << "blank lines of any spacing";
+    EXPECT_TRUE(blank.Events().empty());
     InputTimeline timeline;
     std::string error;
     EXPECT_FALSE(InputTimeline::Load("/nonexistent/timeline.txt", timeline, error));
