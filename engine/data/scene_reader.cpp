@@ -43,6 +43,7 @@ void ReadSceneFile(Scene& scene) {
             reader.ReadObject(objects[i], nullptr, context);
         }
         reader.ResolveReferences(context);
+        reader.RunChecks();
     } catch (...) {
         // Nothing of a refused scene gets its first callbacks.
         reader.DestroyBuilt();
@@ -50,8 +51,11 @@ void ReadSceneFile(Scene& scene) {
     }
 }
 
+// Raises DataError for a path that leaves the assets folder, so that a load
+// names that instead of a missing file.
 bool ProbeSceneFile(std::string_view path) {
-    return Resources::Exists(path);
+    std::error_code error;
+    return std::filesystem::is_regular_file(Resources::Resolve(path), error);
 }
 
 [[maybe_unused]] const bool g_readerInstalled = [] {
