@@ -32,6 +32,14 @@ bool IsValidText(std::string_view text) {
     }
 }
 
+// The text with each byte that is not UTF-8 replaced by U+FFFD.
+std::string WithValidUtf8(const std::string& text) {
+    return json::parse(json(text).dump(-1, ' ', false, json::error_handler_t::replace))
+        .get<std::string>();
+}
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
 // Why a stored entry cannot be kept, or empty text when it can; `out` gets
 // the value.
 std::string ReadEntry(const std::string& section, const json& v, PreferenceValue& out) {
@@ -71,7 +79,13 @@ std::string ReadEntry(const std::string& section, const json& v, PreferenceValue
 // not a preferences file at all. An entry that cannot be kept is left out
 // with a warning: one bad entry never costs the others.
 bool Parse(const std::string& text, const std::string& where, Values& out, std::string& reason) {
-    const json doc = json::parse(text, nullptr, false);
+    json doc = json::parse(text, nullptr, false);
+    // Bytes that are not UTF-8 make the JSON invalid, but damage only the
+    // entries that hold them: read the rest from a repaired copy.
+    const bool repaired = doc.is_discarded() && !IsValidText(text);
+    if (repaired) {
+        doc = json::parse(WithValidUtf8(text), nullptr, false);
+    }
     if (doc.is_discarded()) {
         reason = "it is not valid JSON";
         return false;
@@ -91,6 +105,12 @@ bool Parse(const std::string& text, const std::string& where, Values& out, std::
         for (auto it = section->begin(); it != section->end(); ++it) {
             PreferenceValue value;
             std::string problem = ReadEntry(section.key(), it.value(), value);
+            const auto* textValue = std::get_if<std::string>(&value);
+            if (repaired &&
+                (it.key().find(kReplacement) != std::string::npos ||
+                 (textValue != nullptr && textValue->find(kReplacement) != std::string::npos))) {
+                problem = "it is not valid UTF-8 text";
+            }
             if (problem.empty() && !out.emplace(it.key(), std::move(value)).second) {
                 problem = "the key is stored under another type too";
             }

@@ -200,6 +200,10 @@ json ReadJson(std::string_view path) {
             message.rfind("[json.", 0) == 0 && close != std::string::npos) {
             message.erase(0, close + 2);
         }
+        // The library quotes the bytes it read last, which may not be UTF-8:
+        // those are shown as U+FFFD.
+        message = json::parse(json(message).dump(-1, ' ', false, json::error_handler_t::replace))
+                      .get<std::string>();
         throw DataError(key, "", "malformed JSON: " + message);
     } catch (const json::out_of_range&) {
         // The parser raises this only for a number beyond the range of a

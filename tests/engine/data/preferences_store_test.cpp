@@ -153,15 +153,14 @@ TEST_P(DamagedPreferencesTest, KeepsTheFileAsideAndStartsEmpty) {
     EXPECT_EQ(ReadFile(file.string() + ".corrupt"), GetParam().text) << "the damaged copy stays";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DamagedPreferencesTest,
-    ::testing::Values(DamagedFile{"Empty", ""}, DamagedFile{"Truncated", "{\"ints\": {\"a\": 1}"},
-                      DamagedFile{"NotAnObject", "[1, 2]"},
-                      DamagedFile{"UnknownSection", "{\"colours\": {}}"},
-                      DamagedFile{"SectionNotAnObject", "{\"ints\": [1]}"},
-                      DamagedFile{"InvalidUtf8", "{\"strings\": {\"a\": \"\xff\"}}"},
-                      DamagedFile{"Binary", "\x01\x02garbage"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedPreferencesTest,
+                         ::testing::Values(DamagedFile{"Empty", ""},
+                                           DamagedFile{"Truncated", "{\"ints\": {\"a\": 1}"},
+                                           DamagedFile{"NotAnObject", "[1, 2]"},
+                                           DamagedFile{"UnknownSection", "{\"colours\": {}}"},
+                                           DamagedFile{"SectionNotAnObject", "{\"ints\": [1]}"},
+                                           DamagedFile{"Binary", "\x01\x02garbage"}),
+                         CaseName());
 
 // Each file holds one entry "bad" that cannot be kept and one good entry.
 struct BadEntry {
@@ -213,6 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadEntry{"IntBeyondIntRange",
                                R"({"ints": {"bad": 99999999999}, "strings": {"kept": "yes"}})",
                                "beyond the range of an int"},
+                      BadEntry{"TextNotUtf8",
+                               "{\"strings\": {\"bad\": \"Ad\xff"
+                               "a\", \"kept\": \"yes\"}}",
+                               "not valid UTF-8 text"},
                       BadEntry{"TextThatIsNumber", R"({"strings": {"bad": 3, "kept": "yes"}})",
                                "expected a text"},
                       BadEntry{"KeyUnderTwoTypes",

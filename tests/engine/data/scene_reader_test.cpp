@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{
             "InvalidUtf8", "{\"objects\": [{\"name\": \"\xff\"}]}",
             "scenes/level.json: malformed JSON: parse error at line 1, column 24: syntax error "
-            "while parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"\xff'"}),
+            "while parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"\uFFFD'"}),
     CaseName());
 
 }  // namespace
