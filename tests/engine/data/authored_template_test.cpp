@@ -147,6 +147,11 @@ struct BadUse {
     const char* message;
 };
 
+// Cases print as their name in test names and messages.
+void PrintTo(const BadUse& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TemplateUseRefusalTest : public AuthoredTemplateTest,
                                public ::testing::WithParamInterface<BadUse> {};
 

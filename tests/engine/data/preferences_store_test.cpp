@@ -135,6 +135,11 @@ struct DamagedFile {
     const char* text;
 };
 
+// Cases print as their name in test names and messages.
+void PrintTo(const DamagedFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DamagedPreferencesTest : public PreferencesStoreTest,
                                public ::testing::WithParamInterface<DamagedFile> {};
 
@@ -169,6 +174,11 @@ struct BadEntry {
     const char* problem;
     bool keyStays = false;  // under another type
 };
+
+// Cases print as their name in test names and messages.
+void PrintTo(const BadEntry& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadPreferenceEntryTest : public PreferencesStoreTest,
                                public ::testing::WithParamInterface<BadEntry> {};

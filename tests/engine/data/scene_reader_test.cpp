@@ -178,6 +178,11 @@ struct BadScene {
     const char* message;
 };
 
+// Cases print as their name in test names and messages.
+void PrintTo(const BadScene& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SceneRefusalTest : public SceneReaderTest, public ::testing::WithParamInterface<BadScene> {};
 
 TEST_P(SceneRefusalTest, RefusesTheSceneAndBuildsNothing) {

@@ -85,6 +85,11 @@ struct BadBinding {
     const char* message;
 };
 
+// Cases print as their name in test names and messages.
+void PrintTo(const BadBinding& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class UiBindingRefusalTest : public AuthoredPresentationTest,
                              public ::testing::WithParamInterface<BadBinding> {};
 
