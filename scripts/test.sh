@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the optimised build, the sanitizer
-# build and the browser build (its tests run under node).
+# build, the browser build (its tests run under node) and the fuzz targets
+# (60 seconds each, all at once).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -19,3 +20,6 @@ ctest --preset asan -j "$jobs"
 echo "== browser build"
 scripts/build.sh web
 ctest --preset web -j "$jobs"
+
+echo "== fuzzing"
+scripts/fuzz.sh 60
