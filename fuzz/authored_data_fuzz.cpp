@@ -6,8 +6,11 @@
 // expected answer to a bad file; any other exception, a crash, a hang or a
 // sanitizer report is a fault.
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,7 +21,6 @@
 #include "engine/runtime/runtime.hpp"
 #include "engine/scene/object_template.hpp"
 #include "engine/scene/scene_manager.hpp"
-#include "fuzz/fuzz_folder.hpp"
 
 namespace {
 
@@ -26,16 +28,23 @@ namespace fs = std::filesystem;
 
 const char* const kInputPath = "fuzz/input.json";
 
-fs::path& AssetsFolder() {
+fs::path& Folder() {
     static fs::path folder;
     return folder;
+}
+fs::path AssetsFolder() {
+    return Folder() / "assets";
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Engine::Log::SetConsoleEnabled(false);
-    AssetsFolder() = FuzzFolder("authored_data") / "assets";
+    Folder() =
+        fs::temp_directory_path() / ("claw_fuzz_authored_data_" + std::to_string(::getpid()));
+    fs::remove_all(Folder());
+    fs::create_directories(Folder());
+    std::atexit([] { fs::remove_all(Folder()); });
     fs::copy(CLAW_SOURCE_DIR "/assets", AssetsFolder(), fs::copy_options::recursive);
     fs::create_directories(AssetsFolder() / "fuzz");
     Engine::Resources::SetRoot(AssetsFolder());

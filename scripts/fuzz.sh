@@ -40,7 +40,7 @@ for target in "${!pids[@]}"; do
     else
         failed=1
         echo "$target: FAULT (log: $out/$target.log)"
-        grep -E -A30 '^==[0-9]+==|^SUMMARY|deadly signal|Test unit written' "$out/$target.log" | head -60
+        tail -n 40 "$out/$target.log"
     fi
 done
 exit "$failed"

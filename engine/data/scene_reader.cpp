@@ -30,7 +30,11 @@ void ReadSceneFile(Scene& scene) {
             context.Fail("unknown key \"" + it.key() + "\" of a scene (keys: objects)");
         }
     }
-    const nlohmann::json& objects = doc["objects"];
+    const auto found = doc.find("objects");
+    if (found == doc.end()) {
+        context.Fail("expected a scene {\"objects\": [...]}, got an object without \"objects\"");
+    }
+    const nlohmann::json& objects = *found;
     ReadContext::Segment at(context, "objects");
     if (!objects.is_array()) {
         context.Fail("expected an array of objects, got " + detail::DescribeJson(objects));

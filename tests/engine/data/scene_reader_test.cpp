@@ -205,6 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
             "scenes/level.json: malformed JSON: parse error at line 1, column 28: syntax error "
             "while parsing value - "
             "unexpected end of input; expected '[', '{', or a literal"},
+        BadScene{"NoObjects", "{}",
+                 "scenes/level.json: expected a scene {\"objects\": [...]}, got an object "
+                 "without \"objects\""},
         BadScene{"UnknownSceneKey", R"({"objects": [], "lights": []})",
                  "scenes/level.json at /lights: unknown key \"lights\" of a scene (keys: objects)"},
         BadScene{"UnknownType", R"({"objects": [{"components": [{"$type": "SrGripper"}]},
