@@ -57,7 +57,7 @@ TEST(PreferencesCrashTest, EveryKillLeavesEachValueOldOrNew) {
     fs::create_directories(folder);
     const fs::path file = folder / "prefs.json";
     std::mt19937 random(14);
-    std::uniform_int_distribution<int> pauseMicroseconds(0, 4000);
+    std::uniform_int_distribution<int> pauseMicroseconds(0, 3000);
     int saved = 0;  // the last round known to be saved
     for (int kill = 0; kill < kKills; ++kill) {
         int reports[2];
@@ -69,6 +69,9 @@ TEST(PreferencesCrashTest, EveryKillLeavesEachValueOldOrNew) {
             ChangeValuesUntilKilled(file, reports[1]);
         }
         ::close(reports[1]);
+        // Once the child has saved a round, however slow the machine, the
+        // kill falls at a random moment of the rounds that follow.
+        ASSERT_EQ(::read(reports[0], &saved, sizeof saved), static_cast<ssize_t>(sizeof saved));
         ::usleep(static_cast<useconds_t>(pauseMicroseconds(random)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -95,7 +98,6 @@ TEST(PreferencesCrashTest, EveryKillLeavesEachValueOldOrNew) {
         }
         saved = round;
     }
-    EXPECT_GT(saved, 0) << "the children got to save";
     fs::remove_all(folder);
 }
 
