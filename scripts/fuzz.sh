@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (the fuzz preset: clang, libFuzzer, address and
 # undefined-behaviour sanitizers) and runs them all at once, each for the
-# given number of seconds (default 60):
-#   scripts/fuzz.sh [seconds]
+# given number of seconds (default 60), or only the targets named:
+#   scripts/fuzz.sh [seconds [target...]]
 # Each target keeps what it learns in build/fuzz/corpus/<target>/ and starts
 # from that and its seeds (the project's assets, the bad-file corpus in
 # tests/data/, fuzz/seeds/). An input that makes a target fail is written to
@@ -11,6 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 seconds="${1:-60}"
+shift || true
 
 scripts/build.sh fuzz
 
@@ -22,8 +23,12 @@ declare -A seeds=(
 
 out=build/fuzz/runs
 mkdir -p "$out" build/fuzz/findings
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    targets=("${!seeds[@]}")
+fi
 declare -A pids=()
-for target in "${!seeds[@]}"; do
+for target in "${targets[@]}"; do
     corpus="build/fuzz/corpus/$target"
     mkdir -p "$corpus"
     # shellcheck disable=SC2086 # the seed folders are a list
