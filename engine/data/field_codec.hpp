@@ -1,19 +1,19 @@
 #pragma once
 // How each field kind is authored in JSON, one FieldCodec per C++ type:
-//   int and other integers   a whole number (3); out-of-range or fractional values are refused
-//   float, double            any number (0.5, 2)
-//   bool                     true or false
-//   std::string              a string
-//   enumerations             the member's name ("InOutQuad") as registered with
-//   ENGINE_REGISTER_ENUM Vec2, Vec3               {"x": 1, "y": 2, "z": 3} or [1, 2, 3]; members
-//   left out are 0 Quat                     {"x": 0, "y": 0, "z": 0, "w": 1} or [x, y, z, w];
-//   normalised on read Color4                   {"r": 1, "g": 0.5, "b": 0, "a": 1}, [r, g, b, a] or
-//   "#RRGGBB" / "#RRGGBBAA" std::vector<T>           an array of T std::map<std::string, T> an
-//   object of T; std::map<Enum, T> keys are member names Ref<SceneObject>, Ref<C> {"$ref":
-//   "localId"} inside a scene or template, or null Ref<A> (A an Asset)      the asset's path under
-//   the assets folder ("modules/audio.json"), or null std::unique_ptr<I>       an interface field:
-//   {"$type": "Implementation", ...fields}, or null a registered value type  an object of its
-//   fields
+//   int and other integers  a whole number (3); out-of-range or fractional values are refused
+//   float, double           any number (0.5, 2); beyond a float's range (about 3.4e38) refused
+//   bool                    true or false
+//   std::string             a string
+//   enumerations            the member's name ("InOutQuad"), registered by ENGINE_REGISTER_ENUM
+//   Vec2, Vec3              {"x": 1, "y": 2, "z": 3} or [1, 2, 3]; members left out are 0
+//   Quat                    {"x": 0, "y": 0, "z": 0, "w": 1} or [x, y, z, w]; normalised on read
+//   Color4                  {"r": 1, "g": 0.5, "b": 0, "a": 1}, [r, g, b, a], "#RRGGBB(AA)"
+//   std::vector<T>          an array of T
+//   std::map<std::string, T>  an object of T; std::map<Enum, T> keys are member names
+//   Ref<SceneObject>, Ref<C>  {"$ref": "localId"} inside a scene or template, or null
+//   Ref<A> (A an Asset)     the asset's path under the assets folder, or null
+//   std::unique_ptr<I>      an interface field: {"$type": "Implementation", ...fields}, or null
+//   a registered value type an object of its fields
 // Authors can add their own kinds by specializing FieldCodec<T> with
 //   static void Read(const nlohmann::json& value, T& out, ReadContext& context);
 
@@ -139,7 +139,16 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         if (!value.is_number()) {
             context.Fail("expected a number, got " + detail::DescribeJson(value));
         }
-        out = static_cast<T>(value.get<double>());
+        const double number = value.get<double>();
+        if constexpr (std::is_same_v<T, float>) {
+            // A float field would read a larger number as infinity, which
+            // breaks every computation that uses it.
+            if (std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+                context.Fail("the number " + value.dump() +
+                             " is too large for this field (at most about 3.4e38)");
+            }
+        }
+        out = static_cast<T>(number);
     }
 };
 

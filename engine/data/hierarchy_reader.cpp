@@ -71,6 +71,15 @@ SceneObject& HierarchyReader::ReadObject(const json& entry, Transform* parent,
 
 SceneObject& HierarchyReader::ReadEntry(const json& entry, Transform* parent, ReadContext& context,
                                         bool top) {
+    int depth = 1;
+    for (const Transform* above = parent; above != nullptr; above = above->Parent()) {
+        ++depth;
+    }
+    if (depth > kMaxHierarchyDepth) {
+        context.Fail(
+            fmt::format("objects nest deeper than {0} levels (counting those of templates)",
+                        kMaxHierarchyDepth));
+    }
     if (entry.is_object() && entry.contains("template")) {
         return ReadInstance(entry, parent, context, top);
     }
@@ -131,6 +140,8 @@ SceneObject& HierarchyReader::ReadInstance(const json& entry, Transform* parent,
         }
     }
     ReadChildrenAndComponents(entry, root, context);
+    // The instance's checks run with the outer file's, after its overrides.
+    _checks.insert(_checks.end(), inner._checks.begin(), inner._checks.end());
     if (entry.contains("active")) {
         root.SetActive(ReadMember<bool>(entry, "active", true, context));
     }
@@ -211,6 +222,9 @@ void HierarchyReader::ReadComponent(const json& entry, SceneObject& owner, ReadC
     TypeRegistry::ReadFields(*info, raw, entry, context, {"$type", "$id", "$enabled"});
     const bool enabled = ReadMember<bool>(entry, "$enabled", true, context);
     Component& component = owner.Attach(std::move(owned));
+    if (info->check) {
+        _checks.push_back({Ref<Component>(&component), info, context.File(), context.Pointer()});
+    }
     if (auto id = entry.find("$id"); id != entry.end()) {
         ReadContext::Segment at(context, "$id");
         if (!id->is_string() || id->get_ref<const std::string&>().empty()) {
@@ -342,6 +356,17 @@ void HierarchyReader::ResolveReferences(const ReadContext& context) {
     }
 }
 
+void HierarchyReader::RunChecks() {
+    const auto checks = std::move(_checks);
+    _checks.clear();
+    for (const PendingCheck& pending : checks) {
+        if (Component* component = pending.component.Get()) {
+            ReadContext context(pending.file, pending.pointer);
+            pending.type->check(pending.type->fromObject(component), context);
+        }
+    }
+}
+
 void HierarchyReader::DestroyBuilt() {
     for (const Ref<SceneObject>& root : _roots) {
         if (SceneObject* o = root.Get()) {
@@ -377,7 +402,14 @@ SceneObject& AuthoredTemplate::BuildWith(detail::HierarchyReader& reader, Transf
 
 SceneObject& AuthoredTemplate::Build(Scene& scene, Transform* parent) const {
     detail::HierarchyReader reader(scene);
-    return BuildWith(reader, parent);
+    SceneObject& root = BuildWith(reader, parent);
+    try {
+        reader.RunChecks();
+    } catch (...) {
+        reader.DestroyBuilt();
+        throw;
+    }
+    return root;
 }
 
 }  // namespace Engine

@@ -14,14 +14,21 @@
 #include "engine/core/ref.hpp"
 #include "engine/data/read_context.hpp"
 #include "engine/data/reference_scope.hpp"
+#include "engine/data/type_info.hpp"
 
 namespace Engine {
+class Component;
 class Scene;
 class SceneObject;
 class Transform;
 }  // namespace Engine
 
 namespace Engine::detail {
+
+// Authored object hierarchies nest at most this many levels deep, counting
+// the objects that templates bring: building, activating and destroying
+// walk hierarchies recursively, so there must be an end.
+inline constexpr int kMaxHierarchyDepth = 64;
 
 class HierarchyReader final : public ReferenceScope {
 public:
@@ -32,6 +39,9 @@ public:
     SceneObject& ReadObject(const nlohmann::json& entry, Transform* parent, ReadContext& context);
     // Sets every recorded reference; raises DataError for a dangling one.
     void ResolveReferences(const ReadContext& context);
+    // Runs the registered checks of the components read (those of template
+    // instances too), once every reference and override is set.
+    void RunChecks();
     // Destroys at once every object this reader built (after an error).
     void DestroyBuilt();
 
@@ -58,6 +68,13 @@ private:
     std::map<std::string, Object*, std::less<>> _ids;
     std::vector<LocalReference> _requests;
     std::vector<Ref<SceneObject>> _roots;  // made directly under the caller's parent
+    struct PendingCheck {
+        Ref<Component> component;
+        const TypeInfo* type;
+        std::string file;
+        std::string pointer;  // of the component's entry
+    };
+    std::vector<PendingCheck> _checks;
 };
 
 }  // namespace Engine::detail

@@ -23,12 +23,14 @@ public:
     virtual bool SetAside(std::string& error) = 0;
     // Names the place in messages (the file's path).
     virtual std::string Describe() const = 0;
-    // Where a damaged text was put.
+    // Where the last damaged text was put.
     virtual std::string AsideName() const = 0;
 };
 
 // One JSON file. Writes go to "<file>.tmp" in the same folder, are flushed
-// to disk, then renamed over the file; a damaged file becomes "<file>.corrupt".
+// to disk, then renamed over the file; a full disk or the file-size limit
+// fails the write, the file stays as it was. A damaged file becomes
+// "<file>.corrupt", or "<file>.corrupt.2" and on when earlier ones are kept.
 class FilePreferencesStorage final : public PreferencesStorage {
 public:
     explicit FilePreferencesStorage(std::filesystem::path file) : _file(std::move(file)) {}
@@ -37,10 +39,11 @@ public:
     bool Write(const std::string& text, std::string& error) override;
     bool SetAside(std::string& error) override;
     std::string Describe() const override { return _file.string(); }
-    std::string AsideName() const override { return _file.string() + ".corrupt"; }
+    std::string AsideName() const override { return _asideName; }
 
 private:
     std::filesystem::path _file;
+    std::string _asideName;
 };
 
 // Kept in memory only, empty at first: for tests, tools and runs that must

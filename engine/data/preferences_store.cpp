@@ -13,11 +13,79 @@ namespace Engine {
 namespace {
 
 using nlohmann::json;
-using Values = std::map<std::string, std::variant<int, float, std::string>, std::less<>>;
+using PreferenceValue = std::variant<int, float, std::string>;
+using Values = std::map<std::string, PreferenceValue, std::less<>>;
 
-// Reads the file's text into `out`; the reason when it is not a valid file.
-bool Parse(const std::string& text, Values& out, std::string& reason) {
-    const json doc = json::parse(text, nullptr, false);
+// The text quoted as JSON, bytes that are not UTF-8 shown as U+FFFD, so
+// that a message can show any key.
+std::string Quoted(std::string_view text) {
+    return json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// Whether the text can be written to the file (JSON holds only UTF-8).
+bool IsValidText(std::string_view text) {
+    try {
+        (void)json(std::string(text)).dump();
+        return true;
+    } catch (const json::type_error&) {
+        return false;
+    }
+}
+
+// The text with each byte that is not UTF-8 replaced by U+FFFD.
+std::string WithValidUtf8(const std::string& text) {
+    return json::parse(json(text).dump(-1, ' ', false, json::error_handler_t::replace))
+        .get<std::string>();
+}
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+// Why a stored entry cannot be kept, or empty text when it can; `out` gets
+// the value.
+std::string ReadEntry(const std::string& section, const json& v, PreferenceValue& out) {
+    if (section == "ints") {
+        if (!v.is_number_integer()) {
+            return "expected a whole number, got " + v.dump();
+        }
+        const bool inRange = v.is_number_unsigned()
+                                 ? v.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                                 : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                       v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+        if (!inRange) {
+            return fmt::format("{0} is beyond the range of an int", v.dump());
+        }
+        out = static_cast<int>(v.get<std::int64_t>());
+    } else if (section == "floats") {
+        if (!v.is_number()) {
+            return "expected a number, got " + v.dump();
+        }
+        const double d = v.get<double>();
+        // Read as infinity it would be written back as null, which damages
+        // the whole file.
+        if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+            return fmt::format("{0} is beyond the range of a float", v.dump());
+        }
+        out = static_cast<float>(d);
+    } else {
+        if (!v.is_string()) {
+            return "expected a text, got " + v.dump();
+        }
+        out = v.get<std::string>();
+    }
+    return {};
+}
+
+// Reads the file's text into `out`. False, with the reason, when the text is
+// not a preferences file at all. An entry that cannot be kept is left out
+// with a warning: one bad entry never costs the others.
+bool Parse(const std::string& text, const std::string& where, Values& out, std::string& reason) {
+    json doc = json::parse(text, nullptr, false);
+    // Bytes that are not UTF-8 make the JSON invalid, but damage only the
+    // entries that hold them: read the rest from a repaired copy.
+    const bool repaired = doc.is_discarded() && !IsValidText(text);
+    if (repaired) {
+        doc = json::parse(WithValidUtf8(text), nullptr, false);
+    }
     if (doc.is_discarded()) {
         reason = "it is not valid JSON";
         return false;
@@ -32,26 +100,25 @@ bool Parse(const std::string& text, Values& out, std::string& reason) {
             reason = fmt::format("unexpected entry \"{0}\"", name);
             return false;
         }
+    }
+    for (auto section = doc.begin(); section != doc.end(); ++section) {
         for (auto it = section->begin(); it != section->end(); ++it) {
-            const json& v = it.value();
-            bool ok = false;
-            if (name == "ints" && v.is_number_integer()) {
-                const auto i = v.get<std::int64_t>();
-                ok = v.is_number_unsigned()
-                         ? v.get<std::uint64_t>() <= std::numeric_limits<int>::max()
-                         : i >= std::numeric_limits<int>::min() &&
-                               i <= std::numeric_limits<int>::max();
-                if (ok) {
-                    ok = out.emplace(it.key(), static_cast<int>(i)).second;
-                }
-            } else if (name == "floats" && v.is_number()) {
-                ok = out.emplace(it.key(), static_cast<float>(v.get<double>())).second;
-            } else if (name == "strings" && v.is_string()) {
-                ok = out.emplace(it.key(), v.get<std::string>()).second;
+            PreferenceValue value;
+            std::string problem = ReadEntry(section.key(), it.value(), value);
+            const auto* textValue = std::get_if<std::string>(&value);
+            if (repaired &&
+                (it.key().find(kReplacement) != std::string::npos ||
+                 (textValue != nullptr && textValue->find(kReplacement) != std::string::npos))) {
+                problem = "it is not valid UTF-8 text";
             }
-            if (!ok) {
-                reason = fmt::format("the entry \"{0}\" of \"{1}\" is not valid", it.key(), name);
-                return false;
+            if (problem.empty() && !out.emplace(it.key(), std::move(value)).second) {
+                problem = "the key is stored under another type too";
+            }
+            if (!problem.empty()) {
+                Log::Warning(fmt::format(
+                    "The preferences file {0}: the entry {1} of \"{2}\" was left out ({3}); the "
+                    "other entries are kept.",
+                    where, Quoted(it.key()), section.key(), problem));
             }
         }
     }
@@ -92,7 +159,7 @@ void PreferencesStore::Load() {
     }
     if (result == PreferencesStorage::ReadResult::Ok) {
         Values values;
-        if (Parse(text, values, reason)) {
+        if (Parse(text, _storage->Describe(), values, reason)) {
             _values = std::move(values);
             return;
         }
@@ -155,6 +222,11 @@ std::string PreferencesStore::GetString(std::string_view key, std::string_view d
 }
 
 void PreferencesStore::Put(std::string_view key, Value value) {
+    if (!IsValidText(key)) {
+        Log::Warning(fmt::format("The preference {0} was not set: the key is not valid UTF-8 text.",
+                                 Quoted(key)));
+        return;
+    }
     auto it = _values.find(key);
     if (it == _values.end()) {
         _values.emplace(std::string(key), std::move(value));
@@ -180,6 +252,11 @@ void PreferencesStore::SetFloat(std::string_view key, float value) {
 }
 
 void PreferencesStore::SetString(std::string_view key, std::string_view value) {
+    if (!IsValidText(value)) {
+        Log::Warning(fmt::format("The preference {0} was not set: the text is not valid UTF-8.",
+                                 Quoted(key)));
+        return;
+    }
     Put(key, std::string(value));
 }
 

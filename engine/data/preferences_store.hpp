@@ -6,9 +6,14 @@
 //
 // Reading a key as another type than it holds (GetInt of a float key) gives
 // the default: values are never converted. Setting a key to another type
-// replaces it. A damaged or unreadable file is reported with a warning, kept
-// aside as "<file>.corrupt", and the store starts empty; when it cannot be
-// kept aside the store never writes over it.
+// replaces it. Values the file cannot hold are refused with a warning: keys
+// and texts that are not UTF-8, infinite and NaN floats. A stored entry that
+// cannot be kept (a float beyond float range, a value of the wrong kind) is
+// left out with a warning and the other entries are kept. A file that is
+// not a preferences file at all is reported with a warning, kept aside as
+// "<file>.corrupt" (".corrupt.2" and on when earlier ones are there), and
+// the store starts empty; when it cannot be kept aside the store never
+// writes over it.
 //
 // File format: {"ints": {"key": 1}, "floats": {"key": 0.5}, "strings": {"key": "text"}}
 
@@ -34,7 +39,6 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     void SetInt(std::string_view key, int value);
-    // Infinite and NaN values cannot be stored: refused with a warning.
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
 

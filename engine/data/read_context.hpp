@@ -15,6 +15,9 @@ class ReadContext {
 public:
     explicit ReadContext(std::string file, ReferenceScope* scope = nullptr)
         : _file(std::move(file)), _scope(scope) {}
+    // Starts at a place found earlier (a JSON pointer).
+    ReadContext(std::string file, std::string pointer)
+        : _file(std::move(file)), _pointer(std::move(pointer)), _scope(nullptr) {}
 
     const std::string& File() const { return _file; }
     // RFC 6901 pointer of the current value ("" for the whole document).

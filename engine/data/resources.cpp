@@ -10,6 +10,7 @@
 
 #include "engine/data/authored_template.hpp"
 #include "engine/data/field_codec.hpp"
+#include "engine/data/json_limits.hpp"
 #include "engine/data/resource_store.hpp"
 #include "engine/data/type_registry.hpp"
 #include "engine/runtime/runtime.hpp"
@@ -176,14 +177,22 @@ json ReadJson(std::string_view path) {
     if (!fs::is_regular_file(file, error)) {
         throw DataError(key, "", "the file does not exist");
     }
+    if (const auto bytes = fs::file_size(file, error);
+        !error && bytes > detail::kMaxJsonFileBytes) {
+        throw DataError(key, "",
+                        fmt::format("the file is {0:.1f} MB; authored files may be at most {1} MB",
+                                    static_cast<double>(bytes) / (1024.0 * 1024.0),
+                                    detail::kMaxJsonFileBytes / (1024 * 1024)));
+    }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     if (!in && !in.eof()) {
         throw DataError(key, "", "the file cannot be read");
     }
+    json doc;
     try {
-        return json::parse(text.str(), nullptr, true, true);
+        doc = json::parse(text.str(), nullptr, true, true);
     } catch (const json::parse_error& e) {
         // Drop the library's "[json.exception.parse_error.101] " prefix.
         std::string message = e.what();
@@ -191,8 +200,23 @@ json ReadJson(std::string_view path) {
             message.rfind("[json.", 0) == 0 && close != std::string::npos) {
             message.erase(0, close + 2);
         }
+        // The library quotes the bytes it read last, which may not be UTF-8:
+        // those are shown as U+FFFD.
+        message = json::parse(json(message).dump(-1, ' ', false, json::error_handler_t::replace))
+                      .get<std::string>();
         throw DataError(key, "", "malformed JSON: " + message);
+    } catch (const json::out_of_range&) {
+        // The parser raises this only for a number beyond the range of a
+        // double; find where it stands to name the place.
+        const detail::ParseStop stop = detail::LocateParseStop(text.str());
+        throw DataError(key, stop.pointer,
+                        fmt::format("the number {0} is too large (numbers must lie within "
+                                    "about -1.8e308 and 1.8e308)",
+                                    stop.token));
     }
+    ReadContext context(key);
+    detail::CheckNesting(doc, context);
+    return doc;
 }
 
 bool IsLoaded(std::string_view path) {

@@ -30,7 +30,11 @@ void ReadSceneFile(Scene& scene) {
             context.Fail("unknown key \"" + it.key() + "\" of a scene (keys: objects)");
         }
     }
-    const nlohmann::json& objects = doc["objects"];
+    const auto found = doc.find("objects");
+    if (found == doc.end()) {
+        context.Fail("expected a scene {\"objects\": [...]}, got an object without \"objects\"");
+    }
+    const nlohmann::json& objects = *found;
     ReadContext::Segment at(context, "objects");
     if (!objects.is_array()) {
         context.Fail("expected an array of objects, got " + detail::DescribeJson(objects));
@@ -43,6 +47,7 @@ void ReadSceneFile(Scene& scene) {
             reader.ReadObject(objects[i], nullptr, context);
         }
         reader.ResolveReferences(context);
+        reader.RunChecks();
     } catch (...) {
         // Nothing of a refused scene gets its first callbacks.
         reader.DestroyBuilt();
@@ -50,8 +55,11 @@ void ReadSceneFile(Scene& scene) {
     }
 }
 
+// Raises DataError for a path that leaves the assets folder, so that a load
+// names that instead of a missing file.
 bool ProbeSceneFile(std::string_view path) {
-    return Resources::Exists(path);
+    std::error_code error;
+    return std::filesystem::is_regular_file(Resources::Resolve(path), error);
 }
 
 [[maybe_unused]] const bool g_readerInstalled = [] {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,11 @@ struct TypeInfo {
     std::vector<std::pair<std::type_index, void* (*)(void*)>> interfaces;
     // Registered bases declared with inherits<B>(): their fields are read too.
     std::vector<std::pair<std::type_index, void* (*)(void*)>> bases;
+    // Components only, declared with check(&Function): looks at a component
+    // once its file is read, its references set and the template overrides
+    // applied; refuses the file through the context (placed at the
+    // component's entry). Null when the type has no check.
+    std::function<void(const void* object, ReadContext& context)> check;
 
     // The field of this type or of a registered base, and the object
     // adjusted to the class that declares it; null when there is none.

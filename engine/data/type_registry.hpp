@@ -22,6 +22,10 @@
 //
 //   ENGINE_REGISTER_ENUM(Mode, {"Idle", Mode::Idle}, {"Busy", Mode::Busy});  // enum_names.hpp
 //
+//   // a component whose fields must agree with the rest of the game checks
+//   // them once its file is read (context.Fail refuses the file)
+//   ENGINE_REGISTER_COMPONENT(Button, field("action", &Button::action), check(&CheckButton));
+//
 // The authored name is the type's name without namespaces ("Gripper"); the
 // _NAMED forms take an explicit one. Registration runs in a static
 // initializer; areas are linked whole, so the linker keeps it. Types must be
@@ -54,6 +58,10 @@ template <class I>
 struct ImplementsSpec {};
 template <class B>
 struct InheritsSpec {};
+template <class C>
+struct CheckSpec {
+    void (*check)(const C& object, ReadContext& context);
+};
 
 // The words of a registration; the macros make them visible unqualified.
 namespace Fields {
@@ -68,6 +76,10 @@ ImplementsSpec<I> implements() {
 template <class B>
 InheritsSpec<B> inherits() {
     return {};
+}
+template <class C>
+CheckSpec<C> check(void (*function)(const C& object, ReadContext& context)) {
+    return {function};
 }
 }  // namespace Fields
 
@@ -107,6 +119,8 @@ private:
     static void AddSpec(TypeInfo& info, const ImplementsSpec<I>&);
     template <class T, class B>
     static void AddSpec(TypeInfo& info, const InheritsSpec<B>&);
+    template <class T, class C>
+    static void AddSpec(TypeInfo& info, const CheckSpec<C>& decl);
 };
 
 namespace detail {
@@ -177,6 +191,15 @@ void TypeRegistry::AddSpec(TypeInfo& info, const InheritsSpec<B>&) {
     static_assert(std::is_base_of_v<B, T>, "the type does not derive from that base");
     info.bases.emplace_back(typeid(B),
                             [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); });
+}
+
+template <class T, class C>
+void TypeRegistry::AddSpec(TypeInfo& info, const CheckSpec<C>& decl) {
+    static_assert(std::is_base_of_v<C, T>, "the check is for another type");
+    static_assert(std::is_base_of_v<Component, T>, "checks are for components");
+    info.check = [check = decl.check](const void* object, ReadContext& context) {
+        check(*static_cast<const T*>(object), context);
+    };
 }
 
 }  // namespace Engine

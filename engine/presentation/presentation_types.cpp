@@ -8,6 +8,9 @@
 //   {"$type": "VirtualCamera", "priority": 1, "follow": {"$ref": "claw"}, "followOffset": [0, 6,
 //   -9]}
 
+#include <fmt/format.h>
+
+#include "engine/core/scene_object.hpp"
 #include "engine/data/type_registry.hpp"
 #include "engine/presentation/animator.hpp"
 #include "engine/presentation/camera.hpp"
@@ -15,6 +18,7 @@
 #include "engine/presentation/canvas.hpp"
 #include "engine/presentation/particle_system.hpp"
 #include "engine/presentation/safe_area.hpp"
+#include "engine/presentation/ui_actions.hpp"
 #include "engine/presentation/ui_button.hpp"
 #include "engine/presentation/ui_element.hpp"
 #include "engine/presentation/ui_group.hpp"
@@ -81,9 +85,34 @@ ENGINE_REGISTER_COMPONENT(UiImage, field("color", &UiImage::color),
                           field("cornerRadius", &UiImage::cornerRadius));
 ENGINE_REGISTER_COMPONENT(UiGroup, field("alpha", &UiGroup::alpha),
                           field("interactable", &UiGroup::interactable));
+namespace {
+
+// A button's operation is looked up when it is clicked; checking the name
+// when the scene loads finds a typo before a player presses the button.
+void CheckUiButtonBinding(const UiButton& button, ReadContext& context) {
+    if (button.action.empty()) {
+        return;
+    }
+    ReadContext::Segment at(context, "action");
+    if (const SceneObject* target = button.target.Get()) {
+        if (!UiActions::IsBoundOn(*target, button.action)) {
+            context.Fail(
+                fmt::format("no component of the target \"{0}\" has a UI method \"{1}\" "
+                            "(UiActions::RegisterMethod)",
+                            target->Name(), button.action));
+        }
+    } else if (!UiActions::Has(button.action)) {
+        context.Fail(fmt::format("the UI action \"{0}\" is not registered (UiActions::Register)",
+                                 button.action));
+    }
+}
+
+}  // namespace
+
 ENGINE_REGISTER_COMPONENT(UiButton, field("action", &UiButton::action),
                           field("target", &UiButton::target),
-                          field("interactable", &UiButton::interactable));
+                          field("interactable", &UiButton::interactable),
+                          check(&CheckUiButtonBinding));
 
 ENGINE_REGISTER_COMPONENT(SafeArea);
 ENGINE_REGISTER_COMPONENT(Camera, field("fieldOfView", &Camera::fieldOfView),

@@ -16,8 +16,12 @@ std::map<std::string, Action, std::less<>>& Actions() {
     static std::map<std::string, Action, std::less<>> actions;
     return actions;
 }
-std::multimap<std::string, MethodCall, std::less<>>& Methods() {
-    static std::multimap<std::string, MethodCall, std::less<>> methods;
+struct MethodBinding {
+    bool (*binds)(const Component&);
+    MethodCall call;
+};
+std::multimap<std::string, MethodBinding, std::less<>>& Methods() {
+    static std::multimap<std::string, MethodBinding, std::less<>> methods;
     return methods;
 }
 }  // namespace
@@ -47,8 +51,20 @@ bool Invoke(std::string_view name) {
     return true;
 }
 
-void RegisterMethodCall(std::string name, MethodCall call) {
-    Methods().emplace(std::move(name), std::move(call));
+void RegisterMethodCall(std::string name, bool (*binds)(const Component&), MethodCall call) {
+    Methods().emplace(std::move(name), MethodBinding{binds, std::move(call)});
+}
+
+bool IsBoundOn(const SceneObject& target, std::string_view method) {
+    const auto range = Methods().equal_range(method);
+    for (const Component* c : target.Components()) {
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->second.binds(*c)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool InvokeOn(SceneObject& target, std::string_view method) {
@@ -56,7 +72,7 @@ bool InvokeOn(SceneObject& target, std::string_view method) {
     for (Component* c : target.Components()) {
         for (auto it = range.first; it != range.second; ++it) {
             bool ran = false;
-            const MethodCall call = it->second;
+            const MethodCall call = it->second.call;
             detail::Lifecycle::Guarded([&] { ran = call(*c); });
             if (ran) {
                 return true;

@@ -31,17 +31,22 @@ bool Has(std::string_view name);
 // registered is reported as an error. False when nothing ran.
 bool Invoke(std::string_view name);
 
-void RegisterMethodCall(std::string name, MethodCall call);
+// `binds` tells, without calling, whether `call` would run for a component.
+void RegisterMethodCall(std::string name, bool (*binds)(const Component&), MethodCall call);
 template <class T>
 void RegisterMethod(std::string name, void (T::*method)()) {
-    RegisterMethodCall(std::move(name), [method](Component& c) {
-        if (auto* t = dynamic_cast<T*>(&c)) {
-            (t->*method)();
-            return true;
-        }
-        return false;
-    });
+    RegisterMethodCall(
+        std::move(name), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+        [method](Component& c) {
+            if (auto* t = dynamic_cast<T*>(&c)) {
+                (t->*method)();
+                return true;
+            }
+            return false;
+        });
 }
+// Whether a method of that name is bound for a component of `target`.
+bool IsBoundOn(const SceneObject& target, std::string_view method);
 // Calls the method of that name on the first component of `target` it is
 // bound for; reports an error when there is none. False when nothing ran.
 bool InvokeOn(SceneObject& target, std::string_view method);

@@ -107,7 +107,12 @@ public:
     }
 
     static void Require(std::string_view path) {
-        if (!SceneManager::CanLoad(path)) {
+        auto& self = Get();
+        if (self.builders.find(path) != self.builders.end()) {
+            return;
+        }
+        // The probe's own error (a path leaving the assets folder) says more.
+        if (path.empty() || !self.probe || !self.probe(path)) {
             throw std::runtime_error(fmt::format("Scene \"{0}\" cannot be found.", path));
         }
     }
@@ -147,7 +152,11 @@ bool CanLoad(std::string_view path) {
     if (self.builders.find(path) != self.builders.end()) {
         return true;
     }
-    return self.probe && self.probe(path);
+    try {
+        return self.probe && self.probe(path);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 Scene& LoadScene(std::string_view path) {

@@ -23,7 +23,8 @@ namespace SceneManager {
 using SceneBuilder = std::function<void(Scene& scene)>;
 // Fills a scene from its path; raises an error when the path cannot be read.
 using SceneReader = std::function<void(Scene& scene)>;
-// Whether the reader can load a path (file present and inside the assets).
+// Whether the reader can load a path (file present and inside the assets);
+// it may raise an error that says why not, which loads pass on.
 using SceneProbe = std::function<bool(std::string_view path)>;
 
 void SetBuildList(std::vector<std::string> paths);

@@ -11,6 +11,7 @@
 #include "engine/data/type_registry.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "support/case_name.hpp"
 
 namespace {
 
@@ -108,10 +109,48 @@ TEST_F(AuthoredTemplateTest, ARefusedInstantiationLeavesNothingBehind) {
     EXPECT_EQ(Engine::SceneManager::ActiveScene().ObjectCount(), before);
 }
 
+TEST_F(AuthoredTemplateTest, RefusesDeeplyNestedFieldsAndTemplateChains) {
+    // A field of arrays nested far beyond any stack: refused when the file is read.
+    Write("templates/deep.json", R"({"components": [{"$type": "AtSpinner", "label": )" +
+                                     std::string(100000, '[') + std::string(100000, ']') + "}]}");
+    try {
+        Engine::Resources::LoadAsset("templates/deep.json");
+        FAIL();
+    } catch (const Engine::DataError& e) {
+        EXPECT_EQ(e.Reason(), "the data nests deeper than 256 levels");
+        EXPECT_EQ(e.Pointer().rfind("/components/0/label/0/0/", 0), 0u) << e.Pointer();
+    }
+    // Each template places the next: every file is small, the hierarchy is not.
+    for (int i = 0; i < 70; ++i) {
+        Write("templates/chain" + std::to_string(i) + ".json",
+              R"({"children": [{"template": "templates/chain)" + std::to_string(i + 1) +
+                  R"(.json"}]})");
+    }
+    Write("templates/chain70.json", "{}");
+    const int before = Engine::SceneManager::ActiveScene().ObjectCount();
+    try {
+        Engine::Instantiate(
+            Engine::Resources::Load<Engine::ObjectTemplate>("templates/chain0.json"));
+        FAIL();
+    } catch (const Engine::DataError& e) {
+        EXPECT_EQ(e.Reason(), "objects nest deeper than 64 levels (counting those of templates)");
+        EXPECT_EQ(e.File(), "templates/chain63.json");
+        EXPECT_EQ(e.Pointer(), "/children/0");
+    }
+    Frames(1);
+    EXPECT_EQ(Engine::SceneManager::ActiveScene().ObjectCount(), before);
+}
+
 struct BadUse {
+    const char* name;
     const char* entry;
     const char* message;
 };
+
+// Cases print as their name in test names and messages.
+void PrintTo(const BadUse& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TemplateUseRefusalTest : public AuthoredTemplateTest,
                                public ::testing::WithParamInterface<BadUse> {};
@@ -131,30 +170,35 @@ TEST_P(TemplateUseRefusalTest, RefusesTheScene) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateUseRefusalTest,
     ::testing::Values(
-        BadUse{R"({"template": "templates/none.json"})",
+        BadUse{"MissingTemplate", R"({"template": "templates/none.json"})",
                "scenes/s.json at /objects/0/template: the asset \"templates/none.json\" does not "
                "exist"},
-        BadUse{R"({"template": "../templates/prize.json"})",
+        BadUse{"PathLeavingTheAssets", R"({"template": "../templates/prize.json"})",
                "scenes/s.json at /objects/0/template: \"../templates/prize.json\": the path "
                "leaves the assets folder (\"..\" is not allowed)"},
-        BadUse{R"({"template": "templates/self.json"})",
+        BadUse{"ContainsItself", R"({"template": "templates/self.json"})",
                "templates/self.json at /children/0/template: the template "
                "\"templates/self.json\" contains itself"},
-        BadUse{R"({"template": "templates/prize.json", "overrides": [{"object": "gm",
+        BadUse{"OverrideOfUnknownObject",
+               R"({"template": "templates/prize.json", "overrides": [{"object": "gm",
                    "component": "AtSpinner"}]})",
                "scenes/s.json at /objects/0/overrides/0/object: the template has no object "
                "with the id \"gm\""},
-        BadUse{R"({"template": "templates/prize.json", "overrides": [{"object": "gem",
+        BadUse{"OverrideIndexBeyondComponents",
+               R"({"template": "templates/prize.json", "overrides": [{"object": "gem",
                    "component": "AtSpinner", "index": 2}]})",
                "scenes/s.json at /objects/0/overrides/0: the object \"Gem\" of the template has "
                "2 AtSpinner component(s), so there is none at index 2"},
-        BadUse{R"({"template": "templates/prize.json", "overrides": [{"component": "AtSpinner",
+        BadUse{"OverrideOfUnknownField",
+               R"({"template": "templates/prize.json", "overrides": [{"component": "AtSpinner",
                    "fields": {"sped": 1}}]})",
                "scenes/s.json at /objects/0/overrides/0/fields/sped: unknown field \"sped\" of "
                "AtSpinner (fields: speed, label, partner, sceneTarget)"},
-        BadUse{R"({"template": "templates/prize.json", "children": [], "tags": "x"})",
+        BadUse{"UnknownInstanceKey",
+               R"({"template": "templates/prize.json", "children": [], "tags": "x"})",
                "scenes/s.json at /objects/0/tags: unknown key \"tags\" of a template instance "
                "(keys: template, id, name, tag, active, transform, overrides, components, "
-               "children)"}));
+               "children)"}),
+    CaseName());
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The preferences store on a real file: values by type, atomic saves, and
 // damaged or unreadable files that are kept aside instead of lost.
 
-#include "support/temp_path.hpp"
 #include "engine/data/preferences_store.hpp"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 
 #include <cmath>
 #include <filesystem>
@@ -13,6 +17,24 @@
 #include <sstream>
 
 #include "engine/runtime/log.hpp"
+#include "support/case_name.hpp"
+#include "support/temp_path.hpp"
+
+#ifndef __EMSCRIPTEN__
+// A flush that fails on demand: this program's fsync stands in front of the
+// C library's, which it calls otherwise.
+namespace {
+std::atomic<bool> g_failFsync{false};
+}
+extern "C" int fsync(int fd) {
+    if (g_failFsync) {
+        errno = EIO;
+        return -1;
+    }
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
+#endif
 
 namespace {
 
@@ -89,6 +111,17 @@ TEST_F(PreferencesStoreTest, SettingTheSameValueChangesNothing) {
     EXPECT_FALSE(store->IsDirty());
 }
 
+TEST_F(PreferencesStoreTest, RefusesKeysAndTextsThatAreNotUtf8) {
+    auto store = Open();
+    store->SetString("kept", "yes");
+    store->SetString("name", "Ada \xff\xfe");
+    store->SetInt("level\xc3", 1);
+    EXPECT_FALSE(store->HasKey("name"));
+    EXPECT_EQ(log.Sink().Count(Engine::Log::Level::Warning, "not valid UTF-8"), 2);
+    ASSERT_TRUE(store->Save()) << "a refused value never reaches the file";
+    EXPECT_EQ(Open()->GetString("kept"), "yes");
+}
+
 TEST_F(PreferencesStoreTest, RefusesNonFiniteFloats) {
     auto store = Open();
     store->SetFloat("speed", std::nanf(""));
@@ -97,30 +130,108 @@ TEST_F(PreferencesStoreTest, RefusesNonFiniteFloats) {
     EXPECT_EQ(log.Sink().Count(Engine::Log::Level::Warning, "\"speed\" was not set"), 2);
 }
 
+struct DamagedFile {
+    const char* name;
+    const char* text;
+};
+
+// Cases print as their name in test names and messages.
+void PrintTo(const DamagedFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DamagedPreferencesTest : public PreferencesStoreTest,
-                               public ::testing::WithParamInterface<const char*> {};
+                               public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(DamagedPreferencesTest, KeepsTheFileAsideAndStartsEmpty) {
-    WriteFile(GetParam());
+    WriteFile(GetParam().text);
     auto store = Open();
     EXPECT_FALSE(store->HasKey("a"));
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].level, Engine::Log::Level::Warning);
     EXPECT_NE(log.Entries()[0].text.find(file.string() + " is damaged"), std::string::npos)
         << log.Entries()[0].text;
-    EXPECT_EQ(ReadFile(file.string() + ".corrupt"), GetParam());
+    EXPECT_EQ(ReadFile(file.string() + ".corrupt"), GetParam().text);
     store->SetInt("a", 2);
     ASSERT_TRUE(store->Save());
     EXPECT_EQ(Open()->GetInt("a"), 2);
-    EXPECT_EQ(ReadFile(file.string() + ".corrupt"), GetParam()) << "the damaged copy stays";
+    EXPECT_EQ(ReadFile(file.string() + ".corrupt"), GetParam().text) << "the damaged copy stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedPreferencesTest,
-                         ::testing::Values("", "{\"ints\": {\"a\": 1}", "[1, 2]",
-                                           "{\"ints\": {\"a\": \"x\"}}", "{\"ints\": {\"a\": 1.5}}",
-                                           "{\"ints\": {\"a\": 99999999999}}",
-                                           "{\"ints\": {\"a\": 1}, \"floats\": {\"a\": 1}}",
-                                           "{\"colours\": {}}", "\x01\x02garbage"));
+                         ::testing::Values(DamagedFile{"Empty", ""},
+                                           DamagedFile{"Truncated", "{\"ints\": {\"a\": 1}"},
+                                           DamagedFile{"NotAnObject", "[1, 2]"},
+                                           DamagedFile{"UnknownSection", "{\"colours\": {}}"},
+                                           DamagedFile{"SectionNotAnObject", "{\"ints\": [1]}"},
+                                           DamagedFile{"Binary", "\x01\x02garbage"}),
+                         CaseName());
+
+// Each file holds one entry "bad" that cannot be kept and one good entry.
+struct BadEntry {
+    const char* name;
+    const char* text;
+    const char* problem;
+    bool keyStays = false;  // under another type
+};
+
+// Cases print as their name in test names and messages.
+void PrintTo(const BadEntry& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BadPreferenceEntryTest : public PreferencesStoreTest,
+                               public ::testing::WithParamInterface<BadEntry> {};
+
+TEST_P(BadPreferenceEntryTest, LeavesOutTheEntryAndKeepsTheOthers) {
+    WriteFile(GetParam().text);
+    auto store = Open();
+    EXPECT_EQ(store->GetString("kept"), "yes");
+    EXPECT_EQ(store->HasKey("bad"), GetParam().keyStays);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, Engine::Log::Level::Warning);
+    EXPECT_NE(log.Entries()[0].text.find("the entry \"bad\""), std::string::npos)
+        << log.Entries()[0].text;
+    EXPECT_NE(log.Entries()[0].text.find(GetParam().problem), std::string::npos)
+        << log.Entries()[0].text;
+    EXPECT_FALSE(fs::exists(file.string() + ".corrupt"));
+    // The next start finds a sound file with the other entries.
+    store->SetInt("more", 1);
+    ASSERT_TRUE(store->Save());
+    log.Sink().Clear();
+    auto again = Open();
+    EXPECT_EQ(again->GetString("kept"), "yes");
+    EXPECT_EQ(again->GetInt("more"), 1);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadPreferenceEntryTest,
+    ::testing::Values(BadEntry{"FloatBeyondFloatRange",
+                               R"({"floats": {"bad": 1e39}, "strings": {"kept": "yes"}})",
+                               "1e+39 is beyond the range of a float"},
+                      BadEntry{"NegativeFloatBeyondFloatRange",
+                               R"({"floats": {"bad": -3.5e38}, "strings": {"kept": "yes"}})",
+                               "beyond the range of a float"},
+                      BadEntry{"IntThatIsText",
+                               R"({"ints": {"bad": "x"}, "strings": {"kept": "yes"}})",
+                               "expected a whole number"},
+                      BadEntry{"IntWithFraction",
+                               R"({"ints": {"bad": 1.5}, "strings": {"kept": "yes"}})",
+                               "expected a whole number"},
+                      BadEntry{"IntBeyondIntRange",
+                               R"({"ints": {"bad": 99999999999}, "strings": {"kept": "yes"}})",
+                               "beyond the range of an int"},
+                      BadEntry{"TextNotUtf8",
+                               "{\"strings\": {\"bad\": \"Ad\xff"
+                               "a\", \"kept\": \"yes\"}}",
+                               "not valid UTF-8 text"},
+                      BadEntry{"TextThatIsNumber", R"({"strings": {"bad": 3, "kept": "yes"}})",
+                               "expected a text"},
+                      BadEntry{"KeyUnderTwoTypes",
+                               R"({"ints": {"bad": 1}, "strings": {"bad": "two", "kept": "yes"}})",
+                               "stored under another type too", true}),
+    CaseName());
 
 TEST_F(PreferencesStoreTest, NeverWritesOverAFileItCouldNotKeepAside) {
     // A folder where the file should be: it cannot be read nor moved aside.
@@ -131,6 +242,79 @@ TEST_F(PreferencesStoreTest, NeverWritesOverAFileItCouldNotKeepAside) {
     EXPECT_FALSE(store->Save());
     EXPECT_TRUE(fs::is_directory(file));
 }
+
+TEST_F(PreferencesStoreTest, ASecondDamagedFileIsKeptBesideTheFirst) {
+    WriteFile("first damage");
+    Open();
+    WriteFile("second damage");
+    Open();
+    EXPECT_EQ(ReadFile(file.string() + ".corrupt"), "first damage");
+    EXPECT_EQ(ReadFile(file.string() + ".corrupt.2"), "second damage");
+    EXPECT_EQ(log.Sink().Count(Engine::Log::Level::Warning,
+                               "kept as " + file.string() + ".corrupt.2 and"),
+              1);
+}
+
+#ifndef __EMSCRIPTEN__
+class PreferencesFaultTest : public PreferencesStoreTest {
+protected:
+    // A saved file with "a" = 1, and a store that holds a change of it.
+    std::unique_ptr<PreferencesStore> SavedThenChanged() {
+        auto store = Open();
+        store->SetString("a", "saved");
+        EXPECT_TRUE(store->Save());
+        store->SetString("a", std::string(4096, 'x'));
+        return store;
+    }
+    void ExpectFileKept() {
+        EXPECT_EQ(Open()->GetString("a"), "saved");
+        EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    }
+    static int OpenFileCount() {
+        int count = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+            ++count;
+        }
+        return count;
+    }
+};
+
+TEST_F(PreferencesFaultTest, AFullDiskFailsTheSaveAndKeepsTheFile) {
+    auto store = SavedThenChanged();
+    // Writes into /dev/full fail as on a full disk.
+    fs::create_symlink("/dev/full", file.string() + ".tmp");
+    EXPECT_FALSE(store->Save());
+    EXPECT_EQ(log.Sink().Count(Engine::Log::Level::Warning, "No space left on device"), 1);
+    fs::remove(file.string() + ".tmp");
+    ExpectFileKept();
+}
+
+TEST_F(PreferencesFaultTest, TheFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
+    auto store = SavedThenChanged();
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = store->Save();
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(log.Sink().Count(Engine::Log::Level::Warning, "File too large"), 1);
+    ExpectFileKept();
+}
+
+TEST_F(PreferencesFaultTest, AFailedFlushStillClosesTheFile) {
+    auto store = SavedThenChanged();
+    const int before = OpenFileCount();
+    g_failFsync = true;
+    const bool saved = store->Save();
+    g_failFsync = false;
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(OpenFileCount(), before);
+    EXPECT_EQ(log.Sink().Count(Engine::Log::Level::Warning, "could not be saved"), 1);
+    ExpectFileKept();
+}
+#endif
 
 TEST_F(PreferencesStoreTest, AFailedSaveIsReportedOnceAndRetried) {
     // The file's folder is taken by a plain file, so it cannot be created.

@@ -7,6 +7,7 @@
 
 #include "asset_folder.hpp"
 #include "engine/data/type_registry.hpp"
+#include "support/case_name.hpp"
 
 namespace {
 
@@ -118,9 +119,15 @@ TEST_F(ResourcesTest, RefusesPathsThatLeaveTheAssetsFolder) {
 }
 
 struct BadAsset {
+    const char* name;
     const char* text;
     const char* message;
 };
+
+// Cases print as their name in test names and messages.
+void PrintTo(const BadAsset& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AssetRefusalTest : public ResourcesTest, public ::testing::WithParamInterface<BadAsset> {};
 
@@ -138,24 +145,26 @@ TEST_P(AssetRefusalTest, RefusesTheFileWithItsPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AssetRefusalTest,
     ::testing::Values(
-        BadAsset{R"({"$type": "RsLevl"})", "bad/it.json at /$type: unknown type \"RsLevl\""},
-        BadAsset{R"({"$type": "RsLevel", "number": 1.5})",
+        BadAsset{"UnknownType", R"({"$type": "RsLevl"})",
+                 "bad/it.json at /$type: unknown type \"RsLevl\""},
+        BadAsset{"FractionForAWholeNumber", R"({"$type": "RsLevel", "number": 1.5})",
                  "bad/it.json at /number: expected a whole number, got 1.5"},
-        BadAsset{R"({"$type": "RsLevel", "music": "sounds/none.json"})",
+        BadAsset{"MissingAsset", R"({"$type": "RsLevel", "music": "sounds/none.json"})",
                  "bad/it.json at /music: the asset \"sounds/none.json\" does not exist"},
-        BadAsset{R"({"$type": "RsLevel", "music": "/etc/passwd"})",
+        BadAsset{"AbsolutePath", R"({"$type": "RsLevel", "music": "/etc/passwd"})",
                  "bad/it.json at /music: \"/etc/passwd\": the path leaves the assets folder "
                  "(paths are relative to it)"},
-        BadAsset{R"({"$type": "RsLevel", "music": "bad/it.json"})",
+        BadAsset{"AssetOfAnotherType", R"({"$type": "RsLevel", "music": "bad/it.json"})",
                  "bad/it.json at /music: \"bad/it.json\" is RsLevel, not RsSound"},
-        BadAsset{R"({"$type": "RsBadAsset", "object": {"$ref": "x"}})",
+        BadAsset{"SceneReferenceInAnAsset", R"({"$type": "RsBadAsset", "object": {"$ref": "x"}})",
                  "bad/it.json at /object: references to scene objects and components are only "
                  "possible in scenes and templates"},
-        BadAsset{R"([1, 2])",
+        BadAsset{"NotAnObject", R"([1, 2])",
                  "bad/it.json: expected an object at the top of the file, got an "
                  "array"},
-        BadAsset{R"({"objects": []})",
+        BadAsset{"SceneFile", R"({"objects": []})",
                  "bad/it.json: this is a scene file; scenes are loaded through the scene "
-                 "manager"}));
+                 "manager"}),
+    CaseName());
 
 }  // namespace

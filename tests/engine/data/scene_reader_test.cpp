@@ -8,6 +8,7 @@
 #include "engine/data/type_registry.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "support/case_name.hpp"
 
 namespace {
 
@@ -116,10 +117,71 @@ TEST_F(SceneReaderTest, ProbeRefusesMissingFilesAndPathsOutsideTheAssets) {
     EXPECT_FALSE(Engine::SceneManager::CanLoad((root / "outside.json").string()));
 }
 
+TEST_F(SceneReaderTest, ALinkLeadingOutOfTheAssetsIsReportedAsSuch) {
+    std::ofstream(root / "outside.json") << R"({"objects": []})";
+    std::filesystem::create_directories(root / "assets" / "scenes");
+    std::filesystem::create_symlink(root / "outside.json",
+                                    root / "assets" / "scenes" / "link.json");
+    try {
+        Engine::SceneManager::LoadScene("scenes/link.json");
+        FAIL();
+    } catch (const Engine::DataError& e) {
+        EXPECT_EQ(std::string(e.what()), "scenes/link.json: the path leaves the assets folder");
+    }
+    EXPECT_FALSE(Engine::SceneManager::CanLoad("scenes/link.json"));
+}
+
+// Children nested `depth` levels deep under one root object.
+std::string NestedChildren(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 1; i < depth; ++i) {
+        text += R"({"children": [)";
+    }
+    text += "{}";
+    for (int i = 1; i < depth; ++i) {
+        text += "]}";
+    }
+    return text + "]}";
+}
+
+TEST_F(SceneReaderTest, RefusesNestingBeyondTheLimits) {
+    struct Deep {
+        std::string text;
+        std::string reason;
+    };
+    const Deep cases[] = {
+        // The crash this guards against: a stack overflow in the reader.
+        {NestedChildren(200000), "the data nests deeper than 256 levels"},
+        {NestedChildren(65), "objects nest deeper than 64 levels (counting those of templates)"},
+        {R"({"objects": [{"components": [{"$type": "SrMarker", "label": )" + std::string(300, '[') +
+             std::string(300, ']') + "}]}]}",
+         "the data nests deeper than 256 levels"},
+    };
+    for (const Deep& deep : cases) {
+        Write("scenes/deep.json", deep.text);
+        try {
+            Engine::SceneManager::LoadScene("scenes/deep.json");
+            ADD_FAILURE() << deep.reason;
+        } catch (const Engine::DataError& e) {
+            EXPECT_EQ(e.File(), "scenes/deep.json");
+            EXPECT_EQ(e.Reason(), deep.reason);
+            EXPECT_EQ(e.Pointer().rfind("/objects/0/", 0), 0u) << e.Pointer();
+        }
+    }
+    Write("scenes/deep.json", NestedChildren(64));
+    EXPECT_NO_THROW(Engine::SceneManager::LoadScene("scenes/deep.json"));
+}
+
 struct BadScene {
+    const char* name;
     const char* text;
     const char* message;
 };
+
+// Cases print as their name in test names and messages.
+void PrintTo(const BadScene& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SceneRefusalTest : public SceneReaderTest, public ::testing::WithParamInterface<BadScene> {};
 
@@ -139,37 +201,55 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SceneRefusalTest,
     ::testing::Values(
         BadScene{
-            R"({"objects": [{"name": "A"},)",
+            "Truncated", R"({"objects": [{"name": "A"},)",
             "scenes/level.json: malformed JSON: parse error at line 1, column 28: syntax error "
             "while parsing value - "
             "unexpected end of input; expected '[', '{', or a literal"},
-        BadScene{R"({"objects": [], "lights": []})",
+        BadScene{"NoObjects", "{}",
+                 "scenes/level.json: expected a scene {\"objects\": [...]}, got an object "
+                 "without \"objects\""},
+        BadScene{"UnknownSceneKey", R"({"objects": [], "lights": []})",
                  "scenes/level.json at /lights: unknown key \"lights\" of a scene (keys: objects)"},
-        BadScene{R"({"objects": [{"components": [{"$type": "SrGripper"}]},
+        BadScene{"UnknownType", R"({"objects": [{"components": [{"$type": "SrGripper"}]},
                                 {"components": [{"$type": "SrGriper"}]}]})",
                  "scenes/level.json at /objects/1/components/0/$type: unknown type \"SrGriper\""},
-        BadScene{R"({"objects": [{"nmae": "A"}]})",
+        BadScene{"UnknownObjectKey", R"({"objects": [{"nmae": "A"}]})",
                  "scenes/level.json at /objects/0/nmae: unknown key \"nmae\" of an object entry "
                  "(keys: name, id, tag, active, transform, components, children)"},
-        BadScene{R"({"objects": [{"children": [{"components": [
+        BadScene{"TextForANumber", R"({"objects": [{"children": [{"components": [
                      {"$type": "SrGripper", "upSpeed": "fast"}]}]}]})",
                  "scenes/level.json at /objects/0/children/0/components/0/upSpeed: expected a "
                  "number, got the string \"fast\""},
-        BadScene{R"({"objects": [{"components": [{"$type": "SrGripper",
+        BadScene{"DanglingReference", R"({"objects": [{"components": [{"$type": "SrGripper",
                      "target": {"$ref": "nobody"}}]}]})",
                  "scenes/level.json at /objects/0/components/0/target/$ref: no object or "
                  "component has the id \"nobody\""},
-        BadScene{R"({"objects": [{"id": "a", "components": [{"$type": "SrGripper",
+        BadScene{"ReferenceWithoutTheComponent",
+                 R"({"objects": [{"id": "a", "components": [{"$type": "SrGripper",
                      "marker": {"$ref": "a"}}]}]})",
                  "scenes/level.json at /objects/0/components/0/marker/$ref: the object \"a\" has "
                  "no SrMarker component"},
-        BadScene{R"({"objects": [{"id": "a"}, {"id": "a"}]})",
+        BadScene{"IdUsedTwice", R"({"objects": [{"id": "a"}, {"id": "a"}]})",
                  "scenes/level.json at /objects/1/id: the id \"a\" is used twice"},
-        BadScene{R"({"objects": [{"transform": {"rotation": [0, 0, 0, 1], "euler": [0, 0, 0]}}]})",
+        BadScene{"RotationAndEuler",
+                 R"({"objects": [{"transform": {"rotation": [0, 0, 0, 1], "euler": [0, 0, 0]}}]})",
                  "scenes/level.json at /objects/0/transform: give either \"rotation\" or "
                  "\"euler\", not both"},
-        BadScene{R"({"objects": [{"components": [{"$type": "SrGripper", "target": "prize"}]}]})",
+        BadScene{"PathForAReference",
+                 R"({"objects": [{"components": [{"$type": "SrGripper", "target": "prize"}]}]})",
                  "scenes/level.json at /objects/0/components/0/target: expected a reference "
-                 "{\"$ref\": \"id\"} or null, got the string \"prize\""}));
+                 "{\"$ref\": \"id\"} or null, got the string \"prize\""},
+        BadScene{"NumberBeyondDouble",
+                 R"({"objects": [{"transform": {"position": [0, -1e400, 0]}}]})",
+                 "scenes/level.json at /objects/0/transform/position/1: the number -1e400 is too "
+                 "large (numbers must lie within about -1.8e308 and 1.8e308)"},
+        BadScene{"NumberBeyondFloat", R"({"objects": [{"transform": {"position": [1e39, 0, 0]}}]})",
+                 "scenes/level.json at /objects/0/transform/position/0: the number 1e+39 is too "
+                 "large for this field (at most about 3.4e38)"},
+        BadScene{
+            "InvalidUtf8", "{\"objects\": [{\"name\": \"\xff\"}]}",
+            "scenes/level.json: malformed JSON: parse error at line 1, column 24: syntax error "
+            "while parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"\uFFFD'"}),
+    CaseName());
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/data/data_error.hpp"
 #include "engine/math/ease_kind.hpp"
+#include "support/case_name.hpp"
 
 namespace {
 
@@ -186,10 +187,16 @@ TEST(TypeRegistryTest, ANameClaimedTwiceIsRefusedWhenUsed) {
 }
 
 struct Refusal {
+    const char* name;
     const char* json;
     const char* pointer;
     const char* reasonFragment;
 };
+
+// Cases print as their name in test names and messages.
+void PrintTo(const Refusal& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TypeRegistryRefusalTest : public ::testing::TestWithParam<Refusal> {};
 
@@ -212,27 +219,37 @@ TEST_P(TypeRegistryRefusalTest, RefusesWithFileAndPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypeRegistryRefusalTest,
     ::testing::Values(
-        Refusal{R"({"speeed": 1})", "/speeed", "unknown field \"speeed\" of test.Everything"},
-        Refusal{R"({"count": "3"})", "/count", "expected a whole number"},
-        Refusal{R"({"count": 2.5})", "/count", "expected a whole number"},
-        Refusal{R"({"count": 3000000000})", "/count", "out of range"},
-        Refusal{R"({"small": -1})", "/small", "at least 0"},
-        Refusal{R"({"flag": 1})", "/flag", "expected true or false"},
-        Refusal{R"({"speed": null})", "/speed", "expected a number"},
-        Refusal{R"({"mood": "Happy"})", "/mood", "members: Calm, Angry"},
-        Refusal{R"({"size": [1]})", "/size", "expected 2 numbers"},
-        Refusal{R"({"position": {"x": 1, "q": 2}})", "/position/q", "unknown member"},
-        Refusal{R"({"rotation": [0, 0, 0, 0]})", "/rotation", "zero quaternion"},
-        Refusal{R"({"tint": "#GG0000"})", "/tint", "expected a colour"},
-        Refusal{R"({"numbers": [1, "two"]})", "/numbers/1", "expected a whole number"},
-        Refusal{R"({"moodNames": {"Sad": "x"}})", "/moodNames/Sad", "not a member of Mood"},
-        Refusal{R"({"inners": [{}, {"cnt": 1}]})", "/inners/1/cnt", "unknown field"},
-        Refusal{R"({"shape": {"side": 1}})", "/shape", "\"$type\""},
-        Refusal{R"({"shape": {"$type": "Hexagon"}})", "/shape/$type", "unknown type"},
-        Refusal{R"({"shape": {"$type": "NotAShape"}})", "/shape/$type", "does not implement Shape"},
-        Refusal{R"({"shapes": [{"$type": "Square", "radius": 1}]})", "/shapes/0/radius",
+        Refusal{"UnknownField", R"({"speeed": 1})", "/speeed",
+                "unknown field \"speeed\" of test.Everything"},
+        Refusal{"TextForAWholeNumber", R"({"count": "3"})", "/count", "expected a whole number"},
+        Refusal{"FractionForAWholeNumber", R"({"count": 2.5})", "/count",
+                "expected a whole number"},
+        Refusal{"WholeNumberOutOfRange", R"({"count": 3000000000})", "/count", "out of range"},
+        Refusal{"NegativeForUnsigned", R"({"small": -1})", "/small", "at least 0"},
+        Refusal{"NumberForABool", R"({"flag": 1})", "/flag", "expected true or false"},
+        Refusal{"NullForANumber", R"({"speed": null})", "/speed", "expected a number"},
+        Refusal{"UnknownMember", R"({"mood": "Happy"})", "/mood", "members: Calm, Angry"},
+        Refusal{"VectorTooShort", R"({"size": [1]})", "/size", "expected 2 numbers"},
+        Refusal{"UnknownVectorMember", R"({"position": {"x": 1, "q": 2}})", "/position/q",
+                "unknown member"},
+        Refusal{"ZeroQuaternion", R"({"rotation": [0, 0, 0, 0]})", "/rotation", "zero quaternion"},
+        Refusal{"BadColour", R"({"tint": "#GG0000"})", "/tint", "expected a colour"},
+        Refusal{"BadListItem", R"({"numbers": [1, "two"]})", "/numbers/1",
+                "expected a whole number"},
+        Refusal{"UnknownMapKey", R"({"moodNames": {"Sad": "x"}})", "/moodNames/Sad",
+                "not a member of Mood"},
+        Refusal{"UnknownFieldOfAListItem", R"({"inners": [{}, {"cnt": 1}]})", "/inners/1/cnt",
+                "unknown field"},
+        Refusal{"InterfaceWithoutType", R"({"shape": {"side": 1}})", "/shape", "\"$type\""},
+        Refusal{"UnknownImplementation", R"({"shape": {"$type": "Hexagon"}})", "/shape/$type",
+                "unknown type"},
+        Refusal{"NotAnImplementation", R"({"shape": {"$type": "NotAShape"}})", "/shape/$type",
+                "does not implement Shape"},
+        Refusal{"UnknownFieldOfAnImplementation",
+                R"({"shapes": [{"$type": "Square", "radius": 1}]})", "/shapes/0/radius",
                 "unknown field \"radius\" of Square"},
-        Refusal{R"({"$id": 1})", "/$id", "unknown field"},
-        Refusal{R"({"a/b~c": 1})", "/a~1b~0c", "unknown field"}));
+        Refusal{"ReservedKey", R"({"$id": 1})", "/$id", "unknown field"},
+        Refusal{"KeyNeedingEscapes", R"({"a/b~c": 1})", "/a~1b~0c", "unknown field"}),
+    CaseName());
 
 }  // namespace

@@ -57,6 +57,11 @@ struct DropCase {
     bool sphere;
 };
 
+// Cases print as their name in test names and messages.
+void PrintTo(const DropCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DropTest : public RigidbodyTest, public ::testing::WithParamInterface<DropCase> {};
 
 TEST_P(DropTest, ComesToRestOnTheFloor) {

@@ -120,6 +120,11 @@ struct LeaveCase {
     bool immediate;  // the end call comes before the next step
 };
 
+// Cases print as their name in test names and messages.
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TriggerLeaveTest : public TriggerTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(TriggerLeaveTest, EndsTheContact) {

@@ -4,17 +4,33 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/data/asset_folder.hpp"
+#include "engine/data/type_registry.hpp"
 #include "engine/presentation/animator.hpp"
 #include "engine/presentation/particle_system.hpp"
+#include "engine/presentation/ui_actions.hpp"
 #include "engine/presentation/ui_button.hpp"
 #include "engine/presentation/ui_element.hpp"
 #include "engine/presentation/virtual_camera.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "support/case_name.hpp"
 
 using namespace Engine;
 
 namespace {
+
+// A component with an operation that buttons can name.
+class ApWinScreen : public Component {
+public:
+    void OnNextLevelPressed() { ++presses; }
+    int presses = 0;
+};
+ENGINE_REGISTER_COMPONENT(ApWinScreen);
+const bool g_actionsRegistered = [] {
+    UiActions::RegisterMethod<ApWinScreen>("OnNextLevelPressed", &ApWinScreen::OnNextLevelPressed);
+    UiActions::Register("ApQuit", [] {});
+    return true;
+}();
 
 class AuthoredPresentationTest : public AssetFolderTest {};
 
@@ -22,7 +38,7 @@ TEST_F(AuthoredPresentationTest, ReadsAnimatorEffectsUiAndCameras) {
     Write("scenes/level.json", R"({
       "objects": [
         {"name": "Claw", "id": "claw",
-         "components": [{"$type": "Animator", "blendTime": 0.1, "states": [
+         "components": [{"$type": "ApWinScreen"}, {"$type": "Animator", "blendTime": 0.1, "states": [
              {"parameter": "IsOpen", "value": true,
               "poses": [{"target": "Finger", "localEulerAngles": [0, 0, 30]}]}]}],
          "children": [{"name": "Finger"}]},
@@ -53,5 +69,60 @@ TEST_F(AuthoredPresentationTest, ReadsAnimatorEffectsUiAndCameras) {
     EXPECT_EQ(next.GetComponent<UiElement>()->ScreenRect(), (UiRect{150, 915, 240, 90}));
     EXPECT_EQ(next.GetComponent<UiButton>()->target.Get(), roots[0]);
 }
+
+TEST_F(AuthoredPresentationTest, ATemplateButtonIsCheckedAfterTheSceneOverridesIt) {
+    Write("templates/button.json",
+          R"({"name": "Button", "components": [{"$type": "UiButton", "action": "Unbound"}]})");
+    Write("scenes/menu.json", R"({"objects": [{"template": "templates/button.json",
+        "overrides": [{"component": "UiButton", "fields": {"action": "ApQuit"}}]}]})");
+    SceneManager::LoadScene("scenes/menu.json");
+    EXPECT_EQ(Errors(), 0);
+}
+
+struct BadBinding {
+    const char* name;
+    const char* objects;
+    const char* message;
+};
+
+// Cases print as their name in test names and messages.
+void PrintTo(const BadBinding& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UiBindingRefusalTest : public AuthoredPresentationTest,
+                             public ::testing::WithParamInterface<BadBinding> {};
+
+TEST_P(UiBindingRefusalTest, RefusesTheSceneAtTheButton) {
+    Write("templates/button.json",
+          R"({"name": "Button", "components": [{"$type": "UiButton", "action": "Unbound"}]})");
+    Write("scenes/menu.json", std::string(R"({"objects": [)") + GetParam().objects + "]}");
+    try {
+        SceneManager::LoadScene("scenes/menu.json");
+        FAIL() << GetParam().objects;
+    } catch (const DataError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+    EXPECT_EQ(SceneManager::FindScene("scenes/menu.json"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UiBindingRefusalTest,
+    ::testing::Values(
+        BadBinding{"ActionNotRegistered",
+                   R"({"components": [{"$type": "UiButton", "action": "ApQiut"}]})",
+                   "scenes/menu.json at /objects/0/components/0/action: the UI action \"ApQiut\" "
+                   "is not registered (UiActions::Register)"},
+        BadBinding{"TargetWithoutTheMethod",
+                   R"({"name": "Screen", "id": "screen"},
+                      {"children": [{"components": [{"$type": "UiButton",
+                       "action": "OnNextLevelPressed", "target": {"$ref": "screen"}}]}]})",
+                   "scenes/menu.json at /objects/1/children/0/components/0/action: no component "
+                   "of the target \"Screen\" has a UI method \"OnNextLevelPressed\" "
+                   "(UiActions::RegisterMethod)"},
+        BadBinding{"InATemplate", R"({"template": "templates/button.json"})",
+                   "templates/button.json at /components/0/action: the UI action \"Unbound\" is "
+                   "not registered (UiActions::Register)"}),
+    CaseName());
 
 }  // namespace

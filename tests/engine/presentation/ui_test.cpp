@@ -119,6 +119,11 @@ struct TapCase {
     int clicks;
 };
 
+// Cases print as their name in test names and messages.
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class UiTapTest : public UiTest, public ::testing::WithParamInterface<TapCase> {};
 
 TEST_P(UiTapTest, ClicksOnlyWhenPressAndReleaseAreInside) {

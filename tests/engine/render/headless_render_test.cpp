@@ -17,6 +17,11 @@ struct Dialect {
     const char* versionPrefix;
 };
 
+// Cases print as their name in test names and messages.
+void PrintTo(const Dialect& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HeadlessRender : public EngineTest, public ::testing::WithParamInterface<Dialect> {
 protected:
     void SetUp() override {

@@ -1,5 +1,7 @@
 #include "engine/render/mesh_data.hpp"
 
+#include "engine/data/enum_names.hpp"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -8,6 +10,11 @@ struct ShapeCase {
     Engine::MeshKind kind;
     Engine::Vec3 halfExtents;
 };
+
+// Cases print as their name in test names and messages.
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << Engine::EnumNames<Engine::MeshKind>::NameOf(c.kind);
+}
 
 class MeshData : public ::testing::TestWithParam<ShapeCase> {};
 

@@ -7,6 +7,7 @@
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/data/enum_names.hpp"
 #include "engine/presentation/canvas.hpp"
 #include "engine/presentation/particle_system.hpp"
 #include "engine/presentation/ui_element.hpp"
@@ -76,6 +77,11 @@ struct FrameSize {
     int width, height;
     float scale;  // pixels per reference unit
 };
+
+// Cases print as their name in test names and messages.
+void PrintTo(const FrameSize& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
 
 class RenderedUiSizes : public RenderedUi, public ::testing::WithParamInterface<FrameSize> {};
 
@@ -162,6 +168,11 @@ struct AlignmentCase {
     int column;  // 0 left, 1 middle, 2 right third of the box
     int row;     // 0 top, 1 middle, 2 bottom third
 };
+
+// Cases print as their name in test names and messages.
+void PrintTo(const AlignmentCase& c, std::ostream* os) {
+    *os << EnumNames<TextAlignment>::NameOf(c.alignment);
+}
 
 class RenderedText : public RenderedUi, public ::testing::WithParamInterface<AlignmentCase> {};
 

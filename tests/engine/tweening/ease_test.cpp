@@ -26,6 +26,11 @@ struct Known {
     float expected;
 };
 
+// Cases print as their name in test names and messages.
+void PrintTo(const Known& c, std::ostream* os) {
+    *os << "EaseKind" << static_cast<int>(c.ease) << "_t" << c.t;
+}
+
 class EaseKnownValues : public ::testing::TestWithParam<Known> {};
 
 TEST_P(EaseKnownValues, MatchTheStandardCurve) {

@@ -40,6 +40,11 @@ struct ChoiceCase {
     std::string line;
 };
 
+// Cases print as their name in test names and messages.
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class PresetChoice : public StartupConfiguratorTest,
                      public ::testing::WithParamInterface<ChoiceCase> {};
 

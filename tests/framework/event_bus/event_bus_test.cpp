@@ -173,6 +173,11 @@ struct ChangeCase {
     Journal secondEmit;
 };
 
+// Cases print as their name in test names and messages.
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class EventBusChangesDuringEmit : public EventBusTest,
                                   public ::testing::WithParamInterface<ChangeCase> {};
 
@@ -305,6 +310,12 @@ struct LogCase {
     bool logArguments;
     std::vector<std::string> expected;  // info entries, in order
 };
+
+// Cases print as their name in test names and messages.
+void PrintTo(const LogCase& c, std::ostream* os) {
+    *os << (c.logEmit ? "Emit" : "NoEmit")
+        << (c.logArguments ? "WithArguments" : "WithoutArguments");
+}
 
 class EventBusEmitLog : public EventBusTest, public ::testing::WithParamInterface<LogCase> {};
 

@@ -148,6 +148,11 @@ struct FirstStartCase {
     std::string infoLine;
 };
 
+// Cases print as their name in test names and messages.
+void PrintTo(const FirstStartCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class FirstStart : public LevelLoaderTest, public ::testing::WithParamInterface<FirstStartCase> {};
 
 TEST_P(FirstStart, SetsTheVirtualIndexAndReportsHow) {
@@ -205,6 +210,11 @@ struct SmartLoadCase {
     bool reload;
 };
 
+// Cases print as their name in test names and messages.
+void PrintTo(const SmartLoadCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class SmartLoadDecision : public LevelLoaderTest,
                           public ::testing::WithParamInterface<SmartLoadCase> {};
 
@@ -258,6 +268,12 @@ struct FirstLevelCase {
     std::optional<int> storedLastSuccessful;
     int loaded;
 };
+
+// Cases print as their name in test names and messages.
+void PrintTo(const FirstLevelCase& c, std::ostream* os) {
+    *os << "Stored"
+        << (c.storedLastSuccessful ? std::to_string(*c.storedLastSuccessful) : "Nothing");
+}
 
 class FirstLevelChoice : public LevelLoaderTest,
                          public ::testing::WithParamInterface<FirstLevelCase> {};

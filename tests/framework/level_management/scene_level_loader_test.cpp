@@ -150,6 +150,11 @@ struct UnloadableCase {
     std::string reason;
 };
 
+// Cases print as their name in test names and messages.
+void PrintTo(const UnloadableCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class UnloadableScene : public SceneLevelLoaderTest,
                         public ::testing::WithParamInterface<UnloadableCase> {};
 

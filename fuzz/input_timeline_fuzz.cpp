@@ -1,0 +1,36 @@
+// Fuzzes the input timeline parser. The input is the text of a timeline
+// file. A refusal is the expected answer to a bad line; a timeline it
+// accepts must have its events in time order at finite, non-negative times,
+// and play through without a fault.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "engine/runtime/input_timeline.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    Engine::InputTimeline timeline;
+    std::string error;
+    if (!Engine::InputTimeline::Parse(text, timeline, error)) {
+        return 0;
+    }
+    double last = 0.0;
+    for (const Engine::InputTimeline::Event& event : timeline.Events()) {
+        if (!std::isfinite(event.time) || event.time < last) {
+            std::abort();
+        }
+        last = event.time;
+    }
+    // Frames at each event's time and just after it.
+    const auto events = timeline.Events();
+    for (const Engine::InputTimeline::Event& event : events) {
+        (void)timeline.Sample(event.time);
+        (void)timeline.Sample(event.time + 1.0 / 60.0);
+    }
+    return 0;
+}

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (the fuzz preset: clang, libFuzzer, address and
+# undefined-behaviour sanitizers) and runs them all at once, each for the
+# given number of seconds (default 60), or only the targets named:
+#   scripts/fuzz.sh [seconds [target...]]
+# Each target keeps what it learns in build/fuzz/corpus/<target>/ and starts
+# from that and its seeds (the project's assets, the bad-file corpus in
+# tests/data/, fuzz/seeds/). An input that makes a target fail is written to
+# build/fuzz/findings/; rerun a target on that file alone to see the fault.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+seconds="${1:-60}"
+shift || true
+
+scripts/build.sh fuzz
+
+declare -A seeds=(
+    [authored_data_fuzz]="assets tests/data/bad_files/assets"
+    [preferences_fuzz]="fuzz/seeds/preferences tests/data/bad_files/prefs"
+    [input_timeline_fuzz]="fuzz/seeds/input_timeline"
+)
+
+out=build/fuzz/runs
+mkdir -p "$out" build/fuzz/findings
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    targets=("${!seeds[@]}")
+fi
+declare -A pids=()
+for target in "${targets[@]}"; do
+    corpus="build/fuzz/corpus/$target"
+    mkdir -p "$corpus"
+    # shellcheck disable=SC2086 # the seed folders are a list
+    "build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$target-" \
+        "$corpus" ${seeds[$target]} >"$out/$target.log" 2>&1 &
+    pids[$target]=$!
+done
+
+failed=0
+for target in "${!pids[@]}"; do
+    if wait "${pids[$target]}"; then
+        echo "$target: $(grep -m1 -E '^Done [0-9]+ runs' "$out/$target.log" || echo 'done'), no fault"
+    else
+        failed=1
+        echo "$target: FAULT (log: $out/$target.log)"
+        tail -n 40 "$out/$target.log"
+    fi
+done
+exit "$failed"
