@@ -1,0 +1,149 @@
+#include "app/web/web_game.hpp"
+
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+#include <fmt/format.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/claw/claw_session.hpp"
+#include "app/claw/game_watcher.hpp"
+#include "app/claw/play_recorder.hpp"
+#include "app/claw/trace_writer.hpp"
+#include "engine/data/browser_preferences_storage.hpp"
+#include "engine/data/preferences.hpp"
+#include "engine/data/resources.hpp"
+#include "engine/render/rendering.hpp"
+#include "engine/runtime/log.hpp"
+#include "engine/runtime/runtime.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "sdk/publisher_sdk.hpp"
+
+EM_JS(void, claw_page_first_frame, (), {
+    if (Module.onFirstFrame) {
+        Module.onFirstFrame();
+    }
+});
+
+EM_JS(void, claw_page_stopped, (const char* message), {
+    if (Module.onGameStopped) {
+        Module.onGameStopped(UTF8ToString(message));
+    }
+});
+
+EM_JS(void, claw_console_write, (int level, const char* text), {
+    const line = UTF8ToString(text);
+    if (level == 2) {
+        console.error(line);
+    } else if (level == 1) {
+        console.warn(line);
+    } else {
+        console.log(line);
+    }
+});
+
+namespace Claw {
+namespace {
+
+// The log on the browser's console, one console entry per log entry at its
+// own level, with the desktop console's "[info] " style prefix. It also
+// keeps the first error: the game stops on it, as the desktop game does.
+class BrowserConsoleSink final : public Engine::Log::Sink {
+public:
+    void Write(Engine::Log::Level level, std::string_view text) override {
+        const std::string line = fmt::format("[{0}] {1}", Engine::Log::LevelName(level), text);
+        claw_console_write(static_cast<int>(level), line.c_str());
+        if (level == Engine::Log::Level::Error && firstError.empty()) {
+            firstError = std::string(text);
+        }
+    }
+    std::string firstError;
+};
+
+// Everything that lives while the page plays, from start to the page's end.
+struct WebGame {
+    std::shared_ptr<BrowserConsoleSink> console = std::make_shared<BrowserConsoleSink>();
+    TraceWriter trace;
+    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<GameWatcher> watcher;
+    std::unique_ptr<PlayRecorder> recorder;
+    bool firstFrameShown = false;
+};
+
+WebGame* g_game = nullptr;
+
+void Stop(const std::string& message) {
+    emscripten_cancel_main_loop();
+    claw_page_stopped(message.c_str());
+}
+
+void Frame() {
+    WebGame& game = *g_game;
+    game.runtime->Tick();
+    game.watcher->AfterFrame();
+    if (!game.trace.Flush()) {
+        Engine::Log::Error(fmt::format("The trace stopped: {0}.", game.trace.Error()));
+    }
+    if (!game.console->firstError.empty()) {
+        Stop(game.console->firstError);
+        return;
+    }
+    if (!game.firstFrameShown && Engine::Rendering::Backend() == Engine::RenderBackend::Window) {
+        game.firstFrameShown = true;
+        claw_page_first_frame();
+    }
+}
+
+}  // namespace
+
+int StartWebGame(const WebGameOptions& options) {
+    static WebGame game;
+    g_game = &game;
+    Engine::Log::SetConsoleEnabled(false);
+    Engine::Log::AddSink(game.console);
+
+    Engine::Resources::SetRoot("/assets");
+    std::vector<std::string> buildList;
+    try {
+        buildList = ReadBuildList();
+    } catch (const std::exception& e) {
+        Engine::Log::Error(e.what());
+        Stop(e.what());
+        return 2;
+    }
+    Engine::SceneManager::SetBuildList(buildList);
+    Engine::Preferences::SetStorageFactory(
+        [] { return std::make_unique<Engine::BrowserPreferencesStorage>("claw.preferences"); });
+    // The reports reach the console through the log; the file is the
+    // page's memory only.
+    Sdk::PublisherSdk::SetAnalyticsFile("/analytics.jsonl");
+    if (options.trace && !game.trace.Open(TracePath)) {
+        Engine::Log::Error(game.trace.Error());
+        Stop(game.trace.Error());
+        return 1;
+    }
+
+    game.runtime =
+        std::make_unique<Engine::Runtime>(Engine::RuntimeOptions{.platform = Engine::RuntimePlatform::WebGLPlayer});
+    Engine::RenderOptions render;
+    render.backend = Engine::RenderBackend::Window;
+    render.fontPath = "/fonts/ui.ttf";
+    if (!Engine::Rendering::Open(render)) {
+        Stop(game.console->firstError);  // the renderer said why
+        return 1;
+    }
+    game.watcher = std::make_unique<GameWatcher>();
+    game.recorder = std::make_unique<PlayRecorder>(*game.watcher, game.trace);
+    game.runtime->Start();
+    if (!game.console->firstError.empty()) {
+        Stop(game.console->firstError);
+        return 2;
+    }
+    // Zero frames per second: one frame per animation frame of the browser.
+    emscripten_set_main_loop(&Frame, 0, false);
+    return 0;
+}
+
+}  // namespace Claw
