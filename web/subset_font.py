@@ -8,9 +8,17 @@ replacement character, and every character in the assets' JSON files.
 """
 
 import pathlib
+import re
 import sys
 
 from fontTools import subset
+
+
+def unescape(text):
+    """The characters that JSON strings write as \\uXXXX escapes."""
+    codes = [int(h, 16) for h in re.findall(r"\\u([0-9a-fA-F]{4})", text)]
+    # Surrogate pairs stand for one character outside the first plane.
+    return "".join(chr(c) for c in codes).encode("utf-16", "surrogatepass").decode("utf-16", "replace")
 
 
 def shown_characters(assets):
@@ -23,6 +31,7 @@ def shown_characters(assets):
         except (OSError, ValueError) as error:
             sys.exit(f"subset_font.py: {path}: {error}")
         chars.update(c for c in text if c.isprintable())
+        chars.update(c for c in unescape(text) if c.isprintable())
     return chars
 
 

@@ -2,6 +2,7 @@
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 #include <fmt/format.h>
 
 #include <memory>
@@ -130,6 +131,9 @@ int StartWebGame(const WebGameOptions& options) {
     Engine::RenderOptions render;
     render.backend = Engine::RenderBackend::Window;
     render.fontPath = "/fonts/ui.ttf";
+    // On high-density screens the pixels are small enough for smooth
+    // edges; multisampling would only cost a phone's GPU its frame rate.
+    render.samples = emscripten_get_device_pixel_ratio() >= 2.0 ? 0 : 4;
     if (!Engine::Rendering::Open(render)) {
         Stop(game.console->firstError);  // the renderer said why
         return 1;
