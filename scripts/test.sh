@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the optimised build, the sanitizer
-# build and the browser build (its tests run under node).
+# build and the browser build (its unit tests run under node, the page's
+# tests in Debian's chromium through playwright-core, installed from
+# web/tests/package-lock.json).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -18,4 +20,5 @@ ctest --preset asan -j "$jobs"
 
 echo "== browser build"
 scripts/build.sh web
+"$root/scripts/setup_web_tests.sh"
 ctest --preset web -j "$jobs"

@@ -13,16 +13,15 @@
 EM_JS(int, claw_storage_size, (const char* key), {
     try {
         const text = window.localStorage.getItem(UTF8ToString(key));
-        return text === null ? -1 : lengthBytesUTF8(text);
+        return text == = null ? -1 : lengthBytesUTF8(text);
     } catch (e) {
         return -2;
     }
 });
 
 // Copies the stored text into `out` (size + 1 bytes, for the terminator).
-EM_JS(void, claw_storage_copy, (const char* key, char* out, int size), {
-    stringToUTF8(window.localStorage.getItem(UTF8ToString(key)) || "", out, size + 1);
-});
+EM_JS(void, claw_storage_copy, (const char* key, char* out, int size),
+      { stringToUTF8(window.localStorage.getItem(UTF8ToString(key)) || "", out, size + 1); });
 
 // 0 when stored, 1 when the storage refused.
 EM_JS(int, claw_storage_set, (const char* key, const char* text), {
@@ -39,7 +38,7 @@ EM_JS(int, claw_storage_move, (const char* from, const char* to), {
     try {
         const storage = window.localStorage;
         const text = storage.getItem(UTF8ToString(from));
-        if (text === null) {
+        if (text == = null) {
             return 1;
         }
         storage.setItem(UTF8ToString(to), text);

@@ -122,7 +122,8 @@ private:
     static EM_BOOL OnKey(int /*type*/, const EmscriptenKeyboardEvent* e, void* user) {
         auto* self = static_cast<WebCanvas*>(user);
         const std::string key = e->key;
-        if (e->repeat || !(key == "Escape" || (key.size() == 1 && key[0] >= '0' && key[0] <= '9'))) {
+        if (e->repeat ||
+            !(key == "Escape" || (key.size() == 1 && key[0] >= '0' && key[0] <= '9'))) {
             return EM_FALSE;
         }
         self->_pointer->OnKey(key);

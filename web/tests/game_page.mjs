@@ -1,7 +1,6 @@
 // What the browser tests share: Debian's chromium through playwright-core,
 // a phone-sized touch screen, the page served from the build, and readers
 // for the game's trace and the canvas's pixels.
-import { chromium } from 'playwright-core';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -20,6 +19,12 @@ export const patience = 60_000;
 export async function startBrowser() {
   if (!pageDir) {
     throw new Error('CLAW_PAGE_DIR must name the built page (build/web/page).');
+  }
+  let chromium;
+  try {
+    ({ chromium } = await import('playwright-core'));
+  } catch {
+    throw new Error('playwright-core is not installed: run `npm ci` in web/tests (scripts/test.sh does).');
   }
   const server = await servePage(pageDir);
   const browser = await chromium.launch({ executablePath: process.env.CLAW_CHROMIUM || '/usr/bin/chromium' });
