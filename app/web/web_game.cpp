@@ -22,6 +22,8 @@
 #include "engine/scene/scene_manager.hpp"
 #include "sdk/publisher_sdk.hpp"
 
+// JavaScript inside: clang-format would break its operators.
+// clang-format off
 EM_JS(void, claw_page_first_frame, (), {
     if (Module.onFirstFrame) {
         Module.onFirstFrame();
@@ -44,6 +46,7 @@ EM_JS(void, claw_console_write, (int level, const char* text), {
         console.log(line);
     }
 });
+// clang-format on
 
 namespace Claw {
 namespace {

@@ -8,20 +8,23 @@
 // The page's storage throws when the browser has it turned off (private
 // modes, blocked site data) or full; each of these calls says so instead.
 
+// JavaScript inside: clang-format would break its operators.
+// clang-format off
 // The stored text's size in UTF-8 bytes, -1 when nothing is stored, -2 when
 // the storage cannot be read.
 EM_JS(int, claw_storage_size, (const char* key), {
     try {
         const text = window.localStorage.getItem(UTF8ToString(key));
-        return text == = null ? -1 : lengthBytesUTF8(text);
+        return text === null ? -1 : lengthBytesUTF8(text);
     } catch (e) {
         return -2;
     }
 });
 
 // Copies the stored text into `out` (size + 1 bytes, for the terminator).
-EM_JS(void, claw_storage_copy, (const char* key, char* out, int size),
-      { stringToUTF8(window.localStorage.getItem(UTF8ToString(key)) || "", out, size + 1); });
+EM_JS(void, claw_storage_copy, (const char* key, char* out, int size), {
+    stringToUTF8(window.localStorage.getItem(UTF8ToString(key)) || "", out, size + 1);
+});
 
 // 0 when stored, 1 when the storage refused.
 EM_JS(int, claw_storage_set, (const char* key, const char* text), {
@@ -38,7 +41,7 @@ EM_JS(int, claw_storage_move, (const char* from, const char* to), {
     try {
         const storage = window.localStorage;
         const text = storage.getItem(UTF8ToString(from));
-        if (text == = null) {
+        if (text === null) {
             return 1;
         }
         storage.setItem(UTF8ToString(to), text);
@@ -48,6 +51,7 @@ EM_JS(int, claw_storage_move, (const char* from, const char* to), {
         return 1;
     }
 });
+// clang-format on
 
 namespace Engine {
 
