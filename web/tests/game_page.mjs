@@ -38,19 +38,23 @@ export async function startBrowser() {
   };
 }
 
-// A page of the game with what it says on the console; `query` is added to
-// the address ("?trace" makes the game keep its trace).
+// A page of the game with what it says on the console (errors and page
+// errors as problems, plain entries as logs); `query` is added to the
+// address ("?trace" makes the game keep its trace).
 export async function openGame(context, url, query = '?trace') {
   const page = await context.newPage();
   const problems = [];
+  const logs = [];
   page.on('console', (message) => {
     if (message.type() === 'error') {
       problems.push(`console error: ${message.text()}`);
+    } else if (message.type() === 'log') {
+      logs.push(message.text());
     }
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   await page.goto(url + query);
-  return { page, problems };
+  return { page, problems, logs };
 }
 
 export async function waitForFirstFrame(page) {

@@ -37,7 +37,7 @@ describe('the game on a phone', { timeout: 4 * patience }, () => {
 
   test('loads without console errors, draws its first frame and shows LEVEL 1 on the main menu',
     async (t) => {
-      const { page, problems } = game;
+      const { page, problems, logs } = game;
       const firstFrameMs = await waitForFirstFrame(page);
       t.diagnostic(`first frame ${Math.round(firstFrameMs)} ms after navigation`);
 
@@ -49,6 +49,8 @@ describe('the game on a phone', { timeout: 4 * patience }, () => {
       await waitForRecord(page, levelLabel('LEVEL 1'));
       await page.waitForTimeout(500);  // the menu's fade-in
       saveOutput('main_menu.png', (await canvasLook(page)).png);
+      // The stand-in SDK reports on the console.
+      assert.ok(logs.includes('[info] {"report":"level_started","level":"Level_0"}'), 'no SDK report on the console');
       assert.deepEqual(problems, []);
     });
 
