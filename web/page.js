@@ -54,8 +54,13 @@
     canvas.style.top = (height - cssHeight) / 2 + 'px';
     const ratio = Math.min(window.devicePixelRatio || 1, maxPixelRatio);
     const frameWidth = Math.max(1, Math.min(Math.round(cssWidth * ratio), maxFrameWidth));
-    canvas.width = frameWidth;
-    canvas.height = Math.round(frameWidth / aspect);
+    const frameHeight = Math.round(frameWidth / aspect);
+    // Setting a canvas's size clears it: only when it changes (a phone's
+    // address bar coming and going resizes the window, not the box).
+    if (canvas.width !== frameWidth || canvas.height !== frameHeight) {
+      canvas.width = frameWidth;
+      canvas.height = frameHeight;
+    }
   }
 
   function hasWebGl2() {
