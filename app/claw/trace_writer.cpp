@@ -49,18 +49,13 @@ void TraceWriter::Write(const std::string& kind, nlohmann::ordered_json members)
     }
 }
 
-bool TraceWriter::Flush() {
-    if (_file != nullptr && std::fflush(_file) != 0) {
-        Fail("written");
-    }
-    return _error.empty();
-}
-
 bool TraceWriter::Close() {
     if (_file == nullptr) {
         return _error.empty();
     }
-    Flush();
+    if (std::fflush(_file) != 0) {
+        Fail("written");
+    }
     if (std::fclose(_file) != 0 && _error.empty()) {
         Fail("closed");
     }

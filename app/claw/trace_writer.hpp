@@ -23,9 +23,6 @@ public:
     bool IsOpen() const { return _file != nullptr; }
     // Adds "frame" and "t" of the current frame, then the record's own members.
     void Write(const std::string& kind, nlohmann::ordered_json members);
-    // Hands what was written to the file now (a reader watching it as the
-    // run goes on); false when anything failed.
-    bool Flush();
     // Flushes and closes; false when anything failed.
     bool Close();
     const std::string& Error() const { return _error; }

@@ -9,10 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/claw/claw_session.hpp"
+#include "app/claw/build_list.hpp"
 #include "app/claw/game_watcher.hpp"
-#include "app/claw/play_recorder.hpp"
 #include "app/claw/trace_writer.hpp"
+#include "app/web/trace_recorder.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/data/browser_preferences_storage.hpp"
 #include "engine/data/preferences.hpp"
 #include "engine/data/resources.hpp"
@@ -73,7 +74,7 @@ struct WebGame {
     TraceWriter trace;
     std::unique_ptr<Engine::Runtime> runtime;
     std::unique_ptr<GameWatcher> watcher;
-    std::unique_ptr<PlayRecorder> recorder;
+    std::unique_ptr<TraceRecorder> recorder;
     bool firstFrameShown = false;
 };
 
@@ -88,7 +89,7 @@ void Frame() {
     WebGame& game = *g_game;
     game.runtime->Tick();
     game.watcher->AfterFrame();
-    if (!game.trace.Flush()) {
+    if (!game.trace.Error().empty()) {
         Engine::Log::Error(fmt::format("The trace stopped: {0}.", game.trace.Error()));
     }
     if (!game.console->firstError.empty()) {
@@ -144,8 +145,10 @@ int StartWebGame(const WebGameOptions& options) {
         Stop(game.console->firstError);  // the renderer said why
         return 1;
     }
+    // The browser's OpenAL; browsers start its sound at the first tap.
+    Engine::Audio::Open(Engine::AudioBackend::Device);
     game.watcher = std::make_unique<GameWatcher>();
-    game.recorder = std::make_unique<PlayRecorder>(*game.watcher, game.trace);
+    game.recorder = std::make_unique<TraceRecorder>(*game.watcher, game.trace);
     game.runtime->Start();
     if (!game.console->firstError.empty()) {
         Stop(game.console->firstError);
