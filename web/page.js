@@ -5,7 +5,8 @@
 //
 // For tests: "?trace" asks the game for its trace, which window.clawTrace()
 // returns; window.clawFirstFrameMs is the time from navigation to the first
-// frame on the canvas.
+// frame on the canvas; window.clawAudioStates() the states of the sound's
+// audio contexts.
 'use strict';
 
 (function () {
@@ -82,6 +83,26 @@
     script.onerror = () => fail('A file of the game could not be loaded (' + src + '). Check the connection and reload the page.');
     document.body.appendChild(script);
   }
+
+  // Browsers start sound only from a tap, a click or a key. The game's
+  // sound (the browser's OpenAL inside claw.js) resumes on touchstart, which
+  // phones do not count, and the game's touch handlers stop the mouse events
+  // that would: so every audio context is also resumed when a finger lifts.
+  const audioContexts = [];
+  const NativeAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (NativeAudioContext) {
+    window.AudioContext = class extends NativeAudioContext {
+      constructor(...options) {
+        super(...options);
+        audioContexts.push(this);
+      }
+    };
+    const resume = () => audioContexts.forEach((c) => c.state === 'suspended' && c.resume());
+    for (const type of ['touchend', 'pointerup', 'keydown']) {
+      window.addEventListener(type, resume, true);
+    }
+  }
+  window.clawAudioStates = () => audioContexts.map((c) => c.state);
 
   window.addEventListener('resize', layout);
   window.addEventListener('orientationchange', layout);

@@ -54,13 +54,17 @@ describe('the game on a phone', { timeout: 4 * patience }, () => {
       assert.deepEqual(problems, []);
     });
 
-  test('a tap starts the run once, and a held finger lowers the gripper until it is let go',
+  test('a tap starts the run once and the sound, and a held finger lowers the gripper until it is let go',
     async () => {
       const { page, problems } = game;
       const { index: shown } = await waitForRecord(page, menuShown('MainMenu'));
       const { x, y } = await canvasCentre(page);
       await page.touchscreen.tap(x, y);
       const { index: started } = await waitForRecord(page, event('GameplayStartedEvent'), { from: shown });
+      // The tap also lets the sound start.
+      await page.waitForFunction(() => window.clawAudioStates().every((state) => state === 'running'),
+        null, { timeout: patience });
+      assert.ok((await page.evaluate(() => window.clawAudioStates())).length > 0, 'no sound was opened');
       await waitForRecord(page, menuShown('GameMenu'), { from: shown });
 
       // Down for a while: the gripper dives (and may grab a toy, which
