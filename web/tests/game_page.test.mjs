@@ -41,8 +41,10 @@ describe('the game on a phone', { timeout: 4 * patience }, () => {
       const firstFrameMs = await waitForFirstFrame(page);
       t.diagnostic(`first frame ${Math.round(firstFrameMs)} ms after navigation`);
 
+      // The splash screen: mostly its backdrop, with a title and a star
+      // drawn over it. A blank canvas is one colour.
       const look = await canvasLook(page);
-      assert.ok(look.colours > 40 && look.commonest < 0.5,
+      assert.ok(look.colours > 20 && look.commonest < 0.95,
         `the first frame looks blank: ${look.colours} colours, ${Math.round(look.commonest * 100)} % one colour`);
 
       await waitForRecord(page, menuShown('MainMenu'));
