@@ -1,7 +1,7 @@
 // Fuzzes the input timeline parser. The input is the text of a timeline
 // file. A refusal is the expected answer to a bad line; a timeline it
-// accepts must have its events in time order at finite, non-negative times,
-// and play through without a fault.
+// accepts must have its events in time order at finite, non-negative times
+// and finite positions, and play through without a fault.
 
 #include <cmath>
 #include <cstddef>
@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     double last = 0.0;
     for (const Engine::InputTimeline::Event& event : timeline.Events()) {
-        if (!std::isfinite(event.time) || event.time < last) {
+        if (!std::isfinite(event.time) || event.time < last ||
+            !std::isfinite(event.position.x) || !std::isfinite(event.position.y)) {
             std::abort();
         }
         last = event.time;

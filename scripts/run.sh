@@ -5,8 +5,18 @@
 # the autoplay bot and writes a few screenshots into ./claw-screenshots.
 # The build's output goes to standard error, and the game starts in the
 # folder this script was started from, so relative paths mean what they say.
+#
+#   scripts/run.sh --web [PORT]   builds the browser page and serves it on
+#                                 http://localhost:PORT/ (8000 by default)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if [ "${1:-}" = "--web" ]; then
+    port="${2:-8000}"
+    "$root/scripts/setup.sh" >&2
+    "$root/scripts/build.sh" web claw_page >&2
+    echo "The game's page: http://localhost:$port/ (open it in a browser; Ctrl-C stops the server)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/build/web/page"
+fi
 "$root/scripts/setup.sh" >&2
 "$root/scripts/build.sh" default claw >&2
 claw="$root/build/default/app/claw"

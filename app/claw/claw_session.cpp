@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/claw/autoplay_bot.hpp"
+#include "app/claw/build_list.hpp"
 #include "app/claw/difficulty_report.hpp"
 #include "app/claw/game_watcher.hpp"
 #include "app/claw/live_reload.hpp"
@@ -21,7 +22,6 @@
 #include "app/claw/scripted_mouse.hpp"
 #include "app/claw/trace_writer.hpp"
 #include "engine/audio/audio.hpp"
-#include "engine/data/data_error.hpp"
 #include "engine/data/preferences.hpp"
 #include "engine/data/preferences_storage.hpp"
 #include "engine/data/resources.hpp"
@@ -44,7 +44,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* BuildListPath = "build_list.json";
 // A --levels run that has not seen its levels end after this much game time
 // per level stops instead of hanging (a level lasts about a minute).
 constexpr double SecondsPerLevelCap = 300.0;
@@ -69,33 +68,6 @@ void Say(const std::string& line) {
 }
 
 }  // namespace
-
-// The build list: {"scenes": ["scenes/splash.json", "scenes/game.json", ...]}.
-std::vector<std::string> ReadBuildList() {
-    const nlohmann::json list = Engine::Resources::ReadJson(BuildListPath);
-    if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array()) {
-        throw Engine::DataError(BuildListPath, "", "expected an object with a \"scenes\" list");
-    }
-    const auto& scenes = list["scenes"];
-    if (scenes.size() < 2) {
-        throw Engine::DataError(BuildListPath, "/scenes",
-                                "the list needs the splash scene and the game scene first");
-    }
-    std::vector<std::string> paths;
-    for (std::size_t i = 0; i < scenes.size(); ++i) {
-        const std::string pointer = fmt::format("/scenes/{0}", i);
-        if (!scenes[i].is_string()) {
-            throw Engine::DataError(BuildListPath, pointer, "expected the path of a scene");
-        }
-        const std::string path = scenes[i].get<std::string>();
-        if (!Engine::Resources::Exists(path)) {
-            throw Engine::DataError(BuildListPath, pointer,
-                                    fmt::format("the scene \"{0}\" does not exist", path));
-        }
-        paths.push_back(path);
-    }
-    return paths;
-}
 
 bool CheckWritableFolder(const fs::path& folder, std::string& error) {
     std::error_code ec;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/claw/build_list.hpp"
 #include "app/claw/claw_options.hpp"
 
 namespace Claw {
@@ -19,11 +20,6 @@ namespace Claw {
 // folder, the first that holds a build list.
 std::filesystem::path FindAssets(const std::string& requested,
                                  const std::filesystem::path& executable);
-
-// The scenes of build_list.json in the assets folder, index 0 the splash
-// scene; raises DataError naming the file and the place when it is missing,
-// malformed or names a scene that does not exist.
-std::vector<std::string> ReadBuildList();
 
 // Creates the folder and writes a file in it, so that a folder that cannot
 // take a run's files is refused before the run, not after it.

@@ -2,6 +2,8 @@
 // platform with no surface at all; the renderer draws into its own
 // framebuffer objects.
 
+#ifndef __EMSCRIPTEN__  // the browser has its own back end: web_canvas.cpp
+
 #include <epoxy/egl.h>
 
 #include <cstring>
@@ -100,3 +102,5 @@ std::unique_ptr<GlContext> CreateHeadlessContext(const RenderOptions& options, s
 }
 
 }  // namespace Engine::Render
+
+#endif  // __EMSCRIPTEN__

@@ -1,6 +1,8 @@
 // The desktop window: GLFW with an OpenGL 3.3 core context. Its mouse events
 // feed the engine's pointer through a WindowPointer, in frame pixels.
 
+#ifndef __EMSCRIPTEN__  // the browser has its own back end: web_canvas.cpp
+
 #define GLFW_INCLUDE_NONE
 #include <epoxy/gl.h>
 // GLFW after epoxy, which must come first.
@@ -130,3 +132,5 @@ std::unique_ptr<GlContext> CreateWindowContext(const RenderOptions& options,
 }
 
 }  // namespace Engine::Render
+
+#endif  // __EMSCRIPTEN__

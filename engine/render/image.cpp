@@ -7,9 +7,14 @@
 
 #include "engine/runtime/log.hpp"
 
-#include <png.h>
-
 #include <cstdio>
+
+#ifdef __EMSCRIPTEN__
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#else
+#include <png.h>
+#endif
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -28,6 +33,14 @@ Color4 Image::At(int x, int y) const {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no libpng (nor headless runs that write frames in
+// bulk): stb's encoder does.
+bool EncodePng(const Image& image, const std::string& path) {
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(),
+                          image.width * 4) != 0;
+}
+#else
 // libpng at its fastest useful setting: frames are written in bulk (every
 // captured frame of a headless run), where stb's encoder took about three
 // times as long for files about as small.
@@ -57,6 +70,7 @@ bool EncodePng(const Image& image, const std::string& path) {
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0 && ok;
 }
+#endif
 
 }  // namespace
 

@@ -1,0 +1,18 @@
+#pragma once
+// The game's build list: {"scenes": ["scenes/splash.json", "scenes/game.json", ...]}
+// in the assets folder, index 0 the splash scene, 1 the game scene, then the
+// levels.
+
+#include <string>
+#include <vector>
+
+namespace Claw {
+
+inline constexpr const char* BuildListPath = "build_list.json";
+
+// The scenes of the build list in the assets folder; raises DataError naming
+// the file and the place when it is missing, malformed or names a scene that
+// does not exist.
+std::vector<std::string> ReadBuildList();
+
+}  // namespace Claw

@@ -1,0 +1,25 @@
+#pragma once
+// The claw game on a browser page. The page packs the assets at /assets and
+// the font at /fonts, and has a canvas with the id "canvas" that it lays out
+// itself. StartWebGame boots the game on that canvas with the preferences in
+// the page's storage and the log on the browser's console, then plays one
+// frame per animation frame. It tells the page through `Module`:
+//
+//   Module.onFirstFrame()          the first frame is on the canvas
+//   Module.onGameStopped(message)  the game cannot start or go on (an error)
+//
+// With a trace, the run's trace (docs/trace.md) is kept in the page's
+// memory file system at TracePath for tests to read.
+
+namespace Claw {
+
+inline constexpr const char* TracePath = "/trace.jsonl";
+
+struct WebGameOptions {
+    bool trace = false;
+};
+
+// 0 when the game runs; otherwise the page was told why it did not start.
+int StartWebGame(const WebGameOptions& options);
+
+}  // namespace Claw

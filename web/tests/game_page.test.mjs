@@ -1,0 +1,185 @@
+// The game's page in Debian's chromium on a phone-sized touch screen: it
+// loads cleanly and draws, a tap starts the run, a held finger lowers the
+// gripper, the preferences outlive a reload, the canvas keeps the game's
+// shape on any screen, and a browser or a download that fails gets a
+// message instead of a blank page.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  canvasCentre, canvasLook, openGame, patience, phone, saveOutput, startBrowser, touchDown,
+  traceRecords, waitForFirstFrame, waitForRecord,
+} from './game_page.mjs';
+
+let env;
+before(async () => {
+  env = await startBrowser();
+});
+after(async () => {
+  await env?.close();
+});
+
+const levelLabel = (text) => (r) => r.kind === 'ui' && r.object === 'LevelLabel' && r.text === text;
+const menuShown = (name) => (r) => r.kind === 'menu' && r.shown === name;
+const event = (type) => (r) => r.kind === 'event' && r.type === type;
+
+describe('the game on a phone', { timeout: 4 * patience }, () => {
+  // One visit, played on from test to test.
+  let context;
+  let game;
+  before(async () => {
+    context = await env.browser.newContext(phone);
+    game = await openGame(context, env.server.url);
+  });
+  after(async () => {
+    await context?.close();
+  });
+
+  test('loads without console errors, draws its first frame and shows LEVEL 1 on the main menu',
+    async (t) => {
+      const { page, problems, logs } = game;
+      const firstFrameMs = await waitForFirstFrame(page);
+      t.diagnostic(`first frame ${Math.round(firstFrameMs)} ms after navigation`);
+
+      // The splash screen: mostly its backdrop, with a title and a star
+      // drawn over it. A blank canvas is one colour.
+      const look = await canvasLook(page);
+      assert.ok(look.colours > 20 && look.commonest < 0.95,
+        `the first frame looks blank: ${look.colours} colours, ${Math.round(look.commonest * 100)} % one colour`);
+
+      await waitForRecord(page, menuShown('MainMenu'));
+      await waitForRecord(page, levelLabel('LEVEL 1'));
+      await page.waitForTimeout(500);  // the menu's fade-in
+      saveOutput('main_menu.png', (await canvasLook(page)).png);
+      // The stand-in SDK reports on the console.
+      assert.ok(logs.includes('[info] {"report":"level_started","level":"Level_0"}'), 'no SDK report on the console');
+      assert.deepEqual(problems, []);
+    });
+
+  test('a tap starts the run once and the sound, and a held finger lowers the gripper until it is let go',
+    async () => {
+      const { page, problems } = game;
+      const { index: shown } = await waitForRecord(page, menuShown('MainMenu'));
+      const { x, y } = await canvasCentre(page);
+      await page.touchscreen.tap(x, y);
+      const { index: started } = await waitForRecord(page, event('GameplayStartedEvent'), { from: shown });
+      // The tap also lets the sound start.
+      await page.waitForFunction(() => window.clawAudioStates().every((state) => state === 'running'),
+        null, { timeout: patience });
+      assert.ok((await page.evaluate(() => window.clawAudioStates())).length > 0, 'no sound was opened');
+      await waitForRecord(page, menuShown('GameMenu'), { from: shown });
+
+      // Down for a while: the gripper dives (and may grab a toy, which
+      // shoots it back up); let go: it comes back up. Either way it says
+      // so at the top, which it does only after having been lower.
+      const release = await touchDown(page, x, y);
+      await page.waitForTimeout(1500);
+      saveOutput('level.png', (await canvasLook(page)).png);
+      await release();
+      await waitForRecord(page, event('GripperWentUpEvent'), { from: started });
+
+      const records = await traceRecords(page);
+      assert.equal(records.filter(event('GameplayStartedEvent')).length, 1, 'the run started more than once');
+      assert.deepEqual(problems, []);
+    });
+});
+
+describe('the preferences', { timeout: 4 * patience }, () => {
+  // The store as the game writes it, with the player's progress: two
+  // levels done, so the game goes on with the fourth.
+  const progress = JSON.stringify({ ints: {
+    'Quorvale.Ostrel.Common__LastSuccessfulLevelIndex': 2,
+    'Quorvale.Ostrel.Common__LastSuccessfulVirtualLevelIndex': 2,
+  } });
+
+  test('the preferences outlive reloads: read, written by the game, and a damaged store kept aside',
+    async () => {
+      const context = await env.browser.newContext(phone);
+      await context.addInitScript((stored) => {
+        if (!sessionStorage.getItem('seeded')) {
+          sessionStorage.setItem('seeded', '1');
+          localStorage.setItem('claw.preferences', stored);
+        }
+      }, progress);
+      const { page, problems } = await openGame(context, env.server.url);
+      const reload = async () => {
+        await page.reload();
+        await waitForFirstFrame(page);
+      };
+      await waitForFirstFrame(page);
+      await waitForRecord(page, levelLabel('LEVEL 4'));
+      await reload();
+      await waitForRecord(page, levelLabel('LEVEL 4'));
+
+      // The test panel's key 1 deletes every preference: the game writes
+      // the empty store, and the next visit starts from the first level.
+      await page.keyboard.press('1');
+      await page.waitForFunction(() => !localStorage.getItem('claw.preferences').includes('LastSuccessful'),
+        null, { timeout: patience });
+      await reload();
+      await waitForRecord(page, levelLabel('LEVEL 1'));
+
+      const damaged = progress.slice(0, 40);
+      await page.evaluate((text) => localStorage.setItem('claw.preferences', text), damaged);
+      await reload();
+      await waitForRecord(page, levelLabel('LEVEL 1'));
+      assert.equal(await page.evaluate(() => localStorage.getItem('claw.preferences.corrupt')), damaged);
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+});
+
+describe('the page', { timeout: 4 * patience }, () => {
+  // The canvas keeps the game's 9:16 frame: it fills a portrait screen's
+  // width and stands between bars on a landscape one, and its pixels follow
+  // the screen's density up to twice the CSS size and 1080 wide.
+  const layouts = [
+    { name: 'phone upright', viewport: { width: 390, height: 844 }, scale: 3, css: [390, 693.33], pixels: [780, 1387] },
+    { name: 'phone on its side', viewport: { width: 844, height: 390 }, scale: 3, css: [219.38, 390], pixels: [439, 780] },
+    { name: 'desktop window', viewport: { width: 1280, height: 720 }, scale: 1, css: [405, 720], pixels: [405, 720] },
+    { name: 'tablet', viewport: { width: 1024, height: 1366 }, scale: 2, css: [768.38, 1366], pixels: [1080, 1920] },
+  ];
+  for (const layout of layouts) {
+    test(`lays the canvas out on a ${layout.name}`, async () => {
+      const context = await env.browser.newContext({
+        viewport: layout.viewport, deviceScaleFactor: layout.scale, hasTouch: layout.scale > 1,
+      });
+      const page = await context.newPage();
+      await page.goto(env.server.url);
+      const { box } = await canvasCentre(page);
+      assert.ok(Math.abs(box.width - layout.css[0]) < 1 && Math.abs(box.height - layout.css[1]) < 1,
+        `CSS size ${box.width} x ${box.height}`);
+      assert.ok(Math.abs(box.x + box.width / 2 - layout.viewport.width / 2) < 1, 'not centred');
+      assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), layout.pixels);
+      await context.close();
+    });
+  }
+
+  test('says so when the browser has no WebGL2', async () => {
+    const context = await env.browser.newContext(phone);
+    await context.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    const page = await context.newPage();
+    await page.goto(env.server.url);
+    await page.waitForSelector('#overlay.failed', { timeout: patience });
+    assert.match(await page.textContent('#status'), /no WebGL2/);
+    await context.close();
+  });
+
+  for (const file of ['claw.data', 'claw.wasm', 'claw.js']) {
+    test(`says so when ${file} cannot be downloaded`, async () => {
+      const context = await env.browser.newContext(phone);
+      const page = await context.newPage();
+      await page.route(`**/${file}`, (route) => route.fulfill({ status: 404, body: 'not found' }));
+      await page.goto(env.server.url);
+      await page.waitForSelector('#overlay.failed', { timeout: patience });
+      assert.equal(await page.isVisible('#overlay'), true);
+      assert.match(await page.textContent('#status'), /could not|cannot/i);
+      await context.close();
+    });
+  }
+});
