@@ -32,19 +32,26 @@ Engine::RuntimeOptions Options() {
     return options;
 }
 
-// What a floor tween keeps: its time, its ends and the inverse of its duration.
+// A floor tween does only what every tween step must: advance its time, stop
+// at its end, ease (OutQuad) and write the value.
 struct FloorTween {
     double elapsed = 0.0;
+    double duration = LongSeconds;
     float from = 0.0f;
     float to = 0.0f;
-    float inverseDuration = 0.0f;
+    float inverseDuration = 1.0f / LongSeconds;
 };
 
-float FloorValue(FloorTween& t) {
+// False once the tween has ended.
+bool FloorStep(FloorTween& t, float& value) {
     t.elapsed += Step;
+    if (t.elapsed >= t.duration) {
+        return false;
+    }
     const float progress = static_cast<float>(t.elapsed) * t.inverseDuration;
     const float u = 1.0f - progress;
-    return t.from + (t.to - t.from) * (1.0f - u * u);  // OutQuad
+    value = t.from + (t.to - t.from) * (1.0f - u * u);
+    return true;
 }
 
 // The frames stay out of line so that an instruction count (callgrind) can
@@ -52,7 +59,7 @@ float FloorValue(FloorTween& t) {
 [[gnu::noinline]] void DirectStoreFrame(std::vector<FloorTween>& tweens,
                                         std::vector<float>& values) {
     for (int i = 0; i < Count; ++i) {
-        values[i] = FloorValue(tweens[i]);
+        FloorStep(tweens[i], values[i]);
     }
 }
 
@@ -61,7 +68,6 @@ void FloorDirectStore(benchmark::State& state) {
     std::vector<FloorTween> tweens(Count);
     for (int i = 0; i < Count; ++i) {
         tweens[i].to = 1.0f + i;
-        tweens[i].inverseDuration = 1.0f / LongSeconds;
     }
     for (auto _ : state) {
         DirectStoreFrame(tweens, values);
@@ -76,7 +82,10 @@ struct FloorSetterTween : FloorTween {
 
 [[gnu::noinline]] void FunctionSetterFrame(std::vector<FloorSetterTween>& tweens) {
     for (auto& t : tweens) {
-        t.setter(FloorValue(t));
+        float value;
+        if (FloorStep(t, value)) {
+            t.setter(value);
+        }
     }
 }
 
@@ -86,7 +95,6 @@ void FloorFunctionSetter(benchmark::State& state) {
     for (int i = 0; i < Count; ++i) {
         float* v = &values[i];
         tweens[i].to = 1.0f + i;
-        tweens[i].inverseDuration = 1.0f / LongSeconds;
         tweens[i].setter = [v](float x) { *v = x; };
     }
     for (auto _ : state) {

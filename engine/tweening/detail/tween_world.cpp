@@ -80,8 +80,8 @@ Quat SlerpUnclamped(Quat a, Quat b, float t) {
 // other callers take the out-of-line copy, ApplyAt.
 [[gnu::always_inline]] inline void Apply(TweenRecord& r, float progress) {
     const float e = EaseProgress(static_cast<EaseKind>(r.ease), progress, r.overshoot, r.period);
-    if (r.kind == TweenKind::Float) [[likely]] {  // ahead of the switch
-        r.setter(Snap(r.from[0] + (r.to[0] - r.from[0]) * e, r.snapping));
+    if (r.kind == TweenKind::Float) [[likely]] {  // ahead of the switch; it never snaps
+        r.setter(r.from[0] + (r.to[0] - r.from[0]) * e);
         return;
     }
     switch (r.kind) {
@@ -329,34 +329,35 @@ void TweenWorld::Update(float delta, float unscaledDelta) {
     const double steps[2] = {delta, unscaledDelta};  // by TweenRecord::unscaled
     const std::uint32_t count = _count;
     for (std::uint32_t c = 0; c * ChunkSize < count; ++c) {
-        TweenRecord* records = _chunks[c]->records.data();
-        const std::uint32_t n = std::min(ChunkSize, count - c * ChunkSize);
-        for (std::uint32_t j = 0; j < n; ++j) {
-            TweenRecord& r = records[j];
+        TweenRecord* const first = _chunks[c]->records.data();
+        TweenRecord* const last = first + std::min(ChunkSize, count - c * ChunkSize);
+        for (TweenRecord* p = first; p != last; ++p) {
+            TweenRecord& r = *p;
             const double total = r.elapsed + steps[r.unscaled];
+            const auto index = [&] {
+                return c * ChunkSize + static_cast<std::uint32_t>(p - first);
+            };
             if (total < r.fastUntil && r.watch->alive) [[likely]] {
                 // Inside the running cycle with nothing else to do: just the value.
                 assert(r.alive && r.playing && !r.nested && !r.joining && !r.complete);
                 r.elapsed = total;
-                float progress = static_cast<float>((total - r.cycleStart) * r.inverseDuration);
-                if (r.reversed) {
-                    progress = 1.0f - progress;
-                }
+                const float progress =
+                    static_cast<float>(total - r.progressOrigin) * r.progressRate;
                 try {
                     Apply(r, progress);
                 } catch (const std::exception& e) {
                     Log::Error(e.what());
-                    KillNow(c * ChunkSize + j, true);
+                    KillNow(index(), true);
                 } catch (...) {
                     Log::Error("unknown error in a tween");
-                    KillNow(c * ChunkSize + j, true);
+                    KillNow(index(), true);
                 }
                 continue;
             }
             if (!r.alive || !r.playing || r.nested || r.joining || r.complete) {
                 continue;
             }
-            GotoTotal(c * ChunkSize + j, total, false, false);
+            GotoTotal(index(), total, false, false);
         }
     }
     _updating = false;
@@ -536,10 +537,12 @@ void TweenWorld::UpdateFastPath(std::uint32_t index) {
         (d.callbacks && d.callbacks->onUpdate)) {
         return;
     }
-    r.cycleStart = static_cast<double>(d.delay) + static_cast<double>(d.duration) * d.loopIndex;
-    r.fastUntil = r.cycleStart + d.duration;
-    r.inverseDuration = 1.0f / d.duration;
-    r.reversed = d.loopType == LoopType::Yoyo && (d.loopIndex % 2) == 1;
+    const double cycleStart =
+        static_cast<double>(d.delay) + static_cast<double>(d.duration) * d.loopIndex;
+    r.fastUntil = cycleStart + d.duration;
+    const bool backwards = d.loopType == LoopType::Yoyo && (d.loopIndex % 2) == 1;
+    r.progressOrigin = backwards ? r.fastUntil : cycleStart;
+    r.progressRate = (backwards ? -1.0f : 1.0f) / d.duration;
 }
 
 void TweenWorld::SequenceGoto(std::uint32_t index, int fromLoop, int toLoop, double position,

@@ -61,21 +61,23 @@ inline const Liveness NothingWatched{};
 
 // What the frame update reads. A started plain tween inside its running
 // cycle takes the fast path: while `elapsed` stays below `fastUntil` (the
-// cycle's end), its progress is (elapsed - cycleStart) * inverseDuration.
+// cycle's end), its progress is (elapsed - progressOrigin) * progressRate:
+// from the cycle's start forwards, or from its end backwards (yoyo).
 // Whatever may take a tween off the fast path (killing, pausing, nesting,
 // completing it, a new callback or target) sets fastUntil to -infinity, and
 // the full update that follows decides again.
 struct TweenRecord {
     double elapsed = 0.0;  // delay included
     double fastUntil = -std::numeric_limits<double>::infinity();
-    double cycleStart = 0.0;
-    float inverseDuration = 0.0f;
+    double progressOrigin = 0.0;
+    float progressRate = 0.0f;
     float overshoot = EaseDefaultParameter;
     float period = EaseDefaultParameter;
     float jumpPower = 0.0f;
     float jumps = 0.0f;
     TweenKind kind = TweenKind::Float;
     std::uint8_t ease = 0;      // an EaseKind; see TweenWorld::SetEase
+    bool unscaled : 1 = false;  // first, for the one bit the update picks its step by
     std::int8_t axis : 3 = -1;  // -1 every axis, else the one axis tweened
     bool alive : 1 = false;
     bool playing : 1 = false;
@@ -83,9 +85,7 @@ struct TweenRecord {
     bool complete : 1 = false;
     bool nested : 1 = false;
     bool joining : 1 = false;  // made during the update; joins at the next one
-    bool unscaled : 1 = false;
     bool snapping : 1 = false;
-    bool reversed : 1 = false;  // the running cycle plays backwards (yoyo)
     // `watch` stands for every object the tween depends on (its target and
     // its transform), so the fast path checks nothing else.
     bool watchCovers : 1 = true;
