@@ -13,6 +13,7 @@
 #include "engine/physics/detail/mat3.hpp"
 #include "engine/physics/detail/narrowphase.hpp"
 #include "engine/physics/detail/static_grid.hpp"
+#include "engine/physics/detail/world_pose.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/sphere_collider.hpp"
 #include "engine/runtime/application.hpp"
@@ -459,8 +460,9 @@ struct PhysicsWorld::Impl {
             const std::uint64_t stamp = b.transform->WorldChangeStamp();
             b.moved = false;
             if (!b.synced || stamp != b.writtenStamp) {
-                const Vec3 origin = b.transform->Position();
-                const Quat rotation = b.transform->Rotation();
+                const detail::WorldPose pose = detail::WorldPoseOf(*b.transform);
+                const Vec3 origin = pose.position;
+                const Quat rotation = pose.rotation;
                 if (b.synced && !b.dynamic) {
                     b.v = (origin - b.origin) / dt;
                     b.w = AngularVelocityBetween(b.rotation, rotation, dt);
