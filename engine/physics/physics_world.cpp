@@ -150,12 +150,22 @@ struct PhysicsWorld::Impl {
         float friction;
         std::uint64_t key;
         int count;
+        // Set when the solve starts, once every body that wakes in this step
+        // is awake: the entries whose velocities are read (`ground` for a
+        // static side) and the inverse masses of the sides that move (0 for
+        // the others, which take no impulse).
+        BodyEntry* bodyA;
+        BodyEntry* bodyB;
+        float imA, imB;
         struct Point {
             Vec3 position, rA, rB;
             float nMass, t1Mass, t2Mass;
             float bounce;  // target separating speed from restitution
             float push;    // target pseudo speed that removes the penetration
             float pn, pt1, pt2, pp;
+            // Along each direction (normal, t1, t2): r x d of each side, and
+            // the change of its angular velocity per unit of impulse.
+            Vec3 rAxD[3], rBxD[3], angA[3], angB[3];
         } points[4];
     };
 
@@ -192,6 +202,7 @@ struct PhysicsWorld::Impl {
     std::uint32_t queryMark = 0;
 
     std::vector<Constraint> constraints;
+    BodyEntry ground;  // what a static side of a contact reads: no motion; never written
     std::unordered_map<std::uint64_t, CachedManifold> cache;
     std::vector<TriggerContact> triggers;
     std::unordered_map<std::uint64_t, std::size_t> triggerIndex;
@@ -731,7 +742,7 @@ struct PhysicsWorld::Impl {
 
     void AddConstraint(const ColliderEntry& ca, const ColliderEntry& cb, const Manifold& m,
                        float dt) {
-        Constraint c{};
+        Constraint& c = constraints.emplace_back();
         c.a = ca.body;
         c.b = cb.body;
         c.normal = m.normal;
@@ -749,26 +760,11 @@ struct PhysicsWorld::Impl {
         }
         const BodyEntry* ba = c.a >= 0 ? &bodies[static_cast<std::size_t>(c.a)] : nullptr;
         const BodyEntry* bb = c.b >= 0 ? &bodies[static_cast<std::size_t>(c.b)] : nullptr;
-        const float imA = ba != nullptr && ba->Awake() ? ba->invMass : 0.0f;
-        const float imB = bb != nullptr && bb->Awake() ? bb->invMass : 0.0f;
         for (int i = 0; i < m.count; ++i) {
             auto& p = c.points[i];
             p.position = m.points[i].position;
             p.rA = ba != nullptr ? p.position - ba->Com() : Vec3{};
             p.rB = bb != nullptr ? p.position - bb->Com() : Vec3{};
-            auto effMass = [&](Vec3 dir) {
-                float k = imA + imB;
-                if (imA > 0.0f) {
-                    k += Dot(dir, Cross(ba->invInertia * Cross(p.rA, dir), p.rA));
-                }
-                if (imB > 0.0f) {
-                    k += Dot(dir, Cross(bb->invInertia * Cross(p.rB, dir), p.rB));
-                }
-                return k > 1e-9f ? 1.0f / k : 0.0f;
-            };
-            p.nMass = effMass(n);
-            p.t1Mass = effMass(c.t1);
-            p.t2Mass = effMass(c.t2);
             const Vec3 vA = ba != nullptr ? ba->v + Cross(ba->w, p.rA) : Vec3{};
             const Vec3 vB = bb != nullptr ? bb->v + Cross(bb->w, p.rB) : Vec3{};
             const float vn = Dot(vB - vA, n);
@@ -792,94 +788,129 @@ struct PhysicsWorld::Impl {
                 }
             }
         }
-        constraints.push_back(c);
     }
 
-    void ApplyImpulse(Constraint& c, const Constraint::Point& p, Vec3 impulse) {
-        if (c.a >= 0) {
-            BodyEntry& b = bodies[static_cast<std::size_t>(c.a)];
-            if (b.Awake()) {
-                b.v -= impulse * b.invMass;
-                b.w -= b.invInertia * Cross(p.rA, impulse);
+    // Completes the constraints once every body that wakes in this step is
+    // awake: what each side reads and takes, the cross products and angular
+    // effects along each direction, and the effective masses.
+    void PrepareSolve() {
+        for (Constraint& c : constraints) {
+            const bool moveA = c.a >= 0 && bodies[static_cast<std::size_t>(c.a)].Awake();
+            const bool moveB = c.b >= 0 && bodies[static_cast<std::size_t>(c.b)].Awake();
+            c.bodyA = c.a >= 0 ? &bodies[static_cast<std::size_t>(c.a)] : nullptr;
+            c.bodyB = c.b >= 0 ? &bodies[static_cast<std::size_t>(c.b)] : nullptr;
+            c.imA = moveA ? c.bodyA->invMass : 0.0f;
+            c.imB = moveB ? c.bodyB->invMass : 0.0f;
+            const Vec3 directions[3] = {c.normal, c.t1, c.t2};
+            for (int i = 0; i < c.count; ++i) {
+                auto& p = c.points[i];
+                float mass[3];
+                for (int k = 0; k < 3; ++k) {
+                    p.rAxD[k] = Cross(p.rA, directions[k]);
+                    p.rBxD[k] = Cross(p.rB, directions[k]);
+                    p.angA[k] = moveA ? c.bodyA->invInertia * p.rAxD[k] : Vec3{};
+                    p.angB[k] = moveB ? c.bodyB->invInertia * p.rBxD[k] : Vec3{};
+                    const float k1 =
+                        c.imA + c.imB + Dot(p.angA[k], p.rAxD[k]) + Dot(p.angB[k], p.rBxD[k]);
+                    mass[k] = k1 > 1e-9f ? 1.0f / k1 : 0.0f;
+                }
+                p.nMass = mass[0];
+                p.t1Mass = mass[1];
+                p.t2Mass = mass[2];
             }
-        }
-        if (c.b >= 0) {
-            BodyEntry& b = bodies[static_cast<std::size_t>(c.b)];
-            if (b.Awake()) {
-                b.v += impulse * b.invMass;
-                b.w += b.invInertia * Cross(p.rB, impulse);
+            if (c.bodyA == nullptr) {
+                c.bodyA = &ground;  // read only: imA is 0
+            }
+            if (c.bodyB == nullptr) {
+                c.bodyB = &ground;
             }
         }
     }
 
-    void ApplyPseudo(Constraint& c, const Constraint::Point& p, Vec3 impulse) {
-        if (c.a >= 0) {
-            BodyEntry& b = bodies[static_cast<std::size_t>(c.a)];
-            if (b.Awake()) {
-                b.pv -= impulse * b.invMass;
-                b.pw -= b.invInertia * Cross(p.rA, impulse);
-            }
-        }
-        if (c.b >= 0) {
-            BodyEntry& b = bodies[static_cast<std::size_t>(c.b)];
-            if (b.Awake()) {
-                b.pv += impulse * b.invMass;
-                b.pw += b.invInertia * Cross(p.rB, impulse);
-            }
-        }
+    static float RelativePseudoSpeed(const Constraint& c, const Constraint::Point& p) {
+        const BodyEntry& a = *c.bodyA;
+        const BodyEntry& b = *c.bodyB;
+        return Dot(b.pv - a.pv, c.normal) + Dot(b.pw, p.rBxD[0]) - Dot(a.pw, p.rAxD[0]);
     }
 
-    Vec3 RelativePseudo(const Constraint& c, const Constraint::Point& p) const {
-        Vec3 v{};
-        if (c.b >= 0) {
-            const BodyEntry& b = bodies[static_cast<std::size_t>(c.b)];
-            v += b.pv + Cross(b.pw, p.rB);
+    // Applies `linear` (the impulse) and `angA`, `angB` (its angular effect
+    // per side) to the sides that move.
+    static void Apply(Constraint& c, Vec3 linear, Vec3 angA, Vec3 angB) {
+        if (c.imA > 0.0f) {
+            c.bodyA->v -= linear * c.imA;
+            c.bodyA->w -= angA;
         }
-        if (c.a >= 0) {
-            const BodyEntry& b = bodies[static_cast<std::size_t>(c.a)];
-            v -= b.pv + Cross(b.pw, p.rA);
+        if (c.imB > 0.0f) {
+            c.bodyB->v += linear * c.imB;
+            c.bodyB->w += angB;
         }
-        return v;
     }
-
-    Vec3 RelativeVelocity(const Constraint& c, const Constraint::Point& p) const {
-        Vec3 v{};
-        if (c.b >= 0) {
-            const BodyEntry& b = bodies[static_cast<std::size_t>(c.b)];
-            v += b.v + Cross(b.w, p.rB);
+    static void ApplyPseudo(Constraint& c, const Constraint::Point& p, float impulse) {
+        if (c.imA > 0.0f) {
+            c.bodyA->pv -= c.normal * (impulse * c.imA);
+            c.bodyA->pw -= p.angA[0] * impulse;
         }
-        if (c.a >= 0) {
-            const BodyEntry& b = bodies[static_cast<std::size_t>(c.a)];
-            v -= b.v + Cross(b.w, p.rA);
+        if (c.imB > 0.0f) {
+            c.bodyB->pv += c.normal * (impulse * c.imB);
+            c.bodyB->pw += p.angB[0] * impulse;
         }
-        return v;
     }
 
     void Solve() {
+        PrepareSolve();
         // Warm start with last step's impulses.
         for (Constraint& c : constraints) {
             for (int i = 0; i < c.count; ++i) {
                 const auto& p = c.points[i];
-                ApplyImpulse(c, p, c.normal * p.pn + c.t1 * p.pt1 + c.t2 * p.pt2);
+                Apply(c, c.normal * p.pn + c.t1 * p.pt1 + c.t2 * p.pt2,
+                      p.angA[0] * p.pn + p.angA[1] * p.pt1 + p.angA[2] * p.pt2,
+                      p.angB[0] * p.pn + p.angB[1] * p.pt1 + p.angB[2] * p.pt2);
             }
         }
         for (int it = 0; it < world.solverIterations; ++it) {
             for (Constraint& c : constraints) {
+                // The velocities of both sides stay in locals across the
+                // points; the sides that move take them back at the end.
+                Vec3 vA = c.bodyA->v, wA = c.bodyA->w, vB = c.bodyB->v, wB = c.bodyB->w;
+                auto speed = [&](const Constraint::Point& p, int k, Vec3 d) {
+                    return Dot(vB - vA, d) + Dot(wB, p.rBxD[k]) - Dot(wA, p.rAxD[k]);
+                };
+                auto apply = [&](Vec3 linear, Vec3 angularA, Vec3 angularB) {
+                    if (c.imA > 0.0f) {
+                        vA -= linear * c.imA;
+                        wA -= angularA;
+                    }
+                    if (c.imB > 0.0f) {
+                        vB += linear * c.imB;
+                        wB += angularB;
+                    }
+                };
                 for (int i = 0; i < c.count; ++i) {
                     auto& p = c.points[i];
                     // Friction first, bounded by the current normal impulse.
-                    const Vec3 dv = RelativeVelocity(c, p);
                     const float limit = c.friction * p.pn;
                     const float old1 = p.pt1;
-                    p.pt1 = std::clamp(p.pt1 - Dot(dv, c.t1) * p.t1Mass, -limit, limit);
                     const float old2 = p.pt2;
-                    p.pt2 = std::clamp(p.pt2 - Dot(dv, c.t2) * p.t2Mass, -limit, limit);
-                    ApplyImpulse(c, p, c.t1 * (p.pt1 - old1) + c.t2 * (p.pt2 - old2));
+                    p.pt1 = std::clamp(old1 - speed(p, 1, c.t1) * p.t1Mass, -limit, limit);
+                    p.pt2 = std::clamp(old2 - speed(p, 2, c.t2) * p.t2Mass, -limit, limit);
+                    const float d1 = p.pt1 - old1;
+                    const float d2 = p.pt2 - old2;
+                    apply(c.t1 * d1 + c.t2 * d2, p.angA[1] * d1 + p.angA[2] * d2,
+                          p.angB[1] * d1 + p.angB[2] * d2);
 
-                    const float vn = Dot(RelativeVelocity(c, p), c.normal);
+                    const float vn = speed(p, 0, c.normal);
                     const float oldN = p.pn;
                     p.pn = std::max(oldN + (p.bounce - vn) * p.nMass, 0.0f);
-                    ApplyImpulse(c, p, c.normal * (p.pn - oldN));
+                    const float dn = p.pn - oldN;
+                    apply(c.normal * dn, p.angA[0] * dn, p.angB[0] * dn);
+                }
+                if (c.imA > 0.0f) {
+                    c.bodyA->v = vA;
+                    c.bodyA->w = wA;
+                }
+                if (c.imB > 0.0f) {
+                    c.bodyB->v = vB;
+                    c.bodyB->w = wB;
                 }
             }
         }
@@ -893,10 +924,10 @@ struct PhysicsWorld::Impl {
                     if (p.push <= 0.0f && p.pp <= 0.0f) {
                         continue;
                     }
-                    const float vn = Dot(RelativePseudo(c, p), c.normal);
+                    const float vn = RelativePseudoSpeed(c, p);
                     const float old = p.pp;
                     p.pp = std::max(old + (p.push - vn) * p.nMass, 0.0f);
-                    ApplyPseudo(c, p, c.normal * (p.pp - old));
+                    ApplyPseudo(c, p, p.pp - old);
                 }
             }
         }
