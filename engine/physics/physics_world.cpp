@@ -90,23 +90,24 @@ struct PhysicsWorld::Impl {
     enum class Place : std::uint8_t { None, Grid, Large, Moving };
 
     struct ColliderEntry {
+        // First what the check of a settled static reads, in one cache line.
         Collider* collider = nullptr;  // null: free slot
         const BoxCollider* box = nullptr;
         const SphereCollider* sphere = nullptr;
         const Transform* transform = nullptr;
-        int id = 0;     // instance id, for pair keys
-        int body = -1;  // body slot, -1 for static
-        bool synced = false;
         std::uint64_t stamp = 0;
         std::uint64_t bodyEpoch = 0;
-        std::uint64_t ancestry = 0;  // AncestryOf when the body was last resolved
         ShapeFields fields;
+        int body = -1;  // body slot, -1 for static
+        bool synced = false;
+        Place place = Place::None;
+        bool movedThisStep = false;
+        int id = 0;                  // instance id, for pair keys
+        std::uint64_t ancestry = 0;  // AncestryOf when the body was last resolved
         WorldShape shape;
         Aabb bounds;      // as used by the broadphase
         Aabb gridBounds;  // as inserted in the grid
-        Place place = Place::None;
         int stillSteps = 0;
-        bool movedThisStep = false;
         std::uint32_t mark = 0;  // dedupes grid hits per query
     };
 
@@ -500,6 +501,15 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Transform::WorldChangeStamp, inline: every static is checked at every step.
+    static std::uint64_t WorldChangeStampOf(const Transform* t) {
+        std::uint64_t stamp = t->ChangeStamp();
+        for (t = t->Parent(); t != nullptr; t = t->Parent()) {
+            stamp = std::max(stamp, t->ChangeStamp());
+        }
+        return stamp;
+    }
+
     // A signature of the transforms above a collider: the body it belongs to
     // can change only when this or the set of bodies (bodyEpoch) changes, so
     // a collider that merely moves needs no search for its body.
@@ -524,8 +534,16 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             const Collider& c = *e.collider;
-            const std::uint64_t stamp = e.transform->WorldChangeStamp();
+            const std::uint64_t stamp = WorldChangeStampOf(e.transform);
             const ShapeFields fields = FieldsOf(e);
+            if (e.place == Place::Grid || e.place == Place::Large) {
+                // A settled static: nothing to do unless it moved, changed or
+                // may have come under a body.
+                if (stamp == e.stamp && e.bodyEpoch == bodyEpoch && fields == e.fields) {
+                    e.movedThisStep = false;
+                    continue;
+                }
+            }
             const bool firstSync = !e.synced;
             const bool changed = firstSync || stamp != e.stamp || !(fields == e.fields);
             std::uint64_t ancestry = e.ancestry;
