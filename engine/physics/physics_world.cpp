@@ -12,6 +12,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/detail/mat3.hpp"
 #include "engine/physics/detail/narrowphase.hpp"
+#include "engine/physics/detail/packed.hpp"
 #include "engine/physics/detail/static_grid.hpp"
 #include "engine/physics/detail/world_pose.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -26,6 +27,7 @@ namespace Engine {
 using detail::Aabb;
 using detail::Manifold;
 using detail::Mat3;
+using detail::Packed;
 using detail::WorldShape;
 
 namespace {
@@ -42,6 +44,9 @@ constexpr float kMatchDistance = 0.08f;  // contact points kept from the previou
 constexpr int kStaticSettleSteps = 25;   // a moved static rejoins the grid once still this long
 constexpr float kContactMargin = 0.02f;  // gaps below this already make contacts
 constexpr float kAabbMargin = 0.03f;
+// A moving collider keeps the statics near it (within this distance of its
+// bounds) and looks the grid up again only once it leaves that region.
+constexpr float kNeighbourhood = 1.0f;
 
 std::uint64_t PairKey(int a, int b) {
     if (a > b) {
@@ -109,6 +114,11 @@ struct PhysicsWorld::Impl {
         Aabb gridBounds;  // as inserted in the grid
         int stillSteps = 0;
         std::uint32_t mark = 0;  // dedupes grid hits per query
+        // Moving colliders: the statics whose bounds meet `neighbourhood`, as
+        // found when the statics were at `neighboursVersion`.
+        Aabb neighbourhood;
+        std::uint64_t neighboursVersion = 0;
+        std::vector<int> neighbours;
     };
 
     struct BodyEntry {
@@ -158,6 +168,7 @@ struct PhysicsWorld::Impl {
         BodyEntry* bodyA;
         BodyEntry* bodyB;
         float imA, imB;
+        bool pushes;  // some point is in far enough to be pushed out
         struct Point {
             Vec3 position, rA, rB;
             float nMass, t1Mass, t2Mass;
@@ -166,8 +177,9 @@ struct PhysicsWorld::Impl {
             float pn, pt1, pt2, pp;
             // Along each direction (normal, t1, t2): r x d of each side, and
             // the change of its angular velocity per unit of impulse.
-            Vec3 rAxD[3], rBxD[3], angA[3], angB[3];
+            Packed rAxD[3], rBxD[3], angA[3], angB[3];
         } points[4];
+        Packed directions[3];  // normal, t1, t2
     };
 
     struct TriggerContact {
@@ -198,8 +210,9 @@ struct PhysicsWorld::Impl {
     bool stepping = false;
 
     detail::StaticGrid grid{4.0f};
-    std::vector<int> large;   // statics too big for the grid
-    std::vector<int> moving;  // body colliders and recently moved statics
+    std::uint64_t staticsVersion = 1;  // changes whenever the grid or `large` does
+    std::vector<int> large;            // statics too big for the grid
+    std::vector<int> moving;           // body colliders and recently moved statics
     std::uint32_t queryMark = 0;
 
     std::vector<Constraint> constraints;
@@ -253,9 +266,11 @@ struct PhysicsWorld::Impl {
         switch (e.place) {
             case Place::Grid:
                 grid.Remove(slot, e.gridBounds);
+                ++staticsVersion;
                 break;
             case Place::Large:
                 std::erase(large, slot);
+                ++staticsVersion;
                 break;
             case Place::Moving:
                 std::erase(moving, slot);
@@ -269,6 +284,7 @@ struct PhysicsWorld::Impl {
     void PlaceStatic(int slot) {
         ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
         e.gridBounds = e.bounds;
+        ++staticsVersion;
         if (grid.Insert(slot, e.gridBounds)) {
             e.place = Place::Grid;
         } else {
@@ -771,6 +787,7 @@ struct PhysicsWorld::Impl {
         c.t2 = Cross(n, c.t1);
         c.key = PairKey(ca.id, cb.id);
         c.count = m.count;
+        c.pushes = false;
         const CachedManifold* old = nullptr;
         if (const auto it = cache.find(c.key);
             it != cache.end() && it->second.step == stepCount - 1) {
@@ -788,6 +805,7 @@ struct PhysicsWorld::Impl {
             const float vn = Dot(vB - vA, n);
             p.push = std::min(kBaumgarte / dt * std::max(m.points[i].depth - kSlop, 0.0f),
                               kMaxCorrection);
+            c.pushes = c.pushes || p.push > 0.0f;
             p.bounce = bounce > 0.0f && vn < -kBounceThreshold ? -bounce * vn : 0.0f;
             if (m.points[i].depth < 0.0f) {
                 // A gap: the bodies may still close it within this step.
@@ -820,17 +838,23 @@ struct PhysicsWorld::Impl {
             c.imA = moveA ? c.bodyA->invMass : 0.0f;
             c.imB = moveB ? c.bodyB->invMass : 0.0f;
             const Vec3 directions[3] = {c.normal, c.t1, c.t2};
+            for (int k = 0; k < 3; ++k) {
+                c.directions[k] = detail::Pack(directions[k]);
+            }
             for (int i = 0; i < c.count; ++i) {
                 auto& p = c.points[i];
                 float mass[3];
                 for (int k = 0; k < 3; ++k) {
-                    p.rAxD[k] = Cross(p.rA, directions[k]);
-                    p.rBxD[k] = Cross(p.rB, directions[k]);
-                    p.angA[k] = moveA ? c.bodyA->invInertia * p.rAxD[k] : Vec3{};
-                    p.angB[k] = moveB ? c.bodyB->invInertia * p.rBxD[k] : Vec3{};
-                    const float k1 =
-                        c.imA + c.imB + Dot(p.angA[k], p.rAxD[k]) + Dot(p.angB[k], p.rBxD[k]);
+                    const Vec3 rAxD = Cross(p.rA, directions[k]);
+                    const Vec3 rBxD = Cross(p.rB, directions[k]);
+                    const Vec3 angA = moveA ? c.bodyA->invInertia * rAxD : Vec3{};
+                    const Vec3 angB = moveB ? c.bodyB->invInertia * rBxD : Vec3{};
+                    const float k1 = c.imA + c.imB + Dot(angA, rAxD) + Dot(angB, rBxD);
                     mass[k] = k1 > 1e-9f ? 1.0f / k1 : 0.0f;
+                    p.rAxD[k] = detail::Pack(rAxD);
+                    p.rBxD[k] = detail::Pack(rBxD);
+                    p.angA[k] = detail::Pack(angA);
+                    p.angB[k] = detail::Pack(angB);
                 }
                 p.nMass = mass[0];
                 p.t1Mass = mass[1];
@@ -845,109 +869,106 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    static float RelativePseudoSpeed(const Constraint& c, const Constraint::Point& p) {
-        const BodyEntry& a = *c.bodyA;
-        const BodyEntry& b = *c.bodyB;
-        return Dot(b.pv - a.pv, c.normal) + Dot(b.pw, p.rBxD[0]) - Dot(a.pw, p.rAxD[0]);
+    // One velocity iteration at a contact point: friction first, bounded by
+    // the current normal impulse, then the normal impulse.
+    template <class Speed, class Apply>
+    [[gnu::always_inline]] static void SolvePoint(const Constraint& c, Constraint::Point& p,
+                                                  Speed& speed, Apply& apply) {
+        const float limit = c.friction * p.pn;
+        const float old1 = p.pt1;
+        const float old2 = p.pt2;
+        p.pt1 = std::clamp(old1 - speed(p, 1) * p.t1Mass, -limit, limit);
+        p.pt2 = std::clamp(old2 - speed(p, 2) * p.t2Mass, -limit, limit);
+        const float d1 = p.pt1 - old1;
+        const float d2 = p.pt2 - old2;
+        apply(c.directions[1] * d1 + c.directions[2] * d2, p.angA[1] * d1 + p.angA[2] * d2,
+              p.angB[1] * d1 + p.angB[2] * d2);
+
+        const float oldN = p.pn;
+        p.pn = std::max(oldN + (p.bounce - speed(p, 0)) * p.nMass, 0.0f);
+        const float dn = p.pn - oldN;
+        apply(c.directions[0] * dn, p.angA[0] * dn, p.angB[0] * dn);
     }
 
-    // Applies `linear` (the impulse) and `angA`, `angB` (its angular effect
-    // per side) to the sides that move.
-    static void Apply(Constraint& c, Vec3 linear, Vec3 angA, Vec3 angB) {
-        if (c.imA > 0.0f) {
-            c.bodyA->v -= linear * c.imA;
-            c.bodyA->w -= angA;
-        }
-        if (c.imB > 0.0f) {
-            c.bodyB->v += linear * c.imB;
-            c.bodyB->w += angB;
-        }
-    }
-    static void ApplyPseudo(Constraint& c, const Constraint::Point& p, float impulse) {
-        if (c.imA > 0.0f) {
-            c.bodyA->pv -= c.normal * (impulse * c.imA);
-            c.bodyA->pw -= p.angA[0] * impulse;
-        }
-        if (c.imB > 0.0f) {
-            c.bodyB->pv += c.normal * (impulse * c.imB);
-            c.bodyB->pw += p.angB[0] * impulse;
+    // Runs `solve(points)` over each constraint with the velocities of its
+    // sides (their velocities, or their pseudo velocities) in locals; the
+    // sides that move take them back at the end.
+    template <class F>
+    void ForEachConstraint(Vec3 BodyEntry::*linear, Vec3 BodyEntry::*angular, bool pushingOnly,
+                           F&& solve) {
+        for (Constraint& c : constraints) {
+            if (pushingOnly && !c.pushes) {
+                continue;
+            }
+            Packed vA = detail::Pack(c.bodyA->*linear), wA = detail::Pack(c.bodyA->*angular);
+            Packed vB = detail::Pack(c.bodyB->*linear), wB = detail::Pack(c.bodyB->*angular);
+            // B's velocity relative to A at the point, along direction k.
+            auto speed = [&](const Constraint::Point& p, int k) {
+                return detail::Sum3((vB - vA) * c.directions[k] + wB * p.rBxD[k] - wA * p.rAxD[k]);
+            };
+            // An impulse: its linear part and its angular effect on each side.
+            auto apply = [&](Packed impulse, Packed angularA, Packed angularB) {
+                if (c.imA > 0.0f) {
+                    vA -= impulse * c.imA;
+                    wA -= angularA;
+                }
+                if (c.imB > 0.0f) {
+                    vB += impulse * c.imB;
+                    wB += angularB;
+                }
+            };
+            solve(c, speed, apply);
+            if (c.imA > 0.0f) {
+                c.bodyA->*linear = detail::Unpack(vA);
+                c.bodyA->*angular = detail::Unpack(wA);
+            }
+            if (c.imB > 0.0f) {
+                c.bodyB->*linear = detail::Unpack(vB);
+                c.bodyB->*angular = detail::Unpack(wB);
+            }
         }
     }
 
     void Solve() {
         PrepareSolve();
         // Warm start with last step's impulses.
-        for (Constraint& c : constraints) {
-            for (int i = 0; i < c.count; ++i) {
-                const auto& p = c.points[i];
-                Apply(c, c.normal * p.pn + c.t1 * p.pt1 + c.t2 * p.pt2,
-                      p.angA[0] * p.pn + p.angA[1] * p.pt1 + p.angA[2] * p.pt2,
-                      p.angB[0] * p.pn + p.angB[1] * p.pt1 + p.angB[2] * p.pt2);
-            }
-        }
+        ForEachConstraint(&BodyEntry::v, &BodyEntry::w, false,
+                          [](Constraint& c, auto&, auto& apply) {
+                              for (int i = 0; i < c.count; ++i) {
+                                  const auto& p = c.points[i];
+                                  const Packed* d = c.directions;
+                                  apply(d[0] * p.pn + d[1] * p.pt1 + d[2] * p.pt2,
+                                        p.angA[0] * p.pn + p.angA[1] * p.pt1 + p.angA[2] * p.pt2,
+                                        p.angB[0] * p.pn + p.angB[1] * p.pt1 + p.angB[2] * p.pt2);
+                              }
+                          });
         for (int it = 0; it < world.solverIterations; ++it) {
-            for (Constraint& c : constraints) {
-                // The velocities of both sides stay in locals across the
-                // points; the sides that move take them back at the end.
-                Vec3 vA = c.bodyA->v, wA = c.bodyA->w, vB = c.bodyB->v, wB = c.bodyB->w;
-                auto speed = [&](const Constraint::Point& p, int k, Vec3 d) {
-                    return Dot(vB - vA, d) + Dot(wB, p.rBxD[k]) - Dot(wA, p.rAxD[k]);
-                };
-                auto apply = [&](Vec3 linear, Vec3 angularA, Vec3 angularB) {
-                    if (c.imA > 0.0f) {
-                        vA -= linear * c.imA;
-                        wA -= angularA;
-                    }
-                    if (c.imB > 0.0f) {
-                        vB += linear * c.imB;
-                        wB += angularB;
-                    }
-                };
-                for (int i = 0; i < c.count; ++i) {
-                    auto& p = c.points[i];
-                    // Friction first, bounded by the current normal impulse.
-                    const float limit = c.friction * p.pn;
-                    const float old1 = p.pt1;
-                    const float old2 = p.pt2;
-                    p.pt1 = std::clamp(old1 - speed(p, 1, c.t1) * p.t1Mass, -limit, limit);
-                    p.pt2 = std::clamp(old2 - speed(p, 2, c.t2) * p.t2Mass, -limit, limit);
-                    const float d1 = p.pt1 - old1;
-                    const float d2 = p.pt2 - old2;
-                    apply(c.t1 * d1 + c.t2 * d2, p.angA[1] * d1 + p.angA[2] * d2,
-                          p.angB[1] * d1 + p.angB[2] * d2);
-
-                    const float vn = speed(p, 0, c.normal);
-                    const float oldN = p.pn;
-                    p.pn = std::max(oldN + (p.bounce - vn) * p.nMass, 0.0f);
-                    const float dn = p.pn - oldN;
-                    apply(c.normal * dn, p.angA[0] * dn, p.angB[0] * dn);
-                }
-                if (c.imA > 0.0f) {
-                    c.bodyA->v = vA;
-                    c.bodyA->w = wA;
-                }
-                if (c.imB > 0.0f) {
-                    c.bodyB->v = vB;
-                    c.bodyB->w = wB;
-                }
-            }
+            ForEachConstraint(&BodyEntry::v, &BodyEntry::w, false,
+                              [](Constraint& c, auto& speed, auto& apply) {
+                                  for (int i = 0; i < c.count; ++i) {
+                                      SolvePoint(c, c.points[i], speed, apply);
+                                  }
+                              });
         }
         // Penetration is removed with pseudo velocities that move the bodies
         // in this step only, so that correcting it adds no energy (no jitter,
         // no bodies popping apart).
         for (int it = 0; it < std::max(world.solverIterations / 2, 1); ++it) {
-            for (Constraint& c : constraints) {
-                for (int i = 0; i < c.count; ++i) {
-                    auto& p = c.points[i];
-                    if (p.push <= 0.0f && p.pp <= 0.0f) {
-                        continue;
-                    }
-                    const float vn = RelativePseudoSpeed(c, p);
-                    const float old = p.pp;
-                    p.pp = std::max(old + (p.push - vn) * p.nMass, 0.0f);
-                    ApplyPseudo(c, p, p.pp - old);
-                }
-            }
+            // Only points pushed out take part: pp grows from 0 only where
+            // push is positive.
+            ForEachConstraint(&BodyEntry::pv, &BodyEntry::pw, true,
+                              [](Constraint& c, auto& speed, auto& apply) {
+                                  for (int i = 0; i < c.count; ++i) {
+                                      auto& p = c.points[i];
+                                      if (p.push <= 0.0f) {
+                                          continue;
+                                      }
+                                      const float old = p.pp;
+                                      p.pp = std::max(old + (p.push - speed(p, 0)) * p.nMass, 0.0f);
+                                      const float d = p.pp - old;
+                                      apply(c.directions[0] * d, p.angA[0] * d, p.angB[0] * d);
+                                  }
+                              });
         }
         for (const Constraint& c : constraints) {
             CachedManifold& m = cache[c.key];
@@ -992,22 +1013,44 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void Broadphase(float dt) {
-        // Moving colliders against the cached statics.
-        for (int m : moving) {
-            const ColliderEntry& e = colliders[static_cast<std::size_t>(m)];
-            const std::uint32_t mark = ++queryMark;
-            grid.Query(e.bounds, [&](int s) {
-                ColliderEntry& st = colliders[static_cast<std::size_t>(s)];
-                if (st.mark == mark) {
-                    return;
-                }
+    static bool Contains(const Aabb& outer, const Aabb& inner) {
+        return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y &&
+               outer.min.z <= inner.min.z && outer.max.x >= inner.max.x &&
+               outer.max.y >= inner.max.y && outer.max.z >= inner.max.z;
+    }
+
+    // The statics near a moving collider, looked up again only when it left
+    // the region they were found for or the statics changed.
+    const std::vector<int>& NeighboursOf(ColliderEntry& e) {
+        if (e.neighboursVersion == staticsVersion && Contains(e.neighbourhood, e.bounds)) {
+            return e.neighbours;
+        }
+        e.neighbourhood = Grow(e.bounds, kNeighbourhood);
+        e.neighboursVersion = staticsVersion;
+        e.neighbours.clear();
+        const std::uint32_t mark = ++queryMark;
+        grid.Query(e.neighbourhood, [&](int s) {
+            ColliderEntry& st = colliders[static_cast<std::size_t>(s)];
+            if (st.mark != mark) {
                 st.mark = mark;
-                if (st.bounds.Overlaps(e.bounds)) {
-                    HandlePair(m, s, dt);
+                if (st.bounds.Overlaps(e.neighbourhood)) {
+                    e.neighbours.push_back(s);
                 }
-            });
-            for (int s : large) {
+            }
+        });
+        for (int s : large) {
+            if (colliders[static_cast<std::size_t>(s)].bounds.Overlaps(e.neighbourhood)) {
+                e.neighbours.push_back(s);
+            }
+        }
+        return e.neighbours;
+    }
+
+    void Broadphase(float dt) {
+        // Moving colliders against the statics near them.
+        for (int m : moving) {
+            ColliderEntry& e = colliders[static_cast<std::size_t>(m)];
+            for (int s : NeighboursOf(e)) {
                 if (colliders[static_cast<std::size_t>(s)].bounds.Overlaps(e.bounds)) {
                     HandlePair(m, s, dt);
                 }
