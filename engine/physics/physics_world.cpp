@@ -890,9 +890,40 @@ struct PhysicsWorld::Impl {
         apply(c.directions[0] * dn, p.angA[0] * dn, p.angB[0] * dn);
     }
 
-    // Runs `solve(points)` over each constraint with the velocities of its
-    // sides (their velocities, or their pseudo velocities) in locals; the
-    // sides that move take them back at the end.
+    // Runs `solve(c, speed, apply)` on one constraint with the velocities of
+    // its sides (their velocities, or their pseudo velocities) in locals; the
+    // sides that move (known at compile time here) take them back.
+    template <bool MoveA, bool MoveB, class F>
+    static void SolveConstraint(Constraint& c, Vec3 BodyEntry::*linear, Vec3 BodyEntry::*angular,
+                                F& solve) {
+        Packed vA = detail::Pack(c.bodyA->*linear), wA = detail::Pack(c.bodyA->*angular);
+        Packed vB = detail::Pack(c.bodyB->*linear), wB = detail::Pack(c.bodyB->*angular);
+        // B's velocity relative to A at the point, along direction k.
+        auto speed = [&](const Constraint::Point& p, int k) {
+            return detail::Sum3((vB - vA) * c.directions[k] + wB * p.rBxD[k] - wA * p.rAxD[k]);
+        };
+        // An impulse: its linear part and its angular effect on each side.
+        auto apply = [&](Packed impulse, Packed angularA, Packed angularB) {
+            if constexpr (MoveA) {
+                vA -= impulse * c.imA;
+                wA -= angularA;
+            }
+            if constexpr (MoveB) {
+                vB += impulse * c.imB;
+                wB += angularB;
+            }
+        };
+        solve(c, speed, apply);
+        if constexpr (MoveA) {
+            c.bodyA->*linear = detail::Unpack(vA);
+            c.bodyA->*angular = detail::Unpack(wA);
+        }
+        if constexpr (MoveB) {
+            c.bodyB->*linear = detail::Unpack(vB);
+            c.bodyB->*angular = detail::Unpack(wB);
+        }
+    }
+
     template <class F>
     void ForEachConstraint(Vec3 BodyEntry::*linear, Vec3 BodyEntry::*angular, bool pushingOnly,
                            F&& solve) {
@@ -900,31 +931,16 @@ struct PhysicsWorld::Impl {
             if (pushingOnly && !c.pushes) {
                 continue;
             }
-            Packed vA = detail::Pack(c.bodyA->*linear), wA = detail::Pack(c.bodyA->*angular);
-            Packed vB = detail::Pack(c.bodyB->*linear), wB = detail::Pack(c.bodyB->*angular);
-            // B's velocity relative to A at the point, along direction k.
-            auto speed = [&](const Constraint::Point& p, int k) {
-                return detail::Sum3((vB - vA) * c.directions[k] + wB * p.rBxD[k] - wA * p.rAxD[k]);
-            };
-            // An impulse: its linear part and its angular effect on each side.
-            auto apply = [&](Packed impulse, Packed angularA, Packed angularB) {
-                if (c.imA > 0.0f) {
-                    vA -= impulse * c.imA;
-                    wA -= angularA;
-                }
-                if (c.imB > 0.0f) {
-                    vB += impulse * c.imB;
-                    wB += angularB;
-                }
-            };
-            solve(c, speed, apply);
-            if (c.imA > 0.0f) {
-                c.bodyA->*linear = detail::Unpack(vA);
-                c.bodyA->*angular = detail::Unpack(wA);
-            }
-            if (c.imB > 0.0f) {
-                c.bodyB->*linear = detail::Unpack(vB);
-                c.bodyB->*angular = detail::Unpack(wB);
+            const bool moveA = c.imA > 0.0f;
+            const bool moveB = c.imB > 0.0f;
+            if (moveA && moveB) {
+                SolveConstraint<true, true>(c, linear, angular, solve);
+            } else if (moveA) {
+                SolveConstraint<true, false>(c, linear, angular, solve);
+            } else if (moveB) {
+                SolveConstraint<false, true>(c, linear, angular, solve);
+            } else {
+                SolveConstraint<false, false>(c, linear, angular, solve);
             }
         }
     }
