@@ -236,6 +236,19 @@ struct PhysicsWorld::Impl {
         return f;
     }
 
+    // FieldsOf(e) == fields, without copying them out.
+    static bool HasFields(const ColliderEntry& e, const ShapeFields& fields) {
+        const Collider& c = *e.collider;
+        if (!(c.center == fields.center) || c.isTrigger != fields.isTrigger) {
+            return false;
+        }
+        if (e.box != nullptr) {
+            return e.box->size == fields.size;
+        }
+        // A sphere's size holds its radius and zeros (see FieldsOf).
+        return e.sphere == nullptr || e.sphere->radius == fields.size.x;
+    }
+
     // --- registration -------------------------------------------------
 
     void AddCollider(Collider& c) {
@@ -551,15 +564,13 @@ struct PhysicsWorld::Impl {
             }
             const Collider& c = *e.collider;
             const std::uint64_t stamp = WorldChangeStampOf(e.transform);
-            const ShapeFields fields = FieldsOf(e);
-            if (e.place == Place::Grid || e.place == Place::Large) {
-                // A settled static: nothing to do unless it moved, changed or
-                // may have come under a body.
-                if (stamp == e.stamp && e.bodyEpoch == bodyEpoch && fields == e.fields) {
-                    e.movedThisStep = false;
-                    continue;
-                }
+            if ((e.place == Place::Grid || e.place == Place::Large) && e.bodyEpoch == bodyEpoch &&
+                stamp == e.stamp && HasFields(e, e.fields)) {
+                // A settled static that did not move, change or come under a body.
+                e.movedThisStep = false;
+                continue;
             }
+            const ShapeFields fields = FieldsOf(e);
             const bool firstSync = !e.synced;
             const bool changed = firstSync || stamp != e.stamp || !(fields == e.fields);
             std::uint64_t ancestry = e.ancestry;
