@@ -1,11 +1,14 @@
 // bench-links: engine_tweening
 // One frame of 10,000 running tweens: ours against tweeny stepping 10,000
 // tweens of the same kind (a float eased OutQuad, written through a callback;
-// and a three-float local move written into transforms).
+// and a three-float local move written into transforms), and against the
+// floors: the same easing written by hand over a plain array, the value
+// stored directly or through a std::function setter.
 
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +32,78 @@ Engine::RuntimeOptions Options() {
     return options;
 }
 
+// A floor tween does only what every tween step must: advance its time, stop
+// at its end, ease (OutQuad) and write the value.
+struct FloorTween {
+    double elapsed = 0.0;
+    double duration = LongSeconds;
+    float from = 0.0f;
+    float to = 0.0f;
+    float inverseDuration = 1.0f / LongSeconds;
+};
+
+// False once the tween has ended.
+bool FloorStep(FloorTween& t, float& value) {
+    t.elapsed += Step;
+    if (t.elapsed >= t.duration) {
+        return false;
+    }
+    const float progress = static_cast<float>(t.elapsed) * t.inverseDuration;
+    const float u = 1.0f - progress;
+    value = t.from + (t.to - t.from) * (1.0f - u * u);
+    return true;
+}
+
+// The frames stay out of line so that an instruction count (callgrind) can
+// name each one.
+[[gnu::noinline]] void DirectStoreFrame(std::vector<FloorTween>& tweens,
+                                        std::vector<float>& values) {
+    for (int i = 0; i < Count; ++i) {
+        FloorStep(tweens[i], values[i]);
+    }
+}
+
+void FloorDirectStore(benchmark::State& state) {
+    std::vector<float> values(Count);
+    std::vector<FloorTween> tweens(Count);
+    for (int i = 0; i < Count; ++i) {
+        tweens[i].to = 1.0f + i;
+    }
+    for (auto _ : state) {
+        DirectStoreFrame(tweens, values);
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * Count);
+}
+
+struct FloorSetterTween : FloorTween {
+    std::function<void(float)> setter;
+};
+
+[[gnu::noinline]] void FunctionSetterFrame(std::vector<FloorSetterTween>& tweens) {
+    for (auto& t : tweens) {
+        float value;
+        if (FloorStep(t, value)) {
+            t.setter(value);
+        }
+    }
+}
+
+void FloorFunctionSetter(benchmark::State& state) {
+    std::vector<float> values(Count);
+    std::vector<FloorSetterTween> tweens(Count);
+    for (int i = 0; i < Count; ++i) {
+        float* v = &values[i];
+        tweens[i].to = 1.0f + i;
+        tweens[i].setter = [v](float x) { *v = x; };
+    }
+    for (auto _ : state) {
+        FunctionSetterFrame(tweens);
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * Count);
+}
+
 void OursFloat(benchmark::State& state) {
     Engine::Log::ScopedCapture quiet;
     Engine::Runtime runtime(Options());
@@ -38,12 +113,20 @@ void OursFloat(benchmark::State& state) {
         Engine::Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f + i, LongSeconds)
             .SetEase(Engine::EaseKind::OutQuad);
     }
+    runtime.RunFrames(1);  // the first frame reads the start values
     auto& world = Engine::detail::TweenWorld::Current();
     for (auto _ : state) {
         world.Update(Step, Step);
         benchmark::DoNotOptimize(values.data());
     }
     state.SetItemsProcessed(state.iterations() * Count);
+}
+
+template <class T>
+[[gnu::noinline]] void TweenyFrame(std::vector<T>& tweens) {
+    for (auto& t : tweens) {
+        t.step(16);
+    }
 }
 
 void TweenyFloat(benchmark::State& state) {
@@ -62,9 +145,7 @@ void TweenyFloat(benchmark::State& state) {
         });
     }
     for (auto _ : state) {
-        for (auto& t : tweens) {
-            t.step(16);
-        }
+        TweenyFrame(tweens);
         benchmark::DoNotOptimize(values.data());
     }
     state.SetItemsProcessed(state.iterations() * Count);
@@ -78,6 +159,7 @@ void OursLocalMove(benchmark::State& state) {
         Engine::Tweens::LocalMove(t, {1.0f, 2.0f, static_cast<float>(i)}, LongSeconds)
             .SetEase(Engine::EaseKind::OutQuad);
     }
+    runtime.RunFrames(1);  // the first frame reads the start values
     auto& world = Engine::detail::TweenWorld::Current();
     for (auto _ : state) {
         world.Update(Step, Step);
@@ -102,13 +184,13 @@ void TweenyLocalMove(benchmark::State& state) {
         });
     }
     for (auto _ : state) {
-        for (auto& t : tweens) {
-            t.step(16);
-        }
+        TweenyFrame(tweens);
     }
     state.SetItemsProcessed(state.iterations() * Count);
 }
 
+BENCHMARK(FloorDirectStore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FloorFunctionSetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OursFloat)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TweenyFloat)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OursLocalMove)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/detail/mat3.hpp"
+#include "engine/physics/detail/world_pose.hpp"
 #include "engine/physics/detail/world_shape.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -37,12 +38,12 @@ void Collider::OnDisable() {
 }
 
 void BoxCollider::ComputeWorldShape(detail::WorldShape& out) const {
-    const Transform& t = GetTransform();
-    const Quat rotation = t.Rotation();
-    const Vec3 scale = t.LossyScale();
+    const detail::WorldPose pose = detail::WorldPoseOf(GetTransform());
+    const Quat rotation = pose.rotation;
+    const Vec3 scale = pose.scale;
     const detail::Mat3 r = detail::Mat3::FromQuat(rotation);
     out.kind = detail::WorldShape::Kind::Box;
-    out.center = t.Position() + rotation * Scale(scale, center);
+    out.center = pose.position + rotation * Scale(scale, center);
     out.axis[0] = r.c0;
     out.axis[1] = r.c1;
     out.axis[2] = r.c2;
@@ -52,11 +53,11 @@ void BoxCollider::ComputeWorldShape(detail::WorldShape& out) const {
 }
 
 void SphereCollider::ComputeWorldShape(detail::WorldShape& out) const {
-    const Transform& t = GetTransform();
-    const Vec3 scale = t.LossyScale();
+    const detail::WorldPose pose = detail::WorldPoseOf(GetTransform());
+    const Vec3 scale = pose.scale;
     const float s = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     out.kind = detail::WorldShape::Kind::Sphere;
-    out.center = t.TransformPoint(center);
+    out.center = pose.position + pose.rotation * Scale(scale, center);
     out.half = {};
     out.radius = std::fabs(radius) * s;
 }

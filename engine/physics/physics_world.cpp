@@ -12,7 +12,9 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/detail/mat3.hpp"
 #include "engine/physics/detail/narrowphase.hpp"
+#include "engine/physics/detail/packed.hpp"
 #include "engine/physics/detail/static_grid.hpp"
+#include "engine/physics/detail/world_pose.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/sphere_collider.hpp"
 #include "engine/runtime/application.hpp"
@@ -25,6 +27,7 @@ namespace Engine {
 using detail::Aabb;
 using detail::Manifold;
 using detail::Mat3;
+using detail::Packed;
 using detail::WorldShape;
 
 namespace {
@@ -41,6 +44,9 @@ constexpr float kMatchDistance = 0.08f;  // contact points kept from the previou
 constexpr int kStaticSettleSteps = 25;   // a moved static rejoins the grid once still this long
 constexpr float kContactMargin = 0.02f;  // gaps below this already make contacts
 constexpr float kAabbMargin = 0.03f;
+// A moving collider keeps the statics near it (within this distance of its
+// bounds) and looks the grid up again only once it leaves that region.
+constexpr float kNeighbourhood = 1.0f;
 
 std::uint64_t PairKey(int a, int b) {
     if (a > b) {
@@ -89,24 +95,30 @@ struct PhysicsWorld::Impl {
     enum class Place : std::uint8_t { None, Grid, Large, Moving };
 
     struct ColliderEntry {
+        // First what the check of a settled static reads, in one cache line.
         Collider* collider = nullptr;  // null: free slot
         const BoxCollider* box = nullptr;
         const SphereCollider* sphere = nullptr;
         const Transform* transform = nullptr;
-        int id = 0;     // instance id, for pair keys
-        int body = -1;  // body slot, -1 for static
-        bool synced = false;
         std::uint64_t stamp = 0;
         std::uint64_t bodyEpoch = 0;
-        std::uint64_t ancestry = 0;  // AncestryOf when the body was last resolved
         ShapeFields fields;
+        int body = -1;  // body slot, -1 for static
+        bool synced = false;
+        Place place = Place::None;
+        bool movedThisStep = false;
+        int id = 0;                  // instance id, for pair keys
+        std::uint64_t ancestry = 0;  // AncestryOf when the body was last resolved
         WorldShape shape;
         Aabb bounds;      // as used by the broadphase
         Aabb gridBounds;  // as inserted in the grid
-        Place place = Place::None;
         int stillSteps = 0;
-        bool movedThisStep = false;
         std::uint32_t mark = 0;  // dedupes grid hits per query
+        // Moving colliders: the statics whose bounds meet `neighbourhood`, as
+        // found when the statics were at `neighboursVersion`.
+        Aabb neighbourhood;
+        std::uint64_t neighboursVersion = 0;
+        std::vector<int> neighbours;
     };
 
     struct BodyEntry {
@@ -149,13 +161,25 @@ struct PhysicsWorld::Impl {
         float friction;
         std::uint64_t key;
         int count;
+        // Set when the solve starts, once every body that wakes in this step
+        // is awake: the entries whose velocities are read (`ground` for a
+        // static side) and the inverse masses of the sides that move (0 for
+        // the others, which take no impulse).
+        BodyEntry* bodyA;
+        BodyEntry* bodyB;
+        float imA, imB;
+        bool pushes;  // some point is in far enough to be pushed out
         struct Point {
             Vec3 position, rA, rB;
             float nMass, t1Mass, t2Mass;
             float bounce;  // target separating speed from restitution
             float push;    // target pseudo speed that removes the penetration
             float pn, pt1, pt2, pp;
+            // Along each direction (normal, t1, t2): r x d of each side, and
+            // the change of its angular velocity per unit of impulse.
+            Packed rAxD[3], rBxD[3], angA[3], angB[3];
         } points[4];
+        Packed directions[3];  // normal, t1, t2
     };
 
     struct TriggerContact {
@@ -186,11 +210,13 @@ struct PhysicsWorld::Impl {
     bool stepping = false;
 
     detail::StaticGrid grid{4.0f};
-    std::vector<int> large;   // statics too big for the grid
-    std::vector<int> moving;  // body colliders and recently moved statics
+    std::uint64_t staticsVersion = 1;  // changes whenever the grid or `large` does
+    std::vector<int> large;            // statics too big for the grid
+    std::vector<int> moving;           // body colliders and recently moved statics
     std::uint32_t queryMark = 0;
 
     std::vector<Constraint> constraints;
+    BodyEntry ground;  // what a static side of a contact reads: no motion; never written
     std::unordered_map<std::uint64_t, CachedManifold> cache;
     std::vector<TriggerContact> triggers;
     std::unordered_map<std::uint64_t, std::size_t> triggerIndex;
@@ -208,6 +234,19 @@ struct PhysicsWorld::Impl {
             f.size = {e.sphere->radius, 0, 0};
         }
         return f;
+    }
+
+    // FieldsOf(e) == fields, without copying them out.
+    static bool HasFields(const ColliderEntry& e, const ShapeFields& fields) {
+        const Collider& c = *e.collider;
+        if (!(c.center == fields.center) || c.isTrigger != fields.isTrigger) {
+            return false;
+        }
+        if (e.box != nullptr) {
+            return e.box->size == fields.size;
+        }
+        // A sphere's size holds its radius and zeros (see FieldsOf).
+        return e.sphere == nullptr || e.sphere->radius == fields.size.x;
     }
 
     // --- registration -------------------------------------------------
@@ -240,9 +279,11 @@ struct PhysicsWorld::Impl {
         switch (e.place) {
             case Place::Grid:
                 grid.Remove(slot, e.gridBounds);
+                ++staticsVersion;
                 break;
             case Place::Large:
                 std::erase(large, slot);
+                ++staticsVersion;
                 break;
             case Place::Moving:
                 std::erase(moving, slot);
@@ -256,6 +297,7 @@ struct PhysicsWorld::Impl {
     void PlaceStatic(int slot) {
         ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
         e.gridBounds = e.bounds;
+        ++staticsVersion;
         if (grid.Insert(slot, e.gridBounds)) {
             e.place = Place::Grid;
         } else {
@@ -459,8 +501,9 @@ struct PhysicsWorld::Impl {
             const std::uint64_t stamp = b.transform->WorldChangeStamp();
             b.moved = false;
             if (!b.synced || stamp != b.writtenStamp) {
-                const Vec3 origin = b.transform->Position();
-                const Quat rotation = b.transform->Rotation();
+                const detail::WorldPose pose = detail::WorldPoseOf(*b.transform);
+                const Vec3 origin = pose.position;
+                const Quat rotation = pose.rotation;
                 if (b.synced && !b.dynamic) {
                     b.v = (origin - b.origin) / dt;
                     b.w = AngularVelocityBetween(b.rotation, rotation, dt);
@@ -487,6 +530,15 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Transform::WorldChangeStamp, inline: every static is checked at every step.
+    static std::uint64_t WorldChangeStampOf(const Transform* t) {
+        std::uint64_t stamp = t->ChangeStamp();
+        for (t = t->Parent(); t != nullptr; t = t->Parent()) {
+            stamp = std::max(stamp, t->ChangeStamp());
+        }
+        return stamp;
+    }
+
     // A signature of the transforms above a collider: the body it belongs to
     // can change only when this or the set of bodies (bodyEpoch) changes, so
     // a collider that merely moves needs no search for its body.
@@ -511,7 +563,13 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             const Collider& c = *e.collider;
-            const std::uint64_t stamp = e.transform->WorldChangeStamp();
+            const std::uint64_t stamp = WorldChangeStampOf(e.transform);
+            if ((e.place == Place::Grid || e.place == Place::Large) && e.bodyEpoch == bodyEpoch &&
+                stamp == e.stamp && HasFields(e, e.fields)) {
+                // A settled static that did not move, change or come under a body.
+                e.movedThisStep = false;
+                continue;
+            }
             const ShapeFields fields = FieldsOf(e);
             const bool firstSync = !e.synced;
             const bool changed = firstSync || stamp != e.stamp || !(fields == e.fields);
@@ -729,7 +787,7 @@ struct PhysicsWorld::Impl {
 
     void AddConstraint(const ColliderEntry& ca, const ColliderEntry& cb, const Manifold& m,
                        float dt) {
-        Constraint c{};
+        Constraint& c = constraints.emplace_back();
         c.a = ca.body;
         c.b = cb.body;
         c.normal = m.normal;
@@ -740,6 +798,7 @@ struct PhysicsWorld::Impl {
         c.t2 = Cross(n, c.t1);
         c.key = PairKey(ca.id, cb.id);
         c.count = m.count;
+        c.pushes = false;
         const CachedManifold* old = nullptr;
         if (const auto it = cache.find(c.key);
             it != cache.end() && it->second.step == stepCount - 1) {
@@ -747,31 +806,17 @@ struct PhysicsWorld::Impl {
         }
         const BodyEntry* ba = c.a >= 0 ? &bodies[static_cast<std::size_t>(c.a)] : nullptr;
         const BodyEntry* bb = c.b >= 0 ? &bodies[static_cast<std::size_t>(c.b)] : nullptr;
-        const float imA = ba != nullptr && ba->Awake() ? ba->invMass : 0.0f;
-        const float imB = bb != nullptr && bb->Awake() ? bb->invMass : 0.0f;
         for (int i = 0; i < m.count; ++i) {
             auto& p = c.points[i];
             p.position = m.points[i].position;
             p.rA = ba != nullptr ? p.position - ba->Com() : Vec3{};
             p.rB = bb != nullptr ? p.position - bb->Com() : Vec3{};
-            auto effMass = [&](Vec3 dir) {
-                float k = imA + imB;
-                if (imA > 0.0f) {
-                    k += Dot(dir, Cross(ba->invInertia * Cross(p.rA, dir), p.rA));
-                }
-                if (imB > 0.0f) {
-                    k += Dot(dir, Cross(bb->invInertia * Cross(p.rB, dir), p.rB));
-                }
-                return k > 1e-9f ? 1.0f / k : 0.0f;
-            };
-            p.nMass = effMass(n);
-            p.t1Mass = effMass(c.t1);
-            p.t2Mass = effMass(c.t2);
             const Vec3 vA = ba != nullptr ? ba->v + Cross(ba->w, p.rA) : Vec3{};
             const Vec3 vB = bb != nullptr ? bb->v + Cross(bb->w, p.rB) : Vec3{};
             const float vn = Dot(vB - vA, n);
             p.push = std::min(kBaumgarte / dt * std::max(m.points[i].depth - kSlop, 0.0f),
                               kMaxCorrection);
+            c.pushes = c.pushes || p.push > 0.0f;
             p.bounce = bounce > 0.0f && vn < -kBounceThreshold ? -bounce * vn : 0.0f;
             if (m.points[i].depth < 0.0f) {
                 // A gap: the bodies may still close it within this step.
@@ -790,113 +835,167 @@ struct PhysicsWorld::Impl {
                 }
             }
         }
-        constraints.push_back(c);
     }
 
-    void ApplyImpulse(Constraint& c, const Constraint::Point& p, Vec3 impulse) {
-        if (c.a >= 0) {
-            BodyEntry& b = bodies[static_cast<std::size_t>(c.a)];
-            if (b.Awake()) {
-                b.v -= impulse * b.invMass;
-                b.w -= b.invInertia * Cross(p.rA, impulse);
+    // Completes the constraints once every body that wakes in this step is
+    // awake: what each side reads and takes, the cross products and angular
+    // effects along each direction, and the effective masses.
+    void PrepareSolve() {
+        for (Constraint& c : constraints) {
+            const bool moveA = c.a >= 0 && bodies[static_cast<std::size_t>(c.a)].Awake();
+            const bool moveB = c.b >= 0 && bodies[static_cast<std::size_t>(c.b)].Awake();
+            c.bodyA = c.a >= 0 ? &bodies[static_cast<std::size_t>(c.a)] : nullptr;
+            c.bodyB = c.b >= 0 ? &bodies[static_cast<std::size_t>(c.b)] : nullptr;
+            c.imA = moveA ? c.bodyA->invMass : 0.0f;
+            c.imB = moveB ? c.bodyB->invMass : 0.0f;
+            const Vec3 directions[3] = {c.normal, c.t1, c.t2};
+            for (int k = 0; k < 3; ++k) {
+                c.directions[k] = detail::Pack(directions[k]);
             }
-        }
-        if (c.b >= 0) {
-            BodyEntry& b = bodies[static_cast<std::size_t>(c.b)];
-            if (b.Awake()) {
-                b.v += impulse * b.invMass;
-                b.w += b.invInertia * Cross(p.rB, impulse);
+            for (int i = 0; i < c.count; ++i) {
+                auto& p = c.points[i];
+                float mass[3];
+                for (int k = 0; k < 3; ++k) {
+                    const Vec3 rAxD = Cross(p.rA, directions[k]);
+                    const Vec3 rBxD = Cross(p.rB, directions[k]);
+                    const Vec3 angA = moveA ? c.bodyA->invInertia * rAxD : Vec3{};
+                    const Vec3 angB = moveB ? c.bodyB->invInertia * rBxD : Vec3{};
+                    const float k1 = c.imA + c.imB + Dot(angA, rAxD) + Dot(angB, rBxD);
+                    mass[k] = k1 > 1e-9f ? 1.0f / k1 : 0.0f;
+                    p.rAxD[k] = detail::Pack(rAxD);
+                    p.rBxD[k] = detail::Pack(rBxD);
+                    p.angA[k] = detail::Pack(angA);
+                    p.angB[k] = detail::Pack(angB);
+                }
+                p.nMass = mass[0];
+                p.t1Mass = mass[1];
+                p.t2Mass = mass[2];
+            }
+            if (c.bodyA == nullptr) {
+                c.bodyA = &ground;  // read only: imA is 0
+            }
+            if (c.bodyB == nullptr) {
+                c.bodyB = &ground;
             }
         }
     }
 
-    void ApplyPseudo(Constraint& c, const Constraint::Point& p, Vec3 impulse) {
-        if (c.a >= 0) {
-            BodyEntry& b = bodies[static_cast<std::size_t>(c.a)];
-            if (b.Awake()) {
-                b.pv -= impulse * b.invMass;
-                b.pw -= b.invInertia * Cross(p.rA, impulse);
+    // One velocity iteration at a contact point: friction first, bounded by
+    // the current normal impulse, then the normal impulse.
+    template <class Speed, class Apply>
+    [[gnu::always_inline]] static void SolvePoint(const Constraint& c, Constraint::Point& p,
+                                                  Speed& speed, Apply& apply) {
+        const float limit = c.friction * p.pn;
+        const float old1 = p.pt1;
+        const float old2 = p.pt2;
+        p.pt1 = std::clamp(old1 - speed(p, 1) * p.t1Mass, -limit, limit);
+        p.pt2 = std::clamp(old2 - speed(p, 2) * p.t2Mass, -limit, limit);
+        const float d1 = p.pt1 - old1;
+        const float d2 = p.pt2 - old2;
+        apply(c.directions[1] * d1 + c.directions[2] * d2, p.angA[1] * d1 + p.angA[2] * d2,
+              p.angB[1] * d1 + p.angB[2] * d2);
+
+        const float oldN = p.pn;
+        p.pn = std::max(oldN + (p.bounce - speed(p, 0)) * p.nMass, 0.0f);
+        const float dn = p.pn - oldN;
+        apply(c.directions[0] * dn, p.angA[0] * dn, p.angB[0] * dn);
+    }
+
+    // Runs `solve(c, speed, apply)` on one constraint with the velocities of
+    // its sides (their velocities, or their pseudo velocities) in locals; the
+    // sides that move (known at compile time here) take them back.
+    template <bool MoveA, bool MoveB, class F>
+    static void SolveConstraint(Constraint& c, Vec3 BodyEntry::*linear, Vec3 BodyEntry::*angular,
+                                F& solve) {
+        Packed vA = detail::Pack(c.bodyA->*linear), wA = detail::Pack(c.bodyA->*angular);
+        Packed vB = detail::Pack(c.bodyB->*linear), wB = detail::Pack(c.bodyB->*angular);
+        // B's velocity relative to A at the point, along direction k.
+        auto speed = [&](const Constraint::Point& p, int k) {
+            return detail::Sum3((vB - vA) * c.directions[k] + wB * p.rBxD[k] - wA * p.rAxD[k]);
+        };
+        // An impulse: its linear part and its angular effect on each side.
+        auto apply = [&](Packed impulse, Packed angularA, Packed angularB) {
+            if constexpr (MoveA) {
+                vA -= impulse * c.imA;
+                wA -= angularA;
             }
+            if constexpr (MoveB) {
+                vB += impulse * c.imB;
+                wB += angularB;
+            }
+        };
+        solve(c, speed, apply);
+        if constexpr (MoveA) {
+            c.bodyA->*linear = detail::Unpack(vA);
+            c.bodyA->*angular = detail::Unpack(wA);
         }
-        if (c.b >= 0) {
-            BodyEntry& b = bodies[static_cast<std::size_t>(c.b)];
-            if (b.Awake()) {
-                b.pv += impulse * b.invMass;
-                b.pw += b.invInertia * Cross(p.rB, impulse);
-            }
+        if constexpr (MoveB) {
+            c.bodyB->*linear = detail::Unpack(vB);
+            c.bodyB->*angular = detail::Unpack(wB);
         }
     }
 
-    Vec3 RelativePseudo(const Constraint& c, const Constraint::Point& p) const {
-        Vec3 v{};
-        if (c.b >= 0) {
-            const BodyEntry& b = bodies[static_cast<std::size_t>(c.b)];
-            v += b.pv + Cross(b.pw, p.rB);
+    template <class F>
+    void ForEachConstraint(Vec3 BodyEntry::*linear, Vec3 BodyEntry::*angular, bool pushingOnly,
+                           F&& solve) {
+        for (Constraint& c : constraints) {
+            if (pushingOnly && !c.pushes) {
+                continue;
+            }
+            const bool moveA = c.imA > 0.0f;
+            const bool moveB = c.imB > 0.0f;
+            if (moveA && moveB) {
+                SolveConstraint<true, true>(c, linear, angular, solve);
+            } else if (moveA) {
+                SolveConstraint<true, false>(c, linear, angular, solve);
+            } else if (moveB) {
+                SolveConstraint<false, true>(c, linear, angular, solve);
+            } else {
+                SolveConstraint<false, false>(c, linear, angular, solve);
+            }
         }
-        if (c.a >= 0) {
-            const BodyEntry& b = bodies[static_cast<std::size_t>(c.a)];
-            v -= b.pv + Cross(b.pw, p.rA);
-        }
-        return v;
-    }
-
-    Vec3 RelativeVelocity(const Constraint& c, const Constraint::Point& p) const {
-        Vec3 v{};
-        if (c.b >= 0) {
-            const BodyEntry& b = bodies[static_cast<std::size_t>(c.b)];
-            v += b.v + Cross(b.w, p.rB);
-        }
-        if (c.a >= 0) {
-            const BodyEntry& b = bodies[static_cast<std::size_t>(c.a)];
-            v -= b.v + Cross(b.w, p.rA);
-        }
-        return v;
     }
 
     void Solve() {
+        PrepareSolve();
         // Warm start with last step's impulses.
-        for (Constraint& c : constraints) {
-            for (int i = 0; i < c.count; ++i) {
-                const auto& p = c.points[i];
-                ApplyImpulse(c, p, c.normal * p.pn + c.t1 * p.pt1 + c.t2 * p.pt2);
-            }
-        }
+        ForEachConstraint(&BodyEntry::v, &BodyEntry::w, false,
+                          [](Constraint& c, auto&, auto& apply) {
+                              for (int i = 0; i < c.count; ++i) {
+                                  const auto& p = c.points[i];
+                                  const Packed* d = c.directions;
+                                  apply(d[0] * p.pn + d[1] * p.pt1 + d[2] * p.pt2,
+                                        p.angA[0] * p.pn + p.angA[1] * p.pt1 + p.angA[2] * p.pt2,
+                                        p.angB[0] * p.pn + p.angB[1] * p.pt1 + p.angB[2] * p.pt2);
+                              }
+                          });
         for (int it = 0; it < world.solverIterations; ++it) {
-            for (Constraint& c : constraints) {
-                for (int i = 0; i < c.count; ++i) {
-                    auto& p = c.points[i];
-                    // Friction first, bounded by the current normal impulse.
-                    const Vec3 dv = RelativeVelocity(c, p);
-                    const float limit = c.friction * p.pn;
-                    const float old1 = p.pt1;
-                    p.pt1 = std::clamp(p.pt1 - Dot(dv, c.t1) * p.t1Mass, -limit, limit);
-                    const float old2 = p.pt2;
-                    p.pt2 = std::clamp(p.pt2 - Dot(dv, c.t2) * p.t2Mass, -limit, limit);
-                    ApplyImpulse(c, p, c.t1 * (p.pt1 - old1) + c.t2 * (p.pt2 - old2));
-
-                    const float vn = Dot(RelativeVelocity(c, p), c.normal);
-                    const float oldN = p.pn;
-                    p.pn = std::max(oldN + (p.bounce - vn) * p.nMass, 0.0f);
-                    ApplyImpulse(c, p, c.normal * (p.pn - oldN));
-                }
-            }
+            ForEachConstraint(&BodyEntry::v, &BodyEntry::w, false,
+                              [](Constraint& c, auto& speed, auto& apply) {
+                                  for (int i = 0; i < c.count; ++i) {
+                                      SolvePoint(c, c.points[i], speed, apply);
+                                  }
+                              });
         }
         // Penetration is removed with pseudo velocities that move the bodies
         // in this step only, so that correcting it adds no energy (no jitter,
         // no bodies popping apart).
         for (int it = 0; it < std::max(world.solverIterations / 2, 1); ++it) {
-            for (Constraint& c : constraints) {
-                for (int i = 0; i < c.count; ++i) {
-                    auto& p = c.points[i];
-                    if (p.push <= 0.0f && p.pp <= 0.0f) {
-                        continue;
-                    }
-                    const float vn = Dot(RelativePseudo(c, p), c.normal);
-                    const float old = p.pp;
-                    p.pp = std::max(old + (p.push - vn) * p.nMass, 0.0f);
-                    ApplyPseudo(c, p, c.normal * (p.pp - old));
-                }
-            }
+            // Only points pushed out take part: pp grows from 0 only where
+            // push is positive.
+            ForEachConstraint(&BodyEntry::pv, &BodyEntry::pw, true,
+                              [](Constraint& c, auto& speed, auto& apply) {
+                                  for (int i = 0; i < c.count; ++i) {
+                                      auto& p = c.points[i];
+                                      if (p.push <= 0.0f) {
+                                          continue;
+                                      }
+                                      const float old = p.pp;
+                                      p.pp = std::max(old + (p.push - speed(p, 0)) * p.nMass, 0.0f);
+                                      const float d = p.pp - old;
+                                      apply(c.directions[0] * d, p.angA[0] * d, p.angB[0] * d);
+                                  }
+                              });
         }
         for (const Constraint& c : constraints) {
             CachedManifold& m = cache[c.key];
@@ -941,22 +1040,44 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void Broadphase(float dt) {
-        // Moving colliders against the cached statics.
-        for (int m : moving) {
-            const ColliderEntry& e = colliders[static_cast<std::size_t>(m)];
-            const std::uint32_t mark = ++queryMark;
-            grid.Query(e.bounds, [&](int s) {
-                ColliderEntry& st = colliders[static_cast<std::size_t>(s)];
-                if (st.mark == mark) {
-                    return;
-                }
+    static bool Contains(const Aabb& outer, const Aabb& inner) {
+        return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y &&
+               outer.min.z <= inner.min.z && outer.max.x >= inner.max.x &&
+               outer.max.y >= inner.max.y && outer.max.z >= inner.max.z;
+    }
+
+    // The statics near a moving collider, looked up again only when it left
+    // the region they were found for or the statics changed.
+    const std::vector<int>& NeighboursOf(ColliderEntry& e) {
+        if (e.neighboursVersion == staticsVersion && Contains(e.neighbourhood, e.bounds)) {
+            return e.neighbours;
+        }
+        e.neighbourhood = Grow(e.bounds, kNeighbourhood);
+        e.neighboursVersion = staticsVersion;
+        e.neighbours.clear();
+        const std::uint32_t mark = ++queryMark;
+        grid.Query(e.neighbourhood, [&](int s) {
+            ColliderEntry& st = colliders[static_cast<std::size_t>(s)];
+            if (st.mark != mark) {
                 st.mark = mark;
-                if (st.bounds.Overlaps(e.bounds)) {
-                    HandlePair(m, s, dt);
+                if (st.bounds.Overlaps(e.neighbourhood)) {
+                    e.neighbours.push_back(s);
                 }
-            });
-            for (int s : large) {
+            }
+        });
+        for (int s : large) {
+            if (colliders[static_cast<std::size_t>(s)].bounds.Overlaps(e.neighbourhood)) {
+                e.neighbours.push_back(s);
+            }
+        }
+        return e.neighbours;
+    }
+
+    void Broadphase(float dt) {
+        // Moving colliders against the statics near them.
+        for (int m : moving) {
+            ColliderEntry& e = colliders[static_cast<std::size_t>(m)];
+            for (int s : NeighboursOf(e)) {
                 if (colliders[static_cast<std::size_t>(s)].bounds.Overlaps(e.bounds)) {
                     HandlePair(m, s, dt);
                 }

@@ -83,8 +83,11 @@ int Sequence::ItemCount() const {
     if (!world) {
         return 0;
     }
-    auto* r = world->Find(_index, _generation);
-    return r && r->sequence ? static_cast<int>(r->sequence->items.size()) : 0;
+    if (world->Find(_index, _generation) == nullptr) {
+        return 0;
+    }
+    const auto& sequence = world->Details(_index).sequence;
+    return sequence ? static_cast<int>(sequence->items.size()) : 0;
 }
 
 }  // namespace Engine

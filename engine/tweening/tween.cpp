@@ -12,6 +12,7 @@ namespace {
 struct Resolved {
     std::shared_ptr<detail::TweenWorld> world;
     detail::TweenRecord* record = nullptr;
+    detail::TweenDetails* details = nullptr;
     explicit operator bool() const { return record != nullptr; }
 };
 
@@ -21,6 +22,9 @@ Resolved Resolve(const std::weak_ptr<detail::TweenWorld>& weak, std::uint32_t in
     out.world = weak.lock();
     if (out.world) {
         out.record = out.world->Find(index, generation);
+        if (out.record != nullptr) {
+            out.details = &out.world->Details(index);
+        }
     }
     return out;
 }
@@ -51,7 +55,7 @@ float Tween::Duration(bool includeLoops) const {
     if (!r) {
         return 0.0f;
     }
-    return includeLoops ? static_cast<float>(r.world->FullDuration(*r.record)) : r.record->duration;
+    return includeLoops ? static_cast<float>(r.world->FullDuration(_index)) : r.details->duration;
 }
 
 float Tween::Elapsed() const {
@@ -61,14 +65,12 @@ float Tween::Elapsed() const {
 
 int Tween::CompletedLoops() const {
     auto r = Resolve(_world, _index, _generation);
-    return r ? r.record->completedLoops : 0;
+    return r ? r.details->completedLoops : 0;
 }
 
 Tween& Tween::SetEase(EaseKind ease, float overshootOrAmplitude, float period) {
     if (auto r = Resolve(_world, _index, _generation)) {
-        r.record->ease = ease;
-        r.record->overshoot = overshootOrAmplitude;
-        r.record->period = period;
+        r.world->SetEase(_index, ease, overshootOrAmplitude, period);
     }
     return *this;
 }
@@ -76,8 +78,8 @@ Tween& Tween::SetEase(EaseKind ease, float overshootOrAmplitude, float period) {
 Tween& Tween::SetLoops(int loops, LoopType type) {
     if (auto r = Resolve(_world, _index, _generation)) {
         if (!r.record->nested && !r.record->started) {
-            r.record->loops = loops < 0 ? -1 : std::max(loops, 1);
-            r.record->loopType = type;
+            r.details->loops = loops < 0 ? -1 : std::max(loops, 1);
+            r.details->loopType = type;
         }
     }
     return *this;
@@ -86,7 +88,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 Tween& Tween::SetDelay(float seconds) {
     if (auto r = Resolve(_world, _index, _generation)) {
         if (!r.record->nested && !r.record->started && std::isfinite(seconds)) {
-            r.record->delay = std::max(seconds, 0.0f);
+            r.details->delay = std::max(seconds, 0.0f);
         }
     }
     return *this;
@@ -95,7 +97,7 @@ Tween& Tween::SetDelay(float seconds) {
 Tween& Tween::SetRelative(bool relative) {
     if (auto r = Resolve(_world, _index, _generation)) {
         if (!r.record->started) {
-            r.record->relative = relative;
+            r.details->relative = relative;
         }
     }
     return *this;
@@ -103,7 +105,7 @@ Tween& Tween::SetRelative(bool relative) {
 
 Tween& Tween::SetTarget(Ref<Object> target) {
     if (auto r = Resolve(_world, _index, _generation)) {
-        r.record->target = std::move(target);
+        r.world->SetTarget(_index, std::move(target));
     }
     return *this;
 }
@@ -117,7 +119,7 @@ Tween& Tween::SetUnscaledTime(bool unscaled) {
 
 Tween& Tween::SetAutoKill(bool autoKill) {
     if (auto r = Resolve(_world, _index, _generation)) {
-        r.record->autoKill = autoKill;
+        r.details->autoKill = autoKill;
     }
     return *this;
 }
@@ -127,11 +129,11 @@ void SetCallback(const std::weak_ptr<detail::TweenWorld>& world, std::uint32_t i
                  std::uint32_t generation, std::function<void()> detail::TweenCallbacks::*which,
                  std::function<void()> callback) {
     if (auto r = Resolve(world, index, generation)) {
-        if (!r.record->callbacks) {
-            r.record->callbacks = std::make_unique<detail::TweenCallbacks>();
+        if (!r.details->callbacks) {
+            r.details->callbacks = std::make_unique<detail::TweenCallbacks>();
         }
-        r.record->callbacks.get()->*which = std::move(callback);
-        r.record->fastPath = false;  // the next update decides again
+        r.details->callbacks.get()->*which = std::move(callback);
+        r.record->LeaveFastPath();  // the next update decides again
     }
 }
 }  // namespace
@@ -163,7 +165,7 @@ Tween& Tween::OnKill(std::function<void()> callback) {
 Tween& Tween::Play() {
     if (auto r = Resolve(_world, _index, _generation)) {
         if (!r.record->nested) {
-            r.record->playing = true;
+            r.world->SetPlaying(_index, true);
         }
     }
     return *this;
@@ -172,7 +174,7 @@ Tween& Tween::Play() {
 Tween& Tween::Pause() {
     if (auto r = Resolve(_world, _index, _generation)) {
         if (!r.record->nested) {
-            r.record->playing = false;
+            r.world->SetPlaying(_index, false);
         }
     }
     return *this;
@@ -192,7 +194,7 @@ Tween& Tween::Goto(float seconds, bool andPlay) {
         if (!r.record->nested && std::isfinite(seconds)) {
             r.world->Goto(_index, seconds);
             if (andPlay && r.record->alive) {
-                r.record->playing = true;
+                r.world->SetPlaying(_index, true);
             }
         }
     }

@@ -13,22 +13,21 @@ namespace {
 using detail::TweenKind;
 using detail::TweenWorld;
 
-void SetEnd(detail::TweenRecord& r, Vec3 v) {
-    r.end[0] = v.x;
-    r.end[1] = v.y;
-    r.end[2] = v.z;
+void SetEnd(detail::TweenDetails& d, Vec3 v) {
+    d.end[0] = v.x;
+    d.end[1] = v.y;
+    d.end[2] = v.z;
 }
 
 std::uint32_t VectorRecord(TweenKind kind, Transform& transform, Vec3 end, float duration, int axis,
                            bool snapping) {
     TweenWorld& world = TweenWorld::Current();
     const std::uint32_t index = world.Create(kind, duration);
+    world.SetTransform(index, transform);
     detail::TweenRecord& r = world.At(index);
-    r.transform = Ref<Transform>(&transform);
-    r.target = Ref<Object>(&transform);
     r.axis = static_cast<std::int8_t>(axis);
     r.snapping = snapping;
-    SetEnd(r, end);
+    SetEnd(world.Details(index), end);
     return index;
 }
 
@@ -50,21 +49,20 @@ Tween JumpTween(TweenKind kind, Transform& transform, Vec3 end, float jumpPower,
     const std::uint32_t index = VectorRecord(kind, transform, end, duration, -1, snapping);
     detail::TweenRecord& r = world.At(index);
     r.jumpPower = std::isfinite(jumpPower) ? jumpPower : 0.0f;
-    r.jumps = std::max(numJumps, 1);
+    r.jumps = static_cast<float>(std::max(numJumps, 1));
     return world.HandleOf(index);
 }
 
 Tween RotationTween(TweenKind kind, Transform& transform, Quat end, float duration) {
     TweenWorld& world = TweenWorld::Current();
     const std::uint32_t index = world.Create(kind, duration);
-    detail::TweenRecord& r = world.At(index);
-    r.transform = Ref<Transform>(&transform);
-    r.target = Ref<Object>(&transform);
+    world.SetTransform(index, transform);
+    detail::TweenDetails& d = world.Details(index);
     const Quat q = end.Normalized();
-    r.end[0] = q.x;
-    r.end[1] = q.y;
-    r.end[2] = q.z;
-    r.end[3] = q.w;
+    d.end[0] = q.x;
+    d.end[1] = q.y;
+    d.end[2] = q.z;
+    d.end[3] = q.w;
     return world.HandleOf(index);
 }
 
@@ -74,14 +72,14 @@ Tween To(std::function<float()> getter, std::function<void(float)> setter, float
          float duration) {
     TweenWorld& world = TweenWorld::Current();
     const std::uint32_t index = world.Create(TweenKind::Float, duration);
-    detail::TweenRecord& r = world.At(index);
     if (!setter) {
         // Nothing to drive: keep the timing (callbacks, waits) but write nothing.
         setter = [](float) {};
     }
-    r.getter = std::move(getter);
-    r.setter = std::move(setter);
-    r.end[0] = endValue;
+    detail::TweenDetails& d = world.Details(index);
+    d.getter = std::move(getter);
+    d.end[0] = endValue;
+    world.At(index).setter = std::move(setter);
     return world.HandleOf(index);
 }
 
@@ -154,12 +152,12 @@ int Complete(const Object* target) {
 
 int Pause(const Object* target) {
     TweenWorld& world = TweenWorld::Current();
-    return world.ForTarget(target, [&](std::uint32_t i) { world.At(i).playing = false; });
+    return world.ForTarget(target, [&](std::uint32_t i) { world.SetPlaying(i, false); });
 }
 
 int Play(const Object* target) {
     TweenWorld& world = TweenWorld::Current();
-    return world.ForTarget(target, [&](std::uint32_t i) { world.At(i).playing = true; });
+    return world.ForTarget(target, [&](std::uint32_t i) { world.SetPlaying(i, true); });
 }
 
 bool IsTweening(const Object* target) {

@@ -7,13 +7,6 @@ namespace Engine::detail {
 
 namespace {
 
-// Projection radius of a box onto a unit axis.
-float Radius(const WorldShape& box, Vec3 axis) {
-    return std::fabs(Dot(box.axis[0], axis)) * box.half.x +
-           std::fabs(Dot(box.axis[1], axis)) * box.half.y +
-           std::fabs(Dot(box.axis[2], axis)) * box.half.z;
-}
-
 // The point of the box closest to p, and whether p lies inside.
 Vec3 ClosestOnBox(const WorldShape& box, Vec3 p, bool& inside) {
     const Vec3 d = p - box.center;
@@ -101,44 +94,69 @@ struct SatResult {
     Vec3 axis{};
 };
 
-// Separating-axis test; false when an axis separates the boxes.
+// Separating-axis test; false when an axis separates the boxes. Projections
+// come from the cosines between the boxes' axes, worked out once (for an edge
+// pair's axis a_i x b_j, the boxes' radii and the centres' distance are
+// products of those cosines and the centres' offset along the axes).
 bool BoxSat(const WorldShape& a, const WorldShape& b, SatResult& r, float margin) {
     const Vec3 d = b.center - a.center;
+    const float ha[3] = {a.half.x, a.half.y, a.half.z};
+    const float hb[3] = {b.half.x, b.half.y, b.half.z};
+    float cosine[3][3];  // Dot(a.axis[i], b.axis[j])
+    float absCosine[3][3];
+    float ta[3];  // d along a's axes
+    float tb[3];  // d along b's axes
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            cosine[i][j] = Dot(a.axis[i], b.axis[j]);
+            absCosine[i][j] = std::fabs(cosine[i][j]);
+        }
+        ta[i] = Dot(d, a.axis[i]);
+        tb[i] = Dot(d, b.axis[i]);
+    }
     SatResult faceA, faceB, edge;
     for (int i = 0; i < 3; ++i) {
-        const Vec3 axis = a.axis[i];
-        const float o = a.HalfAlong(i) + Radius(b, axis) - std::fabs(Dot(d, axis));
+        const float radiusB =
+            absCosine[i][0] * hb[0] + absCosine[i][1] * hb[1] + absCosine[i][2] * hb[2];
+        const float o = ha[i] + radiusB - std::fabs(ta[i]);
         if (o < -margin) {
             return false;
         }
         if (o < faceA.overlap) {
-            faceA = {o, 0, i, 0, axis};
+            faceA = {o, 0, i, 0, a.axis[i]};
         }
     }
     for (int j = 0; j < 3; ++j) {
-        const Vec3 axis = b.axis[j];
-        const float o = Radius(a, axis) + b.HalfAlong(j) - std::fabs(Dot(d, axis));
+        const float radiusA =
+            absCosine[0][j] * ha[0] + absCosine[1][j] * ha[1] + absCosine[2][j] * ha[2];
+        const float o = radiusA + hb[j] - std::fabs(tb[j]);
         if (o < -margin) {
             return false;
         }
         if (o < faceB.overlap) {
-            faceB = {o, 1, 0, j, axis};
+            faceB = {o, 1, 0, j, b.axis[j]};
         }
     }
     for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3;
+        const int i2 = (i + 2) % 3;
         for (int j = 0; j < 3; ++j) {
-            Vec3 axis = Cross(a.axis[i], b.axis[j]);
+            const int j1 = (j + 1) % 3;
+            const int j2 = (j + 2) % 3;
+            const Vec3 axis = Cross(a.axis[i], b.axis[j]);
             const float len = axis.Length();
             if (len < 1e-4f) {
                 continue;  // parallel edges: covered by the face axes
             }
-            axis = axis / len;
-            const float o = Radius(a, axis) + Radius(b, axis) - std::fabs(Dot(d, axis));
+            const float radiusA = ha[i1] * absCosine[i2][j] + ha[i2] * absCosine[i1][j];
+            const float radiusB = hb[j1] * absCosine[i][j2] + hb[j2] * absCosine[i][j1];
+            const float distance = std::fabs(ta[i2] * cosine[i1][j] - ta[i1] * cosine[i2][j]);
+            const float o = (radiusA + radiusB - distance) / len;
             if (o < -margin) {
                 return false;
             }
             if (o < edge.overlap) {
-                edge = {o, 2, i, j, axis};
+                edge = {o, 2, i, j, axis / len};
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "engine/tweening/detail/tween_world.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "engine/runtime/runtime.hpp"
 #include "engine/runtime/service_system.hpp"
 #include "engine/runtime/time.hpp"
+#include "engine/tweening/detail/ease_curve.hpp"
 
 namespace Engine::detail {
 
@@ -73,6 +75,80 @@ Quat SlerpUnclamped(Quat a, Quat b, float t) {
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
+// Writes the value at linear progress `progress` of the running cycle. Inline
+// so that the fast path of the update makes no call but the setter's; the
+// other callers take the out-of-line copy, ApplyAt.
+[[gnu::always_inline]] inline void Apply(TweenRecord& r, float progress) {
+    const float e = EaseProgress(static_cast<EaseKind>(r.ease), progress, r.overshoot, r.period);
+    if (r.kind == TweenKind::Float) [[likely]] {  // ahead of the switch; it never snaps
+        r.setter(r.from[0] + (r.to[0] - r.from[0]) * e);
+        return;
+    }
+    switch (r.kind) {
+        case TweenKind::Float:
+        case TweenKind::Sequence:
+            return;
+        case TweenKind::Position:
+        case TweenKind::LocalPosition:
+        case TweenKind::LocalScale: {
+            Transform& t = *r.transform;
+            Vec3 v{Snap(r.from[0] + (r.to[0] - r.from[0]) * e, r.snapping),
+                   Snap(r.from[1] + (r.to[1] - r.from[1]) * e, r.snapping),
+                   Snap(r.from[2] + (r.to[2] - r.from[2]) * e, r.snapping)};
+            if (r.kind == TweenKind::LocalScale) {
+                t.SetLocalScale(v);
+                return;
+            }
+            const bool world = r.kind == TweenKind::Position;
+            if (r.axis >= 0) {
+                // One axis only: the others keep whatever they are now.
+                Vec3 current = world ? t.Position() : t.LocalPosition();
+                float* dst = r.axis == 0 ? &current.x : r.axis == 1 ? &current.y : &current.z;
+                *dst = r.axis == 0 ? v.x : r.axis == 1 ? v.y : v.z;
+                v = current;
+            }
+            if (world) {
+                t.SetPosition(v);
+            } else {
+                t.SetLocalPosition(v);
+            }
+            return;
+        }
+        case TweenKind::Jump:
+        case TweenKind::LocalJump: {
+            Transform& t = *r.transform;
+            Vec3 v = Lerp(ToVec(r.from), ToVec(r.to), e);
+            if (r.jumps > 0.0f && progress > 0.0f && progress < 1.0f) {
+                const float x = progress * r.jumps;
+                const float f = x - std::floor(x);
+                v.y += r.jumpPower * 4.0f * f * (1.0f - f);
+            }
+            v = {Snap(v.x, r.snapping), Snap(v.y, r.snapping), Snap(v.z, r.snapping)};
+            if (r.kind == TweenKind::Jump) {
+                t.SetPosition(v);
+            } else {
+                t.SetLocalPosition(v);
+            }
+            return;
+        }
+        case TweenKind::Rotation:
+        case TweenKind::LocalRotation: {
+            Transform& t = *r.transform;
+            const Quat q = SlerpUnclamped(ToQuat(r.from), ToQuat(r.to), e);
+            if (r.kind == TweenKind::Rotation) {
+                t.SetRotation(q);
+            } else {
+                t.SetLocalRotation(q);
+            }
+            return;
+        }
+    }
+}
+
+[[gnu::noinline]] void ApplyAt(TweenRecord& r, float progress) {
+    Apply(r, progress);
+}
+
 }  // namespace
 
 TweenWorld::TweenWorld() = default;
@@ -100,16 +176,18 @@ std::uint32_t TweenWorld::Create(TweenKind kind, float duration) {
         index = _count++;
     }
     TweenRecord& r = At(index);
-    const std::uint32_t generation = r.generation;
+    TweenDetails& d = Details(index);
+    const std::uint32_t generation = d.generation;
     r = TweenRecord{};
-    r.generation = generation;
+    d = TweenDetails{};
+    d.generation = generation;
     r.kind = kind;
-    r.inUse = true;
+    r.ease = static_cast<std::uint8_t>(kind == TweenKind::Sequence ? EaseKind::Unset : DefaultEase);
     r.alive = true;
     r.playing = true;
-    r.duration = std::isfinite(duration) ? std::max(duration, 0.0f) : 0.0f;
+    d.duration = std::isfinite(duration) ? std::max(duration, 0.0f) : 0.0f;
     if (kind == TweenKind::Sequence) {
-        r.sequence = std::make_unique<SequenceData>();
+        d.sequence = std::make_unique<SequenceData>();
     }
     if (_updating) {
         r.joining = true;
@@ -123,43 +201,109 @@ TweenRecord* TweenWorld::Find(std::uint32_t index, std::uint32_t generation) {
         return nullptr;
     }
     TweenRecord& r = At(index);
-    return (r.alive && r.generation == generation) ? &r : nullptr;
+    return (r.alive && Details(index).generation == generation) ? &r : nullptr;
 }
 
 Tween TweenWorld::HandleOf(std::uint32_t index) {
-    return Tween(weak_from_this(), index, At(index).generation);
+    return Tween(weak_from_this(), index, Details(index).generation);
 }
 
 Sequence TweenWorld::SequenceOf(std::uint32_t index) {
-    return Sequence(weak_from_this(), index, At(index).generation);
+    return Sequence(weak_from_this(), index, Details(index).generation);
 }
 
-int TweenWorld::EffectiveLoops(const TweenRecord& r) const {
-    if (r.loops < 0) {
-        return r.nested ? 1 : -1;
+void TweenWorld::SetTransform(std::uint32_t index, Transform& transform) {
+    At(index).transform = &transform;
+    TweenDetails& d = Details(index);
+    d.transform = Ref<Transform>(&transform);
+    d.target = Ref<Object>(&transform);
+    Watch(index);
+}
+
+void TweenWorld::SetTarget(std::uint32_t index, Ref<Object> target) {
+    Details(index).target = std::move(target);
+    Watch(index);
+    At(index).LeaveFastPath();
+}
+
+void TweenWorld::SetEase(std::uint32_t index, EaseKind ease, float overshoot, float period) {
+    TweenRecord& r = At(index);
+    const int value = static_cast<int>(ease);
+    // The curve of an unknown value is the default one; a sequence keeps
+    // Unset, which runs its timeline linearly.
+    const bool known = value >= 0 && value <= 0xFF;
+    if (!known || (ease == EaseKind::Unset && r.kind != TweenKind::Sequence)) {
+        ease = DefaultEase;
     }
-    return std::max(r.loops, 1);
+    r.ease = static_cast<std::uint8_t>(ease);
+    r.overshoot = overshoot;
+    r.period = period;
 }
 
-double TweenWorld::FullDuration(const TweenRecord& r) const {
-    const int loops = EffectiveLoops(r);
+void TweenWorld::SetPlaying(std::uint32_t index, bool playing) {
+    TweenRecord& r = At(index);
+    r.playing = playing;
+    if (!playing) {
+        r.LeaveFastPath();
+    }
+}
+
+void TweenWorld::Watch(std::uint32_t index) {
+    TweenRecord& r = At(index);
+    const TweenDetails& d = Details(index);
+    const Object* target = d.target.Get();
+    const Object* transform = d.transform.Get();
+    const Object* watched = target != nullptr ? target : transform;
+    r.watch = watched != nullptr ? watched->LivenessToken().get() : &NothingWatched;
+    // One token covers both only when they are one object; a handle set to an
+    // object already gone is left to the slow path, which ends the tween.
+    r.watchCovers = (!d.target.WasSet() || target != nullptr) &&
+                    (!d.transform.WasSet() || transform != nullptr) &&
+                    (target == nullptr || transform == nullptr || target == transform);
+}
+
+int TweenWorld::EffectiveLoops(std::uint32_t index) {
+    const int loops = Details(index).loops;
+    if (loops < 0) {
+        return At(index).nested ? 1 : -1;
+    }
+    return std::max(loops, 1);
+}
+
+double TweenWorld::FullDuration(std::uint32_t index) {
+    const int loops = EffectiveLoops(index);
     if (loops < 0) {
         return Infinity;
     }
-    return static_cast<double>(r.delay) + static_cast<double>(r.duration) * loops;
+    const TweenDetails& d = Details(index);
+    return static_cast<double>(d.delay) + static_cast<double>(d.duration) * loops;
 }
 
-bool TweenWorld::TargetGone(const TweenRecord& r) const {
-    return (r.target.WasSet() && r.target.Get() == nullptr) ||
-           (r.transform.WasSet() && r.transform.Get() == nullptr);
+bool TweenWorld::TargetGone(std::uint32_t index) {
+    const TweenDetails& d = Details(index);
+    return (d.target.WasSet() && d.target.Get() == nullptr) ||
+           (d.transform.WasSet() && d.transform.Get() == nullptr);
 }
 
-bool TweenWorld::IsRelative(const TweenRecord& r) {
-    for (const TweenRecord* p = &r;; p = &At(p->parent)) {
-        if (p->relative) {
+bool TweenWorld::EndIfTargetGone(std::uint32_t index) {
+    if (!TargetGone(index)) {
+        return false;
+    }
+    // Never touch a destroyed target: a top-level tween ends, a nested one is
+    // left out while its sequence goes on.
+    if (!At(index).nested) {
+        KillNow(index, true);
+    }
+    return true;
+}
+
+bool TweenWorld::IsRelative(std::uint32_t index) {
+    for (std::uint32_t i = index;; i = Details(i).parent) {
+        const TweenDetails& d = Details(i);
+        if (d.relative) {
             return true;
         }
-        if (p->parent == NoTween) {
+        if (d.parent == NoTween) {
             return false;
         }
     }
@@ -172,44 +316,48 @@ void TweenWorld::InvokeRaw(const std::function<void()>& fn) {
     }
 }
 
-void TweenWorld::Invoke(TweenRecord& r, std::function<void()> TweenCallbacks::*which) {
-    if (r.callbacks && r.callbacks.get()->*which) {
-        InvokeRaw(r.callbacks.get()->*which);
+void TweenWorld::Invoke(std::uint32_t index, std::function<void()> TweenCallbacks::*which) {
+    const TweenDetails& d = Details(index);
+    if (d.callbacks && d.callbacks.get()->*which) {
+        InvokeRaw(d.callbacks.get()->*which);
     }
 }
 
 void TweenWorld::Update(float delta, float unscaledDelta) {
     Scope scope(*this);
     _updating = true;
+    const double steps[2] = {delta, unscaledDelta};  // by TweenRecord::unscaled
     const std::uint32_t count = _count;
     for (std::uint32_t c = 0; c * ChunkSize < count; ++c) {
-        Chunk& chunk = *_chunks[c];
-        const std::uint32_t n = std::min(ChunkSize, count - c * ChunkSize);
-        for (std::uint32_t j = 0; j < n; ++j) {
-            TweenRecord& r = chunk.records[j];
-            if (!r.alive || !r.playing || r.nested || r.joining || r.complete) {
-                continue;
-            }
-            const double total = r.elapsed + (r.unscaled ? unscaledDelta : delta);
-            if (r.fastPath && total < r.cycleEnd && !TargetGone(r)) {
+        TweenRecord* const first = _chunks[c]->records.data();
+        TweenRecord* const last = first + std::min(ChunkSize, count - c * ChunkSize);
+        for (TweenRecord* p = first; p != last; ++p) {
+            TweenRecord& r = *p;
+            const double total = r.elapsed + steps[r.unscaled];
+            const auto index = [&] {
+                return c * ChunkSize + static_cast<std::uint32_t>(p - first);
+            };
+            if (total < r.fastUntil && r.watch->alive) [[likely]] {
                 // Inside the running cycle with nothing else to do: just the value.
+                assert(r.alive && r.playing && !r.nested && !r.joining && !r.complete);
                 r.elapsed = total;
-                float progress = static_cast<float>((total - r.cycleStart) * r.inverseDuration);
-                if (r.loopType == LoopType::Yoyo && (r.loopIndex % 2) == 1) {
-                    progress = 1.0f - progress;
-                }
+                const float progress =
+                    static_cast<float>(total - r.progressOrigin) * r.progressRate;
                 try {
                     Apply(r, progress);
                 } catch (const std::exception& e) {
                     Log::Error(e.what());
-                    KillNow(c * ChunkSize + j, true);
+                    KillNow(index(), true);
                 } catch (...) {
                     Log::Error("unknown error in a tween");
-                    KillNow(c * ChunkSize + j, true);
+                    KillNow(index(), true);
                 }
                 continue;
             }
-            GotoTotal(c * ChunkSize + j, total, false, false);
+            if (!r.alive || !r.playing || r.nested || r.joining || r.complete) {
+                continue;
+            }
+            GotoTotal(index(), total, false, false);
         }
     }
     _updating = false;
@@ -219,13 +367,15 @@ void TweenWorld::Update(float delta, float unscaledDelta) {
     _joining.clear();
 }
 
-void TweenWorld::Capture(TweenRecord& r) {
-    const bool relative = IsRelative(r);
-    Transform* t = r.transform.Get();
+void TweenWorld::Capture(std::uint32_t index) {
+    TweenRecord& r = At(index);
+    const TweenDetails& d = Details(index);
+    const bool relative = IsRelative(index);
+    Transform* t = r.transform;
     switch (r.kind) {
         case TweenKind::Float:
-            r.from[0] = r.getter ? r.getter() : 0.0f;
-            r.to[0] = relative ? r.from[0] + r.end[0] : r.end[0];
+            r.from[0] = d.getter ? d.getter() : 0.0f;
+            r.to[0] = relative ? r.from[0] + d.end[0] : d.end[0];
             return;
         case TweenKind::Position:
         case TweenKind::LocalPosition:
@@ -242,7 +392,7 @@ void TweenWorld::Capture(TweenRecord& r) {
             }
             FromVec(r.from, from);
             for (int i = 0; i < 3; ++i) {
-                r.to[i] = relative ? r.from[i] + r.end[i] : r.end[i];
+                r.to[i] = relative ? r.from[i] + d.end[i] : d.end[i];
             }
             return;
         }
@@ -250,72 +400,7 @@ void TweenWorld::Capture(TweenRecord& r) {
         case TweenKind::LocalRotation: {
             const Quat from = r.kind == TweenKind::Rotation ? t->Rotation() : t->LocalRotation();
             FromQuat(r.from, from);
-            FromQuat(r.to, relative ? from * ToQuat(r.end) : ToQuat(r.end));
-            return;
-        }
-        case TweenKind::Sequence:
-            return;
-    }
-}
-
-void TweenWorld::Apply(TweenRecord& r, float progress) {
-    const float e = Evaluate(r.ease, progress, r.overshoot, r.period);
-    switch (r.kind) {
-        case TweenKind::Float:
-            r.setter(Snap(r.from[0] + (r.to[0] - r.from[0]) * e, r.snapping));
-            return;
-        case TweenKind::Position:
-        case TweenKind::LocalPosition:
-        case TweenKind::LocalScale: {
-            Transform& t = *r.transform.Get();
-            Vec3 v{Snap(r.from[0] + (r.to[0] - r.from[0]) * e, r.snapping),
-                   Snap(r.from[1] + (r.to[1] - r.from[1]) * e, r.snapping),
-                   Snap(r.from[2] + (r.to[2] - r.from[2]) * e, r.snapping)};
-            if (r.kind == TweenKind::LocalScale) {
-                t.SetLocalScale(v);
-                return;
-            }
-            const bool world = r.kind == TweenKind::Position;
-            if (r.axis >= 0) {
-                // One axis only: the others keep whatever they are now.
-                Vec3 current = world ? t.Position() : t.LocalPosition();
-                float* dst = r.axis == 0 ? &current.x : r.axis == 1 ? &current.y : &current.z;
-                *dst = r.axis == 0 ? v.x : r.axis == 1 ? v.y : v.z;
-                v = current;
-            }
-            if (world) {
-                t.SetPosition(v);
-            } else {
-                t.SetLocalPosition(v);
-            }
-            return;
-        }
-        case TweenKind::Jump:
-        case TweenKind::LocalJump: {
-            Transform& t = *r.transform.Get();
-            Vec3 v = Lerp(ToVec(r.from), ToVec(r.to), e);
-            if (r.jumps > 0 && progress > 0.0f && progress < 1.0f) {
-                const float x = progress * static_cast<float>(r.jumps);
-                const float f = x - std::floor(x);
-                v.y += r.jumpPower * 4.0f * f * (1.0f - f);
-            }
-            v = {Snap(v.x, r.snapping), Snap(v.y, r.snapping), Snap(v.z, r.snapping)};
-            if (r.kind == TweenKind::Jump) {
-                t.SetPosition(v);
-            } else {
-                t.SetLocalPosition(v);
-            }
-            return;
-        }
-        case TweenKind::Rotation:
-        case TweenKind::LocalRotation: {
-            Transform& t = *r.transform.Get();
-            const Quat q = SlerpUnclamped(ToQuat(r.from), ToQuat(r.to), e);
-            if (r.kind == TweenKind::Rotation) {
-                t.SetRotation(q);
-            } else {
-                t.SetLocalRotation(q);
-            }
+            FromQuat(r.to, relative ? from * ToQuat(d.end) : ToQuat(d.end));
             return;
         }
         case TweenKind::Sequence:
@@ -325,93 +410,91 @@ void TweenWorld::Apply(TweenRecord& r, float progress) {
 
 void TweenWorld::GotoTotal(std::uint32_t index, double total, bool silentSelf, bool silentNested) {
     TweenRecord& r = At(index);
+    TweenDetails& d = Details(index);
     if (!r.alive) {
         return;
     }
-    if (TargetGone(r)) {
-        // Never touch a destroyed target: a top-level tween ends, a nested
-        // one is left out while its sequence goes on.
-        if (!r.nested) {
-            KillNow(index, true);
-        }
+    if (EndIfTargetGone(index)) {
         return;
     }
-    const int loops = EffectiveLoops(r);
-    const double full = FullDuration(r);
+    const int loops = EffectiveLoops(index);
+    const double full = FullDuration(index);
     total = std::clamp(total, 0.0, full);
     try {
-        if (total < r.delay) {
+        if (total < d.delay) {
             if (r.started) {
                 // Rewound into the delay: show the start values.
                 if (r.kind == TweenKind::Sequence) {
-                    SequenceGoto(index, r.loopIndex, 0, 0.0, true);
+                    SequenceGoto(index, d.loopIndex, 0, 0.0, true);
                 } else {
-                    Apply(r, 0.0f);
+                    ApplyAt(r, 0.0f);
                 }
-                r.loopIndex = 0;
-                r.completedLoops = 0;
+                d.loopIndex = 0;
+                d.completedLoops = 0;
                 r.complete = false;
             }
             r.elapsed = total;
+            r.LeaveFastPath();  // the cycle it knew is not the one ahead
             return;
         }
         if (!r.started) {
-            Capture(r);
+            Capture(index);
             r.started = true;
             if (!silentSelf) {
-                Invoke(r, &TweenCallbacks::onStart);
-                if (!r.alive) {
-                    return;
+                Invoke(index, &TweenCallbacks::onStart);
+                if (!r.alive || EndIfTargetGone(index)) {
+                    return;  // the start callback killed it or destroyed its target
                 }
             }
         }
-        const double position = total - r.delay;
+        const double position = total - d.delay;
         int loop = 0;
         double local = 0.0;
-        if (r.duration > 0.0f) {
-            const double d = r.duration;
-            loop = static_cast<int>(std::min(std::floor(position / d), 2.0e9));
+        if (d.duration > 0.0f) {
+            const double duration = d.duration;
+            loop = static_cast<int>(std::min(std::floor(position / duration), 2.0e9));
             if (loops > 0 && loop >= loops) {
                 loop = loops - 1;
             }
-            local = std::clamp(position - loop * d, 0.0, d);
+            local = std::clamp(position - loop * duration, 0.0, duration);
         } else {
             loop = loops > 0 ? loops - 1 : 0;
         }
-        double progress = r.duration > 0.0f ? local / r.duration : 1.0;
-        if (r.loopType == LoopType::Yoyo && (loop % 2) == 1) {
+        double progress = d.duration > 0.0f ? local / d.duration : 1.0;
+        if (d.loopType == LoopType::Yoyo && (loop % 2) == 1) {
             progress = 1.0 - progress;
         }
         const bool reachedEnd = loops > 0 && total >= full;
         if (r.kind == TweenKind::Sequence) {
+            const EaseKind ease = static_cast<EaseKind>(r.ease);
             const float eased =
-                r.ease == EaseKind::Unset
+                ease == EaseKind::Unset
                     ? static_cast<float>(progress)
-                    : Evaluate(r.ease, static_cast<float>(progress), r.overshoot, r.period);
-            const double at = std::clamp(static_cast<double>(eased) * r.duration, 0.0,
-                                         static_cast<double>(r.duration));
-            SequenceGoto(index, r.loopIndex, loop, at, silentNested);
+                    : Evaluate(ease, static_cast<float>(progress), r.overshoot, r.period);
+            const double at = std::clamp(static_cast<double>(eased) * d.duration, 0.0,
+                                         static_cast<double>(d.duration));
+            SequenceGoto(index, d.loopIndex, loop, at, silentNested);
             if (!r.alive) {
                 return;
             }
         } else {
-            Apply(r, static_cast<float>(progress));
+            ApplyAt(r, static_cast<float>(progress));
             if (!r.alive) {
                 return;
             }
         }
-        r.loopIndex = loop;
+        d.loopIndex = loop;
         r.elapsed = total;
-        UpdateFastPath(r);
+        UpdateFastPath(index);
         const int completed = reachedEnd ? loops : loop;
-        const int newlyCompleted = completed - r.completedLoops;
-        r.completedLoops = completed;
+        const int newlyCompleted = completed - d.completedLoops;
+        d.completedLoops = completed;
         if (!silentSelf) {
             for (int i = 0; i < newlyCompleted && r.alive; ++i) {
-                Invoke(r, &TweenCallbacks::onStepComplete);
+                Invoke(index, &TweenCallbacks::onStepComplete);
             }
             if (r.alive) {
-                Invoke(r, &TweenCallbacks::onUpdate);
+                Invoke(index, &TweenCallbacks::onUpdate);
             }
             if (!r.alive) {
                 return;
@@ -420,10 +503,11 @@ void TweenWorld::GotoTotal(std::uint32_t index, double total, bool silentSelf, b
         if (reachedEnd) {
             if (!r.complete) {
                 r.complete = true;
+                r.LeaveFastPath();
                 if (!silentSelf) {
-                    Invoke(r, &TweenCallbacks::onComplete);
+                    Invoke(index, &TweenCallbacks::onComplete);
                 }
-                if (r.alive && !r.nested && r.autoKill) {
+                if (r.alive && !r.nested && d.autoKill) {
                     KillNow(index, true);
                 }
             }
@@ -444,34 +528,42 @@ void TweenWorld::GotoTotal(std::uint32_t index, double total, bool silentSelf, b
     }
 }
 
-void TweenWorld::UpdateFastPath(TweenRecord& r) {
-    r.fastPath = r.started && !r.nested && r.kind != TweenKind::Sequence && r.duration > 0.0f &&
-                 !(r.callbacks && r.callbacks->onUpdate);
-    if (r.fastPath) {
-        r.cycleStart = static_cast<double>(r.delay) + static_cast<double>(r.duration) * r.loopIndex;
-        r.cycleEnd = r.cycleStart + r.duration;
-        r.inverseDuration = 1.0f / r.duration;
+void TweenWorld::UpdateFastPath(std::uint32_t index) {
+    TweenRecord& r = At(index);
+    const TweenDetails& d = Details(index);
+    r.LeaveFastPath();
+    if (!r.alive || !r.playing || r.joining || r.nested || !r.started ||
+        r.kind == TweenKind::Sequence || d.duration <= 0.0f || !r.watchCovers ||
+        (d.callbacks && d.callbacks->onUpdate)) {
+        return;
     }
+    const double cycleStart =
+        static_cast<double>(d.delay) + static_cast<double>(d.duration) * d.loopIndex;
+    r.fastUntil = cycleStart + d.duration;
+    const bool backwards = d.loopType == LoopType::Yoyo && (d.loopIndex % 2) == 1;
+    r.progressOrigin = backwards ? r.fastUntil : cycleStart;
+    r.progressRate = (backwards ? -1.0f : 1.0f) / d.duration;
 }
 
 void TweenWorld::SequenceGoto(std::uint32_t index, int fromLoop, int toLoop, double position,
                               bool silent) {
     TweenRecord& r = At(index);
-    SequenceData& s = *r.sequence;
-    const double d = r.duration;
+    const TweenDetails& d = Details(index);
+    SequenceData& s = *d.sequence;
+    const double duration = d.duration;
     if (toLoop < fromLoop) {
         Rewind(index);
         fromLoop = 0;
     }
     int loop = fromLoop;
     for (int walked = 0; loop < toLoop && walked < MaxCyclesPerStep; ++walked) {
-        const bool backwards = r.loopType == LoopType::Yoyo && (loop % 2) == 1;
-        Seek(index, s.cursor, backwards ? 0.0 : d, silent);
+        const bool backwards = d.loopType == LoopType::Yoyo && (loop % 2) == 1;
+        Seek(index, s.cursor, backwards ? 0.0 : duration, silent);
         if (!r.alive) {
             return;
         }
         ++loop;
-        if (r.loopType == LoopType::Restart) {
+        if (d.loopType == LoopType::Restart) {
             Rewind(index);
         }
     }
@@ -479,8 +571,8 @@ void TweenWorld::SequenceGoto(std::uint32_t index, int fromLoop, int toLoop, dou
 }
 
 void TweenWorld::Seek(std::uint32_t index, double from, double to, bool silent) {
-    TweenRecord& r = At(index);
-    SequenceData& s = *r.sequence;
+    const TweenRecord& r = At(index);
+    SequenceData& s = *Details(index).sequence;
     const std::size_t n = s.items.size();
     const bool forward = to >= from;
     for (std::size_t k = 0; k < n; ++k) {
@@ -493,12 +585,13 @@ void TweenWorld::Seek(std::uint32_t index, double from, double to, bool silent) 
                 InvokeRaw(item.callback);
             }
         } else {
-            TweenRecord& c = At(item.child);
+            const TweenRecord& c = At(item.child);
             if (!c.started && to < item.start) {
                 continue;
             }
-            const double local = std::clamp(to - item.start, 0.0, FullDuration(c));
-            if (c.started && c.elapsed == local && c.complete == (local >= FullDuration(c))) {
+            const double childFull = FullDuration(item.child);
+            const double local = std::clamp(to - item.start, 0.0, childFull);
+            if (c.started && c.elapsed == local && c.complete == (local >= childFull)) {
                 continue;  // already there
             }
             GotoTotal(item.child, local, silent, silent);
@@ -511,29 +604,29 @@ void TweenWorld::Seek(std::uint32_t index, double from, double to, bool silent) 
 }
 
 void TweenWorld::Rewind(std::uint32_t index) {
-    TweenRecord& r = At(index);
-    SequenceData& s = *r.sequence;
+    SequenceData& s = *Details(index).sequence;
     for (std::size_t k = s.items.size(); k-- > 0;) {
         const SequenceItem& item = s.items[k];
         if (item.child == NoTween) {
             continue;
         }
         TweenRecord& c = At(item.child);
-        if (!c.started || TargetGone(c)) {
+        if (!c.started || TargetGone(item.child)) {
             continue;
         }
         if (c.kind == TweenKind::Sequence) {
             Rewind(item.child);
         } else {
             try {
-                Apply(c, 0.0f);
+                ApplyAt(c, 0.0f);
             } catch (const std::exception& e) {
                 Log::Error(e.what());
             }
         }
+        TweenDetails& cd = Details(item.child);
         c.elapsed = 0.0;
-        c.loopIndex = 0;
-        c.completedLoops = 0;
+        cd.loopIndex = 0;
+        cd.completedLoops = 0;
         c.complete = false;
     }
     s.cursor = -1.0;
@@ -542,10 +635,11 @@ void TweenWorld::Rewind(std::uint32_t index) {
 void TweenWorld::Goto(std::uint32_t index, double total) {
     Scope scope(*this);
     TweenRecord& r = At(index);
+    TweenDetails& d = Details(index);
     if (r.kind == TweenKind::Sequence && r.started) {
         Rewind(index);
-        r.loopIndex = 0;
-        r.completedLoops = 0;
+        d.loopIndex = 0;
+        d.completedLoops = 0;
         r.elapsed = 0.0;
     }
     r.complete = false;
@@ -555,77 +649,81 @@ void TweenWorld::Goto(std::uint32_t index, double total) {
 void TweenWorld::Restart(std::uint32_t index) {
     Scope scope(*this);
     TweenRecord& r = At(index);
+    TweenDetails& d = Details(index);
     if (r.started) {
         if (r.kind == TweenKind::Sequence) {
             Rewind(index);
-        } else if (!TargetGone(r)) {
+        } else if (!TargetGone(index)) {
             try {
-                Apply(r, 0.0f);
+                ApplyAt(r, 0.0f);
             } catch (const std::exception& e) {
                 Log::Error(e.what());
             }
         }
     }
     r.elapsed = 0.0;
-    r.loopIndex = 0;
-    r.completedLoops = 0;
+    d.loopIndex = 0;
+    d.completedLoops = 0;
     r.complete = false;
     r.playing = true;
-    r.fastPath = false;
+    r.LeaveFastPath();
 }
 
 void TweenWorld::Complete(std::uint32_t index, bool withCallbacks) {
     Scope scope(*this);
-    TweenRecord& r = At(index);
-    if (r.complete || EffectiveLoops(r) < 0) {
+    if (At(index).complete || EffectiveLoops(index) < 0) {
         return;
     }
-    GotoTotal(index, FullDuration(r), false, !withCallbacks);
+    GotoTotal(index, FullDuration(index), false, !withCallbacks);
 }
 
 void TweenWorld::Kill(std::uint32_t index, bool complete) {
     Scope scope(*this);
-    TweenRecord& r = At(index);
     if (complete) {
         Complete(index, false);
     }
-    if (r.alive) {
+    if (At(index).alive) {
         KillNow(index, true);
     }
 }
 
 void TweenWorld::KillNow(std::uint32_t index, bool runOnKill) {
     TweenRecord& r = At(index);
+    TweenDetails& d = Details(index);
     if (!r.alive) {
         return;
     }
     r.alive = false;
     r.playing = false;
-    ++r.generation;
+    r.LeaveFastPath();
+    ++d.generation;
     _dead.push_back(index);
-    if (r.sequence) {
-        for (const SequenceItem& item : r.sequence->items) {
+    if (d.sequence) {
+        for (const SequenceItem& item : d.sequence->items) {
             if (item.child != NoTween) {
                 KillNow(item.child, false);
             }
         }
     }
     if (runOnKill) {
-        Invoke(r, &TweenCallbacks::onKill);
+        Invoke(index, &TweenCallbacks::onKill);
     }
 }
 
 void TweenWorld::Reclaim() {
     // Clearing a record may destroy captures whose destructors call back in;
-    // take the list first.
+    // take the list first, and the records' contents out before they go.
     auto dead = std::move(_dead);
     _dead.clear();
     for (std::uint32_t index : dead) {
         TweenRecord& r = At(index);
-        const std::uint32_t generation = r.generation;
-        TweenRecord old = std::move(r);
+        TweenDetails& d = Details(index);
+        const std::uint32_t generation = d.generation;
+        TweenRecord oldRecord = std::move(r);
+        TweenDetails oldDetails = std::move(d);
         r = TweenRecord{};
-        r.generation = generation;
+        d = TweenDetails{};
+        d.generation = generation;
         _free.push_back(index);
     }
 }
@@ -649,25 +747,27 @@ bool TweenWorld::AddChild(std::uint32_t sequence, std::uint32_t child, double st
         Log::Warning("Tweens: a tween that has started cannot join a sequence. Ignoring.");
         return false;
     }
-    for (std::uint32_t p = s.parent; p != NoTween; p = At(p).parent) {
+    for (std::uint32_t p = Details(sequence).parent; p != NoTween; p = Details(p).parent) {
         if (p == child) {
             Log::Warning("Tweens: a sequence cannot contain its own parent. Ignoring.");
             return false;
         }
     }
     c.nested = true;
-    c.parent = sequence;
     c.playing = false;
-    SequenceData& data = *s.sequence;
+    c.LeaveFastPath();
+    Details(child).parent = sequence;
+    TweenDetails& sd = Details(sequence);
+    SequenceData& data = *sd.sequence;
     double at = start;
     if (std::isnan(start)) {
         at = data.lastStart;
     } else if (start < 0.0) {
-        at = s.duration;
+        at = sd.duration;
     }
     data.items.push_back({child, at, {}});
     data.lastStart = at;
-    s.duration = static_cast<float>(std::max<double>(s.duration, at + FullDuration(c)));
+    sd.duration = static_cast<float>(std::max<double>(sd.duration, at + FullDuration(child)));
     return true;
 }
 
@@ -677,9 +777,10 @@ bool TweenWorld::AddCallback(std::uint32_t sequence, std::function<void()> callb
         Log::Warning("Tweens: a sequence cannot change once it has started. Ignoring.");
         return false;
     }
-    const double at = start < 0.0 ? s.duration : start;
-    s.sequence->items.push_back({NoTween, at, std::move(callback)});
-    s.duration = static_cast<float>(std::max<double>(s.duration, at));
+    TweenDetails& sd = Details(sequence);
+    const double at = start < 0.0 ? sd.duration : start;
+    sd.sequence->items.push_back({NoTween, at, std::move(callback)});
+    sd.duration = static_cast<float>(std::max<double>(sd.duration, at));
     return true;
 }
 
@@ -689,7 +790,8 @@ bool TweenWorld::AddInterval(std::uint32_t sequence, double seconds) {
         Log::Warning("Tweens: a sequence cannot change once it has started. Ignoring.");
         return false;
     }
-    s.duration = static_cast<float>(s.duration + std::max(seconds, 0.0));
+    TweenDetails& sd = Details(sequence);
+    sd.duration = static_cast<float>(sd.duration + std::max(seconds, 0.0));
     return true;
 }
 

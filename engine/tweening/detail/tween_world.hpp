@@ -1,12 +1,15 @@
 #pragma once
-// Engine-internal: the tweens of one runtime. Records live in fixed-size
-// chunks, so they never move while callbacks run; a killed record is only
-// cleared and reused once no call of the world is on the stack. Handles name
-// a record by index and generation.
+// Engine-internal: the tweens of one runtime. A tween has two records at the
+// same index: a TweenRecord with what the frame update of a running tween
+// reads, in two cache lines, and its TweenDetails with everything else. Both
+// live in fixed-size chunks, so they never move while callbacks run; a killed
+// tween's records are only cleared and reused once no call of the world is on
+// the stack. Handles name a tween by index and generation.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -53,50 +56,69 @@ struct SequenceData {
     double cursor = -1.0;    // timeline position last applied; -1 before the start
 };
 
-// Hot fields first: the frame update of a plain tween reads only the first
-// cache lines.
+// An object to watch for tweens that depend on none: always there.
+inline const Liveness NothingWatched{};
+
+// What the frame update reads. A started plain tween inside its running
+// cycle takes the fast path: while `elapsed` stays below `fastUntil` (the
+// cycle's end), its progress is (elapsed - progressOrigin) * progressRate:
+// from the cycle's start forwards, or from its end backwards (yoyo).
+// Whatever may take a tween off the fast path (killing, pausing, nesting,
+// completing it, a new callback or target) sets fastUntil to -infinity, and
+// the full update that follows decides again.
 struct TweenRecord {
-    std::uint32_t generation = 0;
-    TweenKind kind = TweenKind::Float;
-    bool inUse = false;
-    bool alive = false;
-    bool playing = false;
-    bool started = false;
-    bool complete = false;
-    bool nested = false;
-    bool joining = false;  // made during the update; joins at the next one
-    bool autoKill = true;
-    bool relative = false;
-    bool unscaled = false;
-    bool snapping = false;
-    EaseKind ease = EaseKind::Unset;
-    LoopType loopType = LoopType::Restart;
-    std::int8_t axis = -1;  // -1 every axis, else the one axis tweened
-    int loops = 1;
-    int completedLoops = 0;
-    int loopIndex = 0;
-    float duration = 0.0f;
-    float delay = 0.0f;
+    double elapsed = 0.0;  // delay included
+    double fastUntil = -std::numeric_limits<double>::infinity();
+    double progressOrigin = 0.0;
+    float progressRate = 0.0f;
     float overshoot = EaseDefaultParameter;
     float period = EaseDefaultParameter;
-    double elapsed = 0.0;  // delay included
-    // The running cycle, for the per-frame fast path: while `elapsed` stays
-    // below `cycleEnd`, progress is (elapsed - cycleStart) * inverseDuration.
-    double cycleStart = 0.0;
-    double cycleEnd = -1.0;
-    float inverseDuration = 0.0f;
-    bool fastPath = false;  // started, plain, nothing to call each frame
+    float jumpPower = 0.0f;
+    float jumps = 0.0f;
+    TweenKind kind = TweenKind::Float;
+    std::uint8_t ease = 0;      // an EaseKind; see TweenWorld::SetEase
+    bool unscaled : 1 = false;  // first, for the one bit the update picks its step by
+    std::int8_t axis : 3 = -1;  // -1 every axis, else the one axis tweened
+    bool alive : 1 = false;
+    bool playing : 1 = false;
+    bool started : 1 = false;
+    bool complete : 1 = false;
+    bool nested : 1 = false;
+    bool joining : 1 = false;  // made during the update; joins at the next one
+    bool snapping : 1 = false;
+    // `watch` stands for every object the tween depends on (its target and
+    // its transform), so the fast path checks nothing else.
+    bool watchCovers : 1 = true;
+    const Liveness* watch = &NothingWatched;
+    // Written by transform tweens; the details keep the Ref that says whether
+    // it is still there.
+    Transform* transform = nullptr;
     float from[4] = {};
     float to[4] = {};
     std::function<void(float)> setter;
+
+    void LeaveFastPath() { fastUntil = -std::numeric_limits<double>::infinity(); }
+};
+static_assert(sizeof(TweenRecord) <= 128, "the frame update reads at most two cache lines");
+
+// Settings, callbacks and structure, read when a tween starts, changes cycle
+// or ends.
+struct TweenDetails {
+    std::uint32_t generation = 0;
+    std::uint32_t parent = NoTween;
+    float duration = 0.0f;  // one cycle
+    float delay = 0.0f;
+    int loops = 1;
+    int completedLoops = 0;
+    int loopIndex = 0;
+    LoopType loopType = LoopType::Restart;
+    bool autoKill = true;
+    bool relative = false;
+    float end[4] = {};  // as given: an offset when relative
+    std::function<float()> getter;
     Ref<Object> target;
     Ref<Transform> transform;
     std::unique_ptr<TweenCallbacks> callbacks;
-    float end[4] = {};  // as given: an offset when relative
-    float jumpPower = 0.0f;
-    int jumps = 0;
-    std::uint32_t parent = NoTween;
-    std::function<float()> getter;
     std::unique_ptr<SequenceData> sequence;
 };
 
@@ -113,6 +135,9 @@ public:
     TweenRecord& At(std::uint32_t index) {
         return _chunks[index >> ChunkBits]->records[index & ChunkMask];
     }
+    TweenDetails& Details(std::uint32_t index) {
+        return _chunks[index >> ChunkBits]->details[index & ChunkMask];
+    }
     Tween HandleOf(std::uint32_t index);
     Sequence SequenceOf(std::uint32_t index);
 
@@ -126,14 +151,20 @@ public:
     bool AddChild(std::uint32_t sequence, std::uint32_t child, double start);
     bool AddCallback(std::uint32_t sequence, std::function<void()> callback, double start);
     bool AddInterval(std::uint32_t sequence, double seconds);
+    // The transform a tween writes and the object it belongs to.
+    void SetTransform(std::uint32_t index, Transform& transform);
+    void SetTarget(std::uint32_t index, Ref<Object> target);
+    // Unknown values take the default curve; a plain tween's Unset is OutQuad.
+    void SetEase(std::uint32_t index, EaseKind ease, float overshoot, float period);
+    void SetPlaying(std::uint32_t index, bool playing);
 
     // Applies `fn(index)` to every live top-level record with this target.
     template <class F>
     int ForTarget(const Object* target, F&& fn);
     int ActiveCount();
     int KillAll(bool complete);
-    double FullDuration(const TweenRecord& r) const;
-    int EffectiveLoops(const TweenRecord& r) const;
+    double FullDuration(std::uint32_t index);
+    int EffectiveLoops(std::uint32_t index);
 
     // Counts calls into the world; records are reclaimed at depth 0.
     struct Scope {
@@ -148,20 +179,23 @@ private:
     static constexpr std::uint32_t ChunkMask = ChunkSize - 1;
     struct Chunk {
         std::array<TweenRecord, ChunkSize> records;
+        std::array<TweenDetails, ChunkSize> details;
     };
 
     void GotoTotal(std::uint32_t index, double total, bool silentSelf, bool silentNested);
-    void UpdateFastPath(TweenRecord& r);
-    void Apply(TweenRecord& r, float progress);
-    void Capture(TweenRecord& r);
+    void UpdateFastPath(std::uint32_t index);
+    void Watch(std::uint32_t index);
+    void Capture(std::uint32_t index);
     void SequenceGoto(std::uint32_t index, int fromLoop, int toLoop, double position, bool silent);
     void Seek(std::uint32_t index, double from, double to, bool silent);
     void Rewind(std::uint32_t index);
     void KillNow(std::uint32_t index, bool runOnKill);
     void Reclaim();
-    bool IsRelative(const TweenRecord& r);
-    bool TargetGone(const TweenRecord& r) const;
-    void Invoke(TweenRecord& r, std::function<void()> TweenCallbacks::*which);
+    bool IsRelative(std::uint32_t index);
+    bool TargetGone(std::uint32_t index);
+    // True when the target is gone; a top-level tween is then killed.
+    bool EndIfTargetGone(std::uint32_t index);
+    void Invoke(std::uint32_t index, std::function<void()> TweenCallbacks::*which);
     void InvokeRaw(const std::function<void()>& fn);
 
     std::vector<std::unique_ptr<Chunk>> _chunks;
@@ -182,12 +216,13 @@ int TweenWorld::ForTarget(const Object* target, F&& fn) {
     int n = 0;
     const std::uint32_t count = _count;
     for (std::uint32_t i = 0; i < count; ++i) {
-        TweenRecord& r = At(i);
+        const TweenRecord& r = At(i);
         if (!r.alive || r.nested) {
             continue;
         }
-        if (r.target.Get() == target || (r.transform.Get() != nullptr &&
-                                         static_cast<const Object*>(r.transform.Get()) == target)) {
+        const TweenDetails& d = Details(i);
+        if (d.target.Get() == target || (d.transform.Get() != nullptr &&
+                                         static_cast<const Object*>(d.transform.Get()) == target)) {
             fn(i);
             ++n;
         }

@@ -97,6 +97,32 @@ TEST_F(FloatTweenTest, PausedTweenHoldsItsValue) {
     EXPECT_FLOAT_EQ(value, 1.0f);
 }
 
+TEST_F(FloatTweenTest, GotoBackIntoTheDelayPlaysOnFromThere) {
+    Tween t = Start(10.0f, 1.0f).SetEase(EaseKind::Linear).SetDelay(0.5f).SetLoops(3);
+    Frames(150);  // 2.5 s: the start of the third cycle
+    t.Goto(0.25f);
+    EXPECT_FLOAT_EQ(value, 0.0f) << "inside the delay: the start value";
+    Frames(45);  // 1 s: halfway through the first cycle again
+    EXPECT_NEAR(value, 5.0f, 1e-3f);
+    EXPECT_EQ(t.CompletedLoops(), 0);
+}
+
+TEST_F(FloatTweenTest, ChangesWhileRunningTakeEffectAtTheNextFrame) {
+    Tween t = Start(1.0f, 1.0f).SetEase(EaseKind::Linear);
+    Frames(6);
+    int updates = 0;
+    t.OnUpdate([&] { ++updates; });
+    Frames(6);
+    EXPECT_EQ(updates, 6) << "a callback added mid-cycle runs every frame";
+    t.SetEase(EaseKind::InQuad);
+    Frames(18);  // 0.5 s
+    EXPECT_NEAR(value, 0.25f, 1e-3f);
+    Time::SetScale(0.0f);
+    t.SetUnscaledTime();
+    Frames(15);  // 0.75 s of unscaled time
+    EXPECT_NEAR(value, 0.5625f, 1e-3f);
+}
+
 TEST_F(FloatTweenTest, KillLeavesTheValueAndCompleteJumpsToTheEnd) {
     int completed = 0;
     int killed = 0;
@@ -206,6 +232,44 @@ TEST_F(TargetTest, TweenOfADestroyedTargetStopsWithoutTouchingIt) {
     EXPECT_EQ(touchedAfterDeath, 0);
     EXPECT_GT(touched, 0.0f);
     EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(TargetTest, StartCallbackThatDestroysTheTargetEndsTheTween) {
+    SceneObject& object = CreateObject("Mover");
+    int killed = 0;
+    Tween move = Tweens::LocalMove(object.GetTransform(), {10, 0, 0}, 1.0f)
+                     .OnStart([&] { DestroyImmediate(&object); })
+                     .OnKill([&] { ++killed; });
+    Frames(2);
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_EQ(killed, 1);
+    EXPECT_EQ(Errors(), 0);
+}
+
+// A transform tween whose target is another object depends on both.
+TEST_F(TargetTest, TransformTweenWithAnotherTargetStopsWhenEitherGoes) {
+    for (const bool destroyTarget : {true, false}) {
+        SCOPED_TRACE(destroyTarget ? "target destroyed" : "transform destroyed");
+        SceneObject& mover = CreateObject("Mover");
+        SceneObject& owner = CreateObject("Owner");
+        Tween move = Tweens::LocalMove(mover.GetTransform(), {10, 0, 0}, 1.0f)
+                         .SetEase(EaseKind::Linear)
+                         .SetTarget(Ref<Object>(&owner));
+        Frames(30);
+        EXPECT_EQ(Tweens::Pause(&owner), 1);
+        Frames(10);
+        EXPECT_NEAR(mover.GetTransform().LocalPosition().x, 5.0f, 1e-3f) << "paused by its target";
+        EXPECT_EQ(Tweens::Play(&owner), 1);
+        Frames(6);
+        EXPECT_NEAR(mover.GetTransform().LocalPosition().x, 6.0f, 1e-3f);
+        DestroyImmediate(destroyTarget ? &owner : &mover);
+        Frames(10);
+        EXPECT_FALSE(move.IsActive());
+        if (destroyTarget) {
+            EXPECT_NEAR(mover.GetTransform().LocalPosition().x, 6.0f, 1e-3f) << "left where it was";
+        }
+        EXPECT_EQ(Errors(), 0);
+    }
 }
 
 TEST_F(TargetTest, KillByTarget) {
