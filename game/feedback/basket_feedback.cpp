@@ -1,6 +1,7 @@
 #include "game/feedback/basket_feedback.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/audio/audio.hpp"
 #include "engine/core/scene_object.hpp"
@@ -17,41 +18,45 @@ using Ostrel::Common::EventBus::EventBus;
 using Ostrel::Common::EventBus::MakeListener;
 
 void BasketFeedback::OnEnable() {
-    EventBus<Events::GripperWentUpEvent>::AddListener(
-        MakeListener<&BasketFeedback::OnGripperWentUp>(this));
+    EventBus<Events::ToyCollectedEvent>::AddListener(
+        MakeListener<&BasketFeedback::OnToyCollected>(this));
 }
 
 void BasketFeedback::OnDisable() {
-    EventBus<Events::GripperWentUpEvent>::RemoveListener(
-        MakeListener<&BasketFeedback::OnGripperWentUp>(this));
+    EventBus<Events::ToyCollectedEvent>::RemoveListener(
+        MakeListener<&BasketFeedback::OnToyCollected>(this));
 }
 
-void BasketFeedback::OnGripperWentUp(Ostrel::Common::EventBus::EventSender /*sender*/,
-                                     const Events::GripperWentUpEvent& /*e*/) {
-    _watching = WatchSeconds;
+void BasketFeedback::OnToyCollected(Ostrel::Common::EventBus::EventSender /*sender*/,
+                                    const Events::ToyCollectedEvent& e) {
+    Engine::SceneObject* toy = e.Toy();
+    Engine::Rigidbody* body = toy != nullptr ? toy->GetComponent<Engine::Rigidbody>() : nullptr;
+    if (body != nullptr && std::find(_carried.begin(), _carried.end(), body) == _carried.end()) {
+        _carried.emplace_back(body);
+    }
 }
 
 void BasketFeedback::Update() {
-    if (_watching <= 0.0f && _carried.empty()) {
+    if (_carried.empty()) {
         return;
     }
-    _watching -= Engine::Time::Delta();
-    for (Engine::Rigidbody* body : Owner().GetComponentsInChildren<Engine::Rigidbody>()) {
-        if (!body->Owner().CompareTag("Toy")) {
-            continue;
+    std::vector<Engine::Ref<Engine::SceneObject>> landed;
+    std::erase_if(_carried, [this, &landed](const Engine::Ref<Engine::Rigidbody>& r) {
+        Engine::Rigidbody* body = r.Get();
+        if (body == nullptr) {
+            return true;
         }
-        const auto seen = std::find_if(_carried.begin(), _carried.end(),
-                                       [body](const auto& r) { return r.Get() == body; });
-        if (body->isKinematic) {
-            if (seen == _carried.end()) {
-                _carried.emplace_back(body);
-            }
-        } else if (seen != _carried.end()) {
-            _carried.erase(seen);
-            Bounce(body->Owner());
+        if (body->isKinematic || !body->GetTransform().IsChildOf(GetTransform())) {
+            return false;  // still carried or hopping in
+        }
+        landed.emplace_back(&body->Owner());
+        return true;
+    });
+    for (const auto& toy : landed) {
+        if (toy) {
+            Bounce(*toy);
         }
     }
-    std::erase_if(_carried, [](const auto& r) { return !r; });
 }
 
 void BasketFeedback::Bounce(Engine::SceneObject& toy) {

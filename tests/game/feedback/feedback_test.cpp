@@ -109,7 +109,7 @@ TEST_F(GameTest, AToyLandingInTheCartBouncesOnce) {
     body.useGravity = false;
     Engine::Transform& model = Engine::CreateObject("Model", &toy.GetTransform()).GetTransform();
     model.SetLocalScale({1.25f, 1.25f, 1.25f});
-    Emit(Events::GripperWentUpEvent{});  // the toy sets off
+    Emit(Events::ToyCollectedEvent(&toy));  // grabbed; then it hops into the cart
     Frames(3);
     EXPECT_EQ(feedback.Landings(), 0) << "still hopping in";
     body.isKinematic = false;
