@@ -16,14 +16,10 @@
 #include "app/claw/autoplay_bot.hpp"
 #include "app/claw/claw_session.hpp"
 #include "app/claw/game_watcher.hpp"
-#include "engine/data/preferences.hpp"
-#include "engine/data/preferences_storage.hpp"
-#include "engine/data/resources.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "engine/runtime/time.hpp"
-#include "engine/scene/scene_manager.hpp"
-#include "sdk/publisher_sdk.hpp"
+#include "tests/support/shipped_game.hpp"
 
 namespace {
 
@@ -39,12 +35,7 @@ double PeakResidentMegabytes() {
 }
 
 void WholeGameFrame(benchmark::State& state) {
-    Engine::Log::SetConsoleEnabled(false);
-    Engine::Preferences::SetStorageFactory(
-        [] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
-    Sdk::PublisherSdk::SetAnalyticsFile("/dev/null");
-    Engine::Resources::SetRoot(Claw::FindAssets("", {}));
-    Engine::SceneManager::SetBuildList(Claw::ReadBuildList());
+    PrepareShippedGame();
     Engine::Runtime runtime({.fixedStep = Step, .seed = 1, .timePhases = true});
     runtime.SetPointerSource(std::make_shared<Claw::AutoplayBot>(1));
     Claw::GameWatcher watcher;

@@ -10,25 +10,16 @@
 #include <memory>
 
 #include "app/claw/claw_session.hpp"
-#include "engine/data/preferences.hpp"
-#include "engine/data/preferences_storage.hpp"
-#include "engine/data/resources.hpp"
 #include "engine/render/rendering.hpp"
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
-#include "engine/scene/scene_manager.hpp"
-#include "sdk/publisher_sdk.hpp"
+#include "tests/support/shipped_game.hpp"
 
 namespace {
 
 void DrawLevelFrame(benchmark::State& state) {
-    Engine::Log::SetConsoleEnabled(false);
-    Engine::Preferences::SetStorageFactory(
-        [] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
-    Sdk::PublisherSdk::SetAnalyticsFile("/dev/null");
-    Engine::Resources::SetRoot(Claw::FindAssets("", {}));
-    Engine::SceneManager::SetBuildList(Claw::ReadBuildList());
+    PrepareShippedGame();
     Engine::Runtime runtime({.fixedStep = 1.0f / 60.0f, .seed = 1});
     auto pointer = std::make_shared<Engine::ManualPointer>();
     runtime.SetPointerSource(pointer);

@@ -20,6 +20,7 @@
 #include "app/claw/play_recorder.hpp"
 #include "app/claw/replay_check.hpp"
 #include "app/claw/scripted_mouse.hpp"
+#include "app/claw/trace_recorder.hpp"
 #include "app/claw/trace_writer.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/data/preferences.hpp"
@@ -90,22 +91,12 @@ bool CheckWritableFolder(const fs::path& folder, std::string& error) {
 
 namespace {
 
-const std::set<std::string, std::less<>>& TracedEvents() {
-    static const std::set<std::string, std::less<>> names = {
-        "GameplayStartedEvent",    "ToyCollectedEvent",  "HitObstacleEvent",
-        "HitFinishEvent",          "GripperWentUpEvent", "LevelLoadStartedEvent",
-        "LevelLoadCompletedEvent", "LevelCompletedEvent"};
-    return names;
-}
-
 // What the level's events said about the run, for its result.
 struct RunTally {
     double gameplayStartedAt = 0.0;
     bool hitObstacle = false;
 };
 
-TraceWriter* g_trace = nullptr;
-RunTally* g_tally = nullptr;
 LiveReload* g_live = nullptr;
 volatile std::sig_atomic_t g_stopRequested = 0;
 
@@ -115,16 +106,13 @@ void RequestStop(int /*signal*/) {
     g_stopRequested = 1;
 }
 
-void TraceEmit(std::string_view eventTypeName) {
-    if (g_trace != nullptr && TracedEvents().count(eventTypeName) > 0) {
-        g_trace->Write("event", {{"type", std::string(eventTypeName)}});
-    }
-    if (g_tally != nullptr) {
-        if (eventTypeName == "GameplayStartedEvent") {
-            *g_tally = {Engine::Time::Elapsed(), false};
-        } else if (eventTypeName == "HitObstacleEvent") {
-            g_tally->hitObstacle = true;
-        }
+// What the tools take from the level's events: the tally for a run's
+// result, and the end of a live reload.
+void ObserveEvent(std::string_view eventTypeName, RunTally& tally) {
+    if (eventTypeName == "GameplayStartedEvent") {
+        tally = {Engine::Time::Elapsed(), false};
+    } else if (eventTypeName == "HitObstacleEvent") {
+        tally.hitObstacle = true;
     }
     if (g_live != nullptr && eventTypeName == "LevelLoadCompletedEvent") {
         g_live->LevelLoadCompleted();
@@ -330,17 +318,8 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
 
     auto errors = std::make_shared<ErrorWatch>();
     Engine::Log::AddSink(errors);
-    g_trace = trace.IsOpen() ? &trace : nullptr;
     RunTally tally;
-    g_tally = &tally;
     std::unique_ptr<LiveReload> live;
-    Quorvale::Ostrel::Common::EventBus::SetEmitObserver(&TraceEmit);
-    Sdk::PublisherSdk::SetReportObserver([&trace](const std::string& line) {
-        if (trace.IsOpen()) {
-            nlohmann::ordered_json members = nlohmann::ordered_json::parse(line);
-            trace.Write("sdk", std::move(members));
-        }
-    });
     g_stopRequested = 0;
     std::signal(SIGINT, &RequestStop);
     std::signal(SIGTERM, &RequestStop);
@@ -406,31 +385,13 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
         }
 
         GameWatcher watcher;
-        watcher.watchUiTexts = trace.IsOpen();
-        int levelsEnded = 0;
+        TraceRecorder traceRecorder(watcher, trace);
         std::optional<LevelEnd> lastEnd;
         double lastEndSeconds = 0.0;
-        watcher.onMenu = [&trace](const std::optional<std::string>& menu) {
-            Engine::Log::Info(fmt::format("Menu shown: {0}", menu.value_or("none")));
-            trace.Write("menu", {{"shown", menu ? nlohmann::ordered_json(*menu) : nullptr}});
-        };
-        watcher.onUiText = [&trace](const std::string& object, const std::string& text) {
-            trace.Write("ui", {{"object", object}, {"text", text}});
-        };
-        watcher.onCamera = [&trace](const std::string& camera) {
-            trace.Write("camera", {{"live", camera}});
-        };
-        watcher.onLevelEnd = [&](const LevelEnd& end) {
-            ++levelsEnded;
+        traceRecorder.onEvent = [&tally](std::string_view type) { ObserveEvent(type, tally); };
+        traceRecorder.onLevelEnd = [&](const LevelEnd& end) {
             lastEnd = end;
             lastEndSeconds = Engine::Time::Elapsed() - tally.gameplayStartedAt;
-            trace.Write(
-                "level",
-                {{"level", end.level}, {"result", end.won ? "won" : "lost"}, {"toys", end.toys}});
-            Engine::Log::Info(fmt::format("Level {0} ({1}) {2} with {3} toy{4} at {5:.1f} s",
-                                          levelsEnded, end.level, end.won ? "won" : "lost",
-                                          end.toys, end.toys == 1 ? "" : "s",
-                                          Engine::Time::Elapsed()));
         };
 
         if (options.watch) {
@@ -481,7 +442,7 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
             if (options.frames && frame >= *options.frames) {
                 break;
             }
-            if (options.levels && levelsEnded >= *options.levels) {
+            if (options.levels && traceRecorder.LevelsEnded() >= *options.levels) {
                 break;
             }
             if (secondsLimit > 0.0 && Engine::Time::Elapsed() >= secondsLimit - 1e-9) {
@@ -556,10 +517,10 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
             Say(
                 fmt::format("claw: stopped after {0:.0f} s of game time with {1} of {2} levels "
                             "ended.",
-                            simulated, levelsEnded, *options.levels));
+                            simulated, traceRecorder.LevelsEnded(), *options.levels));
             exitCode = 1;
         }
-        trace.Write("summary", {{"levels", levelsEnded},
+        trace.Write("summary", {{"levels", traceRecorder.LevelsEnded()},
                                 {"won", watcher.LevelsWon()},
                                 {"lost", watcher.LevelsLost()},
                                 {"toys", watcher.ToysCollected()},
@@ -596,10 +557,6 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
     }
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    g_trace = nullptr;
-    g_tally = nullptr;
-    Quorvale::Ostrel::Common::EventBus::SetEmitObserver(nullptr);
-    Sdk::PublisherSdk::SetReportObserver(nullptr);
     Engine::Log::RemoveSink(errors);
     if (!trace.Close() && exitCode == 0) {
         Say(fmt::format("claw: {0}.", trace.Error()));

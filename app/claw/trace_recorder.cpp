@@ -1,9 +1,9 @@
-#include "app/web/trace_recorder.hpp"
+#include "app/claw/trace_recorder.hpp"
 
 #include <fmt/format.h>
 
 #include <set>
-#include <string_view>
+#include <string>
 
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/time.hpp"
@@ -21,20 +21,28 @@ const std::set<std::string, std::less<>>& TracedEvents() {
     return names;
 }
 
-// The emit observer is a plain function: it reaches the trace through this.
-TraceWriter* g_trace = nullptr;
-
-void TraceEmit(std::string_view eventTypeName) {
-    if (g_trace != nullptr && TracedEvents().count(eventTypeName) > 0) {
-        g_trace->Write("event", {{"type", std::string(eventTypeName)}});
-    }
-}
+// The emit observer is a plain function: it reaches the recorder through this.
+TraceRecorder* g_recorder = nullptr;
 
 }  // namespace
 
-TraceRecorder::TraceRecorder(GameWatcher& watcher, TraceWriter& trace) : _watcher(watcher) {
-    g_trace = trace.IsOpen() ? &trace : nullptr;
-    Quorvale::Ostrel::Common::EventBus::SetEmitObserver(&TraceEmit);
+void TraceRecorder::ObserveEmit(std::string_view eventTypeName) {
+    TraceRecorder* self = g_recorder;
+    if (self == nullptr) {
+        return;
+    }
+    if (self->_trace.IsOpen() && TracedEvents().count(eventTypeName) > 0) {
+        self->_trace.Write("event", {{"type", std::string(eventTypeName)}});
+    }
+    if (self->onEvent) {
+        self->onEvent(eventTypeName);
+    }
+}
+
+TraceRecorder::TraceRecorder(GameWatcher& watcher, TraceWriter& trace)
+    : _watcher(watcher), _trace(trace) {
+    g_recorder = this;
+    Quorvale::Ostrel::Common::EventBus::SetEmitObserver(&TraceRecorder::ObserveEmit);
     Sdk::PublisherSdk::SetReportObserver([&trace](const std::string& line) {
         if (trace.IsOpen()) {
             trace.Write("sdk", nlohmann::ordered_json::parse(line));
@@ -59,13 +67,18 @@ TraceRecorder::TraceRecorder(GameWatcher& watcher, TraceWriter& trace) : _watche
         Engine::Log::Info(fmt::format("Level {0} ({1}) {2} with {3} toy{4} at {5:.1f} s",
                                       _levelsEnded, end.level, end.won ? "won" : "lost", end.toys,
                                       end.toys == 1 ? "" : "s", Engine::Time::Elapsed()));
+        if (onLevelEnd) {
+            onLevelEnd(end);
+        }
     };
 }
 
 TraceRecorder::~TraceRecorder() {
-    g_trace = nullptr;
-    Quorvale::Ostrel::Common::EventBus::SetEmitObserver(nullptr);
-    Sdk::PublisherSdk::SetReportObserver(nullptr);
+    if (g_recorder == this) {
+        g_recorder = nullptr;
+        Quorvale::Ostrel::Common::EventBus::SetEmitObserver(nullptr);
+        Sdk::PublisherSdk::SetReportObserver(nullptr);
+    }
     _watcher.onMenu = nullptr;
     _watcher.onUiText = nullptr;
     _watcher.onCamera = nullptr;

@@ -1,10 +1,13 @@
 #pragma once
-// What the page's game tells about itself as it plays, as the desktop
-// game's session does: the menu shown and the end of each level go to the
-// info log; with an open trace, those and the traced events, the SDK's
-// reports, the visible UI texts and the live camera go to the trace too
-// (docs/trace.md). One recorder at a time: it connects to the event bus,
-// the SDK and the watcher when made and lets go when destroyed.
+// What the running game tells about itself, on the desktop and on the page:
+// the menu shown and the end of each level go to the info log; with an open
+// trace, those and the traced events, the SDK's reports, the visible UI
+// texts and the live camera go to the trace too (docs/trace.md). One
+// recorder at a time: it connects to the event bus, the SDK and the watcher
+// when made and lets go when destroyed.
+
+#include <functional>
+#include <string_view>
 
 #include "app/claw/game_watcher.hpp"
 #include "app/claw/trace_writer.hpp"
@@ -18,10 +21,18 @@ public:
     TraceRecorder(const TraceRecorder&) = delete;
     TraceRecorder& operator=(const TraceRecorder&) = delete;
 
+    // Called after the recorder's own work: each emit on the event bus (by
+    // the event's type name), each level end.
+    std::function<void(std::string_view eventTypeName)> onEvent;
+    std::function<void(const LevelEnd& end)> onLevelEnd;
+
     int LevelsEnded() const { return _levelsEnded; }
 
 private:
+    static void ObserveEmit(std::string_view eventTypeName);
+
     GameWatcher& _watcher;
+    TraceWriter& _trace;
     int _levelsEnded = 0;
 };
 

@@ -11,8 +11,8 @@
 
 #include "app/claw/build_list.hpp"
 #include "app/claw/game_watcher.hpp"
+#include "app/claw/trace_recorder.hpp"
 #include "app/claw/trace_writer.hpp"
-#include "app/web/trace_recorder.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/data/browser_preferences_storage.hpp"
 #include "engine/data/preferences.hpp"

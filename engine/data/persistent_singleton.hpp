@@ -61,11 +61,7 @@ protected:
         }
         if (s_instance.Get() == nullptr) {
             s_instance = Ref<T>(self);
-            SceneObject* root = &Owner();
-            while (SceneObject* parent = root->ParentObject()) {
-                root = parent;
-            }
-            SceneManager::KeepAcrossLoads(*root);
+            SceneManager::KeepAcrossLoads(GetTransform().Root().Owner());
         }
     }
 

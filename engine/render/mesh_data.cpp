@@ -55,20 +55,21 @@ void AddQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+// The faces of a cube: each one's normal and two in-plane axes. The
+// renderer draws both sides of every triangle, so only the normals matter.
+struct CubeFace {
+    Vec3 n, u, v;
+};
+const CubeFace CubeFaces[] = {
+    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+    {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+};
+
 MeshData Box() {
     MeshData m;
     const float h = 0.5f;
-    // Each face: its normal and two in-plane axes. The renderer draws both
-    // sides of every triangle, so only the normals matter.
-    struct Face {
-        Vec3 n, u, v;
-    };
-    const Face faces[] = {
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
-    };
-    for (const Face& f : faces) {
+    for (const CubeFace& f : CubeFaces) {
         const Vec3 c = f.n * h;
         const Vec3 u = f.u * h;
         const Vec3 v = f.v * h;
@@ -180,17 +181,9 @@ MeshData RoundedBox() {
         const float phi = 0.25f * Pi * static_cast<float>(i) / EdgeSteps;
         ticks.push_back(inner + Radius * std::tan(phi));
     }
-    struct Face {
-        Vec3 n, u, v;
-    };
-    const Face faces[] = {
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
-    };
     const auto count = static_cast<std::uint32_t>(ticks.size());
     MeshData m;
-    for (const Face& f : faces) {
+    for (const CubeFace& f : CubeFaces) {
         const auto base = static_cast<std::uint32_t>(m.vertices.size());
         for (float tv : ticks) {
             for (float tu : ticks) {

@@ -57,6 +57,15 @@ ProgressionManager* LevelServiceLocator::ActiveProgressionManager() const {
     return _activeProgressionManager.Get();
 }
 
+Loaders::ILevelLoader& LevelServiceLocator::RequireActiveLoader(std::string_view caller) const {
+    if (_activeLoader == nullptr) {
+        throw Core::OstrelCommonException(
+            std::string(caller) +
+            ": No level loader is registered! Register a level loader on the module registry.");
+    }
+    return *_activeLoader;
+}
+
 void LevelServiceLocator::RegisterActiveLoader(Loaders::ILevelLoader* levelLoader) {
     Register<Loaders::ILevelLoader>(
         _activeLoader, levelLoader, kLoaderTexts,

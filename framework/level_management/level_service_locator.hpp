@@ -5,6 +5,8 @@
 // filled once during the first boot pass and never cleared; the registry
 // owns the modules.
 
+#include <string_view>
+
 #include "engine/core/ref.hpp"
 #include "framework/level_management/databases/i_level_database.hpp"
 #include "framework/level_management/loaders/i_level_loader.hpp"
@@ -21,6 +23,10 @@ public:
     Databases::ILevelDatabase* ActiveDatabase() const { return _activeDatabase; }
     // Null until registered, and once the registered asset is destroyed.
     ProgressionManager* ActiveProgressionManager() const;
+    // The active loader for code that cannot go on without one: raises an
+    // OstrelCommonException "<caller>: No level loader is registered! ..."
+    // when none is.
+    Loaders::ILevelLoader& RequireActiveLoader(std::string_view caller) const;
 
     // Framework-internal; each registering module calls its operation once,
     // with itself. The same object again: a warning, nothing changes. A second

@@ -1,19 +1,12 @@
 #include "framework/level_management/load_first_level_on_init.hpp"
 
 #include "engine/data/type_registry.hpp"
-#include "framework/core/ostrel_common_exception.hpp"
 #include "framework/level_management/level_service_locator.hpp"
 
 namespace Quorvale::Ostrel::Common::LevelManagement {
 
 void LoadFirstLevelOnInit::PerformAction() {
-    Loaders::ILevelLoader* loader = LevelServiceLocator::Instance().ActiveLoader();
-    if (loader == nullptr) {
-        throw Core::OstrelCommonException(
-            "LoadFirstLevelOnInit: No level loader is registered! Register a level loader on the "
-            "module registry.");
-    }
-    loader->LoadFirstLevel();
+    LevelServiceLocator::Instance().RequireActiveLoader("LoadFirstLevelOnInit").LoadFirstLevel();
 }
 
 }  // namespace Quorvale::Ostrel::Common::LevelManagement

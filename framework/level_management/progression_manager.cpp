@@ -18,13 +18,7 @@ namespace {
 
 // The manager cannot work without the loader and database it records for.
 Loaders::ILevelLoader& ActiveLoader() {
-    Loaders::ILevelLoader* loader = LevelServiceLocator::Instance().ActiveLoader();
-    if (loader == nullptr) {
-        throw Core::OstrelCommonException(
-            "ProgressionManager: No level loader is registered! Register a level loader on the "
-            "module registry.");
-    }
-    return *loader;
+    return LevelServiceLocator::Instance().RequireActiveLoader("ProgressionManager");
 }
 
 Databases::ILevelDatabase& ActiveDatabase() {

@@ -5,7 +5,9 @@
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/data/type_registry.hpp"
+#include "engine/presentation/ui_actions.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/startup_hooks.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/menu.hpp"
 
@@ -17,6 +19,11 @@ void Menu<void>::OnBackPressed() {
     }
 }
 
+// Every menu's back button names this operation and the menu as its target.
+ENGINE_STARTUP_HOOK(RegisterMenuActions) {
+    Engine::UiActions::RegisterMethod<Menu<void>>("OnBackPressed", &Menu<void>::OnBackPressed);
+}
+
 void MenuManager::OnCreate() {
     if (_instance) {
         Engine::Destroy(&Owner());
@@ -24,11 +31,7 @@ void MenuManager::OnCreate() {
     }
     _instance = Engine::Ref<MenuManager>(this);
     InitializeMenus();
-    Engine::SceneObject* root = &Owner();
-    while (Engine::SceneObject* parent = root->ParentObject()) {
-        root = parent;
-    }
-    Engine::SceneManager::KeepAcrossLoads(*root);
+    Engine::SceneManager::KeepAcrossLoads(GetTransform().Root().Owner());
 }
 
 void MenuManager::OnDestroy() {
@@ -41,11 +44,7 @@ void MenuManager::InitializeMenus() {
     if (!menuParent) {
         menuParent = &Engine::CreateObject("Menus").GetTransform();
     }
-    Engine::SceneObject* parentRoot = &menuParent->Owner();
-    while (Engine::SceneObject* up = parentRoot->ParentObject()) {
-        parentRoot = up;
-    }
-    Engine::SceneManager::KeepAcrossLoads(*parentRoot);
+    Engine::SceneManager::KeepAcrossLoads(menuParent->Root().Owner());
     for (const auto& menuTemplate : otherMenuTemplates) {
         if (!menuTemplate) {
             Engine::Log::Error("MENUMANAGER InitializeMenus ERROR: a menu template is missing");

@@ -6,8 +6,8 @@
 #include "engine/runtime/frame_phase.hpp"
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
+#include "framework/level_management/level_service_locator.hpp"
 #include "framework/utility/routine_extensions.hpp"
-#include "game/core/active_level_loader.hpp"
 #include "game/core/global_routine_host.hpp"
 #include "game/menus/die_screen.hpp"
 #include "game/menus/win_screen.hpp"
@@ -38,12 +38,16 @@ void MenuManagerTest::DeleteAllPrefs() {
 
 void MenuManagerTest::NextLevelButtonPressed() {
     Engine::Log::Info("Next Level Button Pressed");
-    ActiveLevelLoader().LoadNextLevel();
+    Ostrel::Common::LevelManagement::LevelServiceLocator::Instance()
+        .RequireActiveLoader("MenuManagerTest")
+        .LoadNextLevel();
 }
 
 void MenuManagerTest::RestartLevelButtonPressed() {
     Engine::Log::Info("Restart Level Button Pressed");
-    ActiveLevelLoader().ReloadCurrentLevel();
+    Ostrel::Common::LevelManagement::LevelServiceLocator::Instance()
+        .RequireActiveLoader("MenuManagerTest")
+        .ReloadCurrentLevel();
 }
 
 void MenuManagerTest::WinButtonPressed() {

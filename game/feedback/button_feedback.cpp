@@ -45,35 +45,30 @@ void ButtonFeedback::SetDepth(float pressed) {
     }
 }
 
+Engine::Tween ButtonFeedback::TweenDepth(float depth, float duration) {
+    _tween.Kill();
+    const Engine::Ref<ButtonFeedback> self(this);
+    _tween = Engine::Tweens::To([self] { return self ? self->_depth : 0.0f; },
+                                [self](float v) {
+                                    if (self) {
+                                        self->SetDepth(v);
+                                    }
+                                },
+                                depth, duration)
+                 .SetTarget(Engine::Ref<Engine::Object>(this));
+    return _tween;
+}
+
 void ButtonFeedback::Update() {
     auto* button = GetComponent<Engine::UiButton>();
     if (!_pressed && Engine::Input::PointerPressed() && button != nullptr &&
         Engine::UiButton::At(Engine::Input::PointerPosition()) == button) {
         _pressed = true;
-        _tween.Kill();
-        const Engine::Ref<ButtonFeedback> self(this);
-        _tween = Engine::Tweens::To([self] { return self ? self->_depth : 0.0f; },
-                                    [self](float v) {
-                                        if (self) {
-                                            self->SetDepth(v);
-                                        }
-                                    },
-                                    1.0f, PressDuration)
-                     .SetTarget(Engine::Ref<Engine::Object>(this));
+        TweenDepth(1.0f, PressDuration);
         Engine::Audio::Play(Sounds::Button);
     } else if (_pressed && !Engine::Input::PointerHeld()) {
         _pressed = false;
-        _tween.Kill();
-        const Engine::Ref<ButtonFeedback> self(this);
-        _tween = Engine::Tweens::To([self] { return self ? self->_depth : 0.0f; },
-                                    [self](float v) {
-                                        if (self) {
-                                            self->SetDepth(v);
-                                        }
-                                    },
-                                    0.0f, springDuration)
-                     .SetEase(Engine::EaseKind::OutElastic)
-                     .SetTarget(Engine::Ref<Engine::Object>(this));
+        TweenDepth(0.0f, springDuration).SetEase(Engine::EaseKind::OutElastic);
     }
 }
 

@@ -28,6 +28,8 @@ protected:
 
 private:
     void SetDepth(float pressed);
+    // Tweens the pressed depth (0 at rest, 1 pressed) from where it is.
+    Engine::Tween TweenDepth(float depth, float duration);
 
     bool _pressed = false;
     float _depth = 0.0f;  // 0 up, 1 fully down

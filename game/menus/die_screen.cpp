@@ -3,14 +3,16 @@
 #include "engine/data/type_registry.hpp"
 #include "engine/presentation/ui_actions.hpp"
 #include "engine/runtime/startup_hooks.hpp"
-#include "game/core/active_level_loader.hpp"
+#include "framework/level_management/level_service_locator.hpp"
 #include "game/menus/main_menu.hpp"
 
 namespace Quorvale::Game::Menus {
 
 void DieScreen::OnRestartPressed() {
     OnBackPressed();
-    Core::ActiveLevelLoader().ReloadCurrentLevel();
+    Ostrel::Common::LevelManagement::LevelServiceLocator::Instance()
+        .RequireActiveLoader("DieScreen")
+        .ReloadCurrentLevel();
     MainMenu::Open();
 }
 

@@ -28,6 +28,7 @@
 #include "game/menus/die_screen.hpp"
 #include "game/player/player_controller.hpp"
 #include "sdk/publisher_sdk.hpp"
+#include "support/shipped_game.hpp"
 
 namespace {
 
@@ -79,12 +80,7 @@ Engine::SceneObject* FindObject(const std::string& name) {
 class ClawGame final : public ::testing::Environment {
 public:
     void SetUp() override {
-        Engine::Log::SetConsoleEnabled(false);
-        Engine::Preferences::SetStorageFactory(
-            [] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
-        Sdk::PublisherSdk::SetAnalyticsFile("/dev/null");
-        Engine::Resources::SetRoot(Claw::FindAssets("", {}));
-        Engine::SceneManager::SetBuildList(Claw::ReadBuildList());
+        PrepareShippedGame();
         runtime = std::make_unique<Engine::Runtime>(Engine::RuntimeOptions{.fixedStep = 1 / 60.0f});
         runtime->SetPointerSource(pointer);
         rendering = Engine::Rendering::Open({.backend = Engine::RenderBackend::Headless});
