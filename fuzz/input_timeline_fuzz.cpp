@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     double last = 0.0;
     for (const Engine::InputTimeline::Event& event : timeline.Events()) {
-        if (!std::isfinite(event.time) || event.time < last ||
-            !std::isfinite(event.position.x) || !std::isfinite(event.position.y)) {
+        if (!std::isfinite(event.time) || event.time < last || !std::isfinite(event.position.x) ||
+            !std::isfinite(event.position.y)) {
             std::abort();
         }
         last = event.time;

@@ -11,12 +11,11 @@ if [ "${1:-}" = "--fix" ]; then
     clang-format -i "${files[@]}"
     exit 0
 fi
-unformatted=()
-for file in "${files[@]}"; do
-    if ! clang-format --dry-run --Werror "$file" >/dev/null 2>&1; then
-        unformatted+=("$file")
-    fi
-done
+# One clang-format per few dozen files, on every core; each reports the
+# places it would change as "FILE:LINE:COLUMN: error: ...".
+mapfile -t unformatted < <(printf '%s\0' "${files[@]}" |
+    xargs -0 -n 40 -P "$(nproc)" clang-format --dry-run --Werror 2>&1 |
+    sed -n -E 's/^([^:]+):[0-9]+:[0-9]+: error:.*/\1/p' | sort -u)
 if [ ${#unformatted[@]} -gt 0 ]; then
     echo "Not formatted (scripts/check-format.sh --fix formats them):"
     printf '  %s\n' "${unformatted[@]}"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test: the optimised build, the sanitizer
-# build and the browser build (its unit tests run under node, the page's
+# Sets everything up and runs every test: the formatting check, the
+# optimised build, the sanitizer build and the browser build (its unit tests run under node, the page's
 # tests in Debian's chromium through playwright-core, installed from
 # web/tests/package-lock.json). With --fuzz it then runs the fuzz targets
 # (60 seconds each, all at once); CI leaves that step out for now, since the
@@ -11,6 +11,9 @@ cd "$root"
 "$root/scripts/setup.sh"
 export NODE_PATH=/usr/share/nodejs
 jobs="$(nproc)"
+
+echo "== formatting"
+scripts/check-format.sh
 
 echo "== optimised build"
 scripts/build.sh default

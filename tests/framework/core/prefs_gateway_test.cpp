@@ -18,7 +18,8 @@ namespace Keys = Quorvale::Ostrel::Common::Core::Constants::PrefsKeys;
 class PrefsGatewayTest : public EngineTest {
 protected:
     PrefsGatewayTest() {
-        Engine::Preferences::SetStorageFactory([] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
+        Engine::Preferences::SetStorageFactory(
+            [] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
     }
     ~PrefsGatewayTest() override { Engine::Preferences::SetStorageFactory(nullptr); }
 };

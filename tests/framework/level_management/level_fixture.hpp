@@ -93,7 +93,8 @@ template <class TLoader, class TDatabase>
 class LevelFixture : public EngineTest {
 protected:
     LevelFixture() {
-        Engine::Preferences::SetStorageFactory([] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
+        Engine::Preferences::SetStorageFactory(
+            [] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
         config = std::make_unique<Common::EventBus::EventBusConfigModule>();
         config->logEmit = false;
         locator = std::make_unique<LM::LevelServiceLocator>();

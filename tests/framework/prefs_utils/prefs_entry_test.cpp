@@ -19,7 +19,8 @@ namespace Prefs = Engine::Preferences;
 class PrefsEntries : public EngineTest {
 protected:
     PrefsEntries() {
-        Prefs::SetStorageFactory([] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
+        Prefs::SetStorageFactory(
+            [] { return std::make_unique<Engine::MemoryPreferencesStorage>(); });
     }
     ~PrefsEntries() override { Prefs::SetStorageFactory(nullptr); }
 };
