@@ -145,17 +145,11 @@ struct PhysicsWorld::Impl {
         bool Awake() const { return dynamic && !body->_sleeping; }
     };
 
-    struct CachedPoint {
-        Vec3 position;
-        float pn, pt1, pt2;
-    };
-    struct CachedManifold {
-        std::int64_t step = 0;
-        int count = 0;
-        CachedPoint points[4];
-    };
-
     struct Constraint {
+        // Left uninitialised: AddConstraint and PrepareSolve set every field
+        // read (of the points, the first `count`), and zeroing 1 KB per
+        // contact would cost more than building it.
+        Constraint() {}
         int a, b;  // body slots, -1 for none
         Vec3 normal, t1, t2;
         float friction;
@@ -217,7 +211,10 @@ struct PhysicsWorld::Impl {
 
     std::vector<Constraint> constraints;
     BodyEntry ground;  // what a static side of a contact reads: no motion; never written
-    std::unordered_map<std::uint64_t, CachedManifold> cache;
+    // The contacts of the previous step and their keys in order: their
+    // impulses warm-start the same contacts in this one.
+    std::vector<Constraint> previous;
+    std::vector<std::pair<std::uint64_t, std::size_t>> previousKeys;
     std::vector<TriggerContact> triggers;
     std::unordered_map<std::uint64_t, std::size_t> triggerIndex;
     std::vector<TriggerEvent> events;
@@ -799,10 +796,11 @@ struct PhysicsWorld::Impl {
         c.key = PairKey(ca.id, cb.id);
         c.count = m.count;
         c.pushes = false;
-        const CachedManifold* old = nullptr;
-        if (const auto it = cache.find(c.key);
-            it != cache.end() && it->second.step == stepCount - 1) {
-            old = &it->second;
+        const Constraint* old = nullptr;
+        if (const auto it = std::lower_bound(previousKeys.begin(), previousKeys.end(),
+                                             std::pair{c.key, std::size_t{0}});
+            it != previousKeys.end() && it->first == c.key) {
+            old = &previous[it->second];
         }
         const BodyEntry* ba = c.a >= 0 ? &bodies[static_cast<std::size_t>(c.a)] : nullptr;
         const BodyEntry* bb = c.b >= 0 ? &bodies[static_cast<std::size_t>(c.b)] : nullptr;
@@ -852,20 +850,35 @@ struct PhysicsWorld::Impl {
             for (int k = 0; k < 3; ++k) {
                 c.directions[k] = detail::Pack(directions[k]);
             }
+            // Inverse inertias by columns (zero for a side that does not move).
+            Packed inertiaA[3] = {};
+            Packed inertiaB[3] = {};
+            if (moveA) {
+                const Mat3& m = c.bodyA->invInertia;
+                inertiaA[0] = detail::Pack(m.c0);
+                inertiaA[1] = detail::Pack(m.c1);
+                inertiaA[2] = detail::Pack(m.c2);
+            }
+            if (moveB) {
+                const Mat3& m = c.bodyB->invInertia;
+                inertiaB[0] = detail::Pack(m.c0);
+                inertiaB[1] = detail::Pack(m.c1);
+                inertiaB[2] = detail::Pack(m.c2);
+            }
+            auto times = [](const Packed* m, Packed v) {
+                return m[0] * v[0] + m[1] * v[1] + m[2] * v[2];
+            };
             for (int i = 0; i < c.count; ++i) {
                 auto& p = c.points[i];
                 float mass[3];
                 for (int k = 0; k < 3; ++k) {
-                    const Vec3 rAxD = Cross(p.rA, directions[k]);
-                    const Vec3 rBxD = Cross(p.rB, directions[k]);
-                    const Vec3 angA = moveA ? c.bodyA->invInertia * rAxD : Vec3{};
-                    const Vec3 angB = moveB ? c.bodyB->invInertia * rBxD : Vec3{};
-                    const float k1 = c.imA + c.imB + Dot(angA, rAxD) + Dot(angB, rBxD);
+                    p.rAxD[k] = detail::Pack(Cross(p.rA, directions[k]));
+                    p.rBxD[k] = detail::Pack(Cross(p.rB, directions[k]));
+                    p.angA[k] = times(inertiaA, p.rAxD[k]);
+                    p.angB[k] = times(inertiaB, p.rBxD[k]);
+                    const float k1 = c.imA + c.imB + detail::Sum3(p.angA[k] * p.rAxD[k]) +
+                                     detail::Sum3(p.angB[k] * p.rBxD[k]);
                     mass[k] = k1 > 1e-9f ? 1.0f / k1 : 0.0f;
-                    p.rAxD[k] = detail::Pack(rAxD);
-                    p.rBxD[k] = detail::Pack(rBxD);
-                    p.angA[k] = detail::Pack(angA);
-                    p.angB[k] = detail::Pack(angB);
                 }
                 p.nMass = mass[0];
                 p.t1Mass = mass[1];
@@ -997,18 +1010,12 @@ struct PhysicsWorld::Impl {
                                   }
                               });
         }
-        for (const Constraint& c : constraints) {
-            CachedManifold& m = cache[c.key];
-            m.step = stepCount;
-            m.count = c.count;
-            for (int i = 0; i < c.count; ++i) {
-                m.points[i] = {c.points[i].position, c.points[i].pn, c.points[i].pt1,
-                               c.points[i].pt2};
-            }
+        previousKeys.clear();
+        for (std::size_t i = 0; i < constraints.size(); ++i) {
+            previousKeys.emplace_back(constraints[i].key, i);
         }
-        if (cache.size() > 2 * constraints.size() + 64) {
-            std::erase_if(cache, [&](const auto& kv) { return kv.second.step < stepCount; });
-        }
+        std::sort(previousKeys.begin(), previousKeys.end());
+        std::swap(previous, constraints);
     }
 
     void IntegratePositions(float dt) {
