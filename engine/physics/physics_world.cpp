@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -86,8 +87,18 @@ struct ShapeFields {
     Vec3 center{};
     Vec3 size{};
     bool isTrigger = false;
-    bool operator==(const ShapeFields&) const = default;
 };
+
+// Bit for bit: a value written again is no change, and NaN equals itself.
+bool SameBits(float a, float b) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+bool SameBits(const Vec3& a, const Vec3& b) {
+    return SameBits(a.x, b.x) & SameBits(a.y, b.y) & SameBits(a.z, b.z);
+}
 
 }  // namespace
 
@@ -233,17 +244,17 @@ struct PhysicsWorld::Impl {
         return f;
     }
 
-    // FieldsOf(e) == fields, without copying them out.
+    // Whether FieldsOf(e) gives `fields` (bit for bit), without copying them out.
     static bool HasFields(const ColliderEntry& e, const ShapeFields& fields) {
         const Collider& c = *e.collider;
-        if (!(c.center == fields.center) || c.isTrigger != fields.isTrigger) {
+        if (!SameBits(c.center, fields.center) || c.isTrigger != fields.isTrigger) {
             return false;
         }
         if (e.box != nullptr) {
-            return e.box->size == fields.size;
+            return SameBits(e.box->size, fields.size);
         }
         // A sphere's size holds its radius and zeros (see FieldsOf).
-        return e.sphere == nullptr || e.sphere->radius == fields.size.x;
+        return e.sphere == nullptr || SameBits(e.sphere->radius, fields.size.x);
     }
 
     // --- registration -------------------------------------------------
@@ -567,9 +578,8 @@ struct PhysicsWorld::Impl {
                 e.movedThisStep = false;
                 continue;
             }
-            const ShapeFields fields = FieldsOf(e);
             const bool firstSync = !e.synced;
-            const bool changed = firstSync || stamp != e.stamp || !(fields == e.fields);
+            const bool changed = firstSync || stamp != e.stamp || !HasFields(e, e.fields);
             std::uint64_t ancestry = e.ancestry;
             if (!firstSync && e.bodyEpoch == bodyEpoch && stamp != e.stamp) {
                 ancestry = AncestryOf(e.transform);
@@ -593,7 +603,7 @@ struct PhysicsWorld::Impl {
                 c.ComputeWorldShape(e.shape);
                 e.bounds = Grow(e.shape.Bounds(), kAabbMargin);
                 e.stamp = stamp;
-                e.fields = fields;
+                e.fields = FieldsOf(e);
                 e.synced = true;
             }
             if (e.body >= 0) {
@@ -804,11 +814,13 @@ struct PhysicsWorld::Impl {
         }
         const BodyEntry* ba = c.a >= 0 ? &bodies[static_cast<std::size_t>(c.a)] : nullptr;
         const BodyEntry* bb = c.b >= 0 ? &bodies[static_cast<std::size_t>(c.b)] : nullptr;
+        const Vec3 comA = ba != nullptr ? ba->Com() : Vec3{};
+        const Vec3 comB = bb != nullptr ? bb->Com() : Vec3{};
         for (int i = 0; i < m.count; ++i) {
             auto& p = c.points[i];
             p.position = m.points[i].position;
-            p.rA = ba != nullptr ? p.position - ba->Com() : Vec3{};
-            p.rB = bb != nullptr ? p.position - bb->Com() : Vec3{};
+            p.rA = ba != nullptr ? p.position - comA : Vec3{};
+            p.rB = bb != nullptr ? p.position - comB : Vec3{};
             const Vec3 vA = ba != nullptr ? ba->v + Cross(ba->w, p.rA) : Vec3{};
             const Vec3 vB = bb != nullptr ? bb->v + Cross(bb->w, p.rB) : Vec3{};
             const float vn = Dot(vB - vA, n);

@@ -177,7 +177,7 @@ int ClipAgainst(const Vec3* in, int count, Vec3 planeNormal, float offset, Vec3*
     int n = 0;
     for (int k = 0; k < count; ++k) {
         const Vec3 p = in[k];
-        const Vec3 q = in[(k + 1) % count];
+        const Vec3 q = in[k + 1 < count ? k + 1 : 0];
         const float dp = Dot(p, planeNormal) - offset;
         const float dq = Dot(q, planeNormal) - offset;
         if (dp <= 0.0f) {
