@@ -156,6 +156,11 @@ struct PhysicsWorld::Impl {
         bool Awake() const { return dynamic && !body->_sleeping; }
     };
 
+    // A body's velocities and pseudo velocities while the contacts are solved.
+    struct SolverBody {
+        Packed v, w, pv, pw;
+    };
+
     struct Constraint {
         // Left uninitialised: AddConstraint and PrepareSolve set every field
         // read (of the points, the first `count`), and zeroing 1 KB per
@@ -167,11 +172,11 @@ struct PhysicsWorld::Impl {
         std::uint64_t key;
         int count;
         // Set when the solve starts, once every body that wakes in this step
-        // is awake: the entries whose velocities are read (`ground` for a
-        // static side) and the inverse masses of the sides that move (0 for
+        // is awake: the velocities of each side (the ground's, no motion, for
+        // a static side) and the inverse masses of the sides that move (0 for
         // the others, which take no impulse).
-        BodyEntry* bodyA;
-        BodyEntry* bodyB;
+        SolverBody* bodyA;
+        SolverBody* bodyB;
         float imA, imB;
         bool pushes;  // some point is in far enough to be pushed out
         struct Point {
@@ -221,7 +226,8 @@ struct PhysicsWorld::Impl {
     std::uint32_t queryMark = 0;
 
     std::vector<Constraint> constraints;
-    BodyEntry ground;  // what a static side of a contact reads: no motion; never written
+    // Per body slot, then one for the ground: no motion, never written.
+    std::vector<SolverBody> solverBodies;
     // The contacts of the previous step and their keys in order: their
     // impulses warm-start the same contacts in this one.
     std::vector<Constraint> previous;
@@ -851,13 +857,23 @@ struct PhysicsWorld::Impl {
     // awake: what each side reads and takes, the cross products and angular
     // effects along each direction, and the effective masses.
     void PrepareSolve() {
+        solverBodies.resize(bodies.size() + 1);
+        for (std::size_t slot = 0; slot < bodies.size(); ++slot) {
+            const BodyEntry& b = bodies[slot];
+            solverBodies[slot] = {detail::Pack(b.v), detail::Pack(b.w), detail::Pack(b.pv),
+                                  detail::Pack(b.pw)};
+        }
+        SolverBody& ground = solverBodies.back();
+        ground = SolverBody{};
         for (Constraint& c : constraints) {
             const bool moveA = c.a >= 0 && bodies[static_cast<std::size_t>(c.a)].Awake();
             const bool moveB = c.b >= 0 && bodies[static_cast<std::size_t>(c.b)].Awake();
-            c.bodyA = c.a >= 0 ? &bodies[static_cast<std::size_t>(c.a)] : nullptr;
-            c.bodyB = c.b >= 0 ? &bodies[static_cast<std::size_t>(c.b)] : nullptr;
-            c.imA = moveA ? c.bodyA->invMass : 0.0f;
-            c.imB = moveB ? c.bodyB->invMass : 0.0f;
+            const BodyEntry* a = c.a >= 0 ? &bodies[static_cast<std::size_t>(c.a)] : nullptr;
+            const BodyEntry* b = c.b >= 0 ? &bodies[static_cast<std::size_t>(c.b)] : nullptr;
+            c.bodyA = a != nullptr ? &solverBodies[static_cast<std::size_t>(c.a)] : &ground;
+            c.bodyB = b != nullptr ? &solverBodies[static_cast<std::size_t>(c.b)] : &ground;
+            c.imA = moveA ? a->invMass : 0.0f;
+            c.imB = moveB ? b->invMass : 0.0f;
             const Vec3 directions[3] = {c.normal, c.t1, c.t2};
             for (int k = 0; k < 3; ++k) {
                 c.directions[k] = detail::Pack(directions[k]);
@@ -866,13 +882,13 @@ struct PhysicsWorld::Impl {
             Packed inertiaA[3] = {};
             Packed inertiaB[3] = {};
             if (moveA) {
-                const Mat3& m = c.bodyA->invInertia;
+                const Mat3& m = a->invInertia;
                 inertiaA[0] = detail::Pack(m.c0);
                 inertiaA[1] = detail::Pack(m.c1);
                 inertiaA[2] = detail::Pack(m.c2);
             }
             if (moveB) {
-                const Mat3& m = c.bodyB->invInertia;
+                const Mat3& m = b->invInertia;
                 inertiaB[0] = detail::Pack(m.c0);
                 inertiaB[1] = detail::Pack(m.c1);
                 inertiaB[2] = detail::Pack(m.c2);
@@ -895,12 +911,6 @@ struct PhysicsWorld::Impl {
                 p.nMass = mass[0];
                 p.t1Mass = mass[1];
                 p.t2Mass = mass[2];
-            }
-            if (c.bodyA == nullptr) {
-                c.bodyA = &ground;  // read only: imA is 0
-            }
-            if (c.bodyB == nullptr) {
-                c.bodyB = &ground;
             }
         }
     }
@@ -930,10 +940,10 @@ struct PhysicsWorld::Impl {
     // its sides (their velocities, or their pseudo velocities) in locals; the
     // sides that move (known at compile time here) take them back.
     template <bool MoveA, bool MoveB, class F>
-    static void SolveConstraint(Constraint& c, Vec3 BodyEntry::*linear, Vec3 BodyEntry::*angular,
-                                F& solve) {
-        Packed vA = detail::Pack(c.bodyA->*linear), wA = detail::Pack(c.bodyA->*angular);
-        Packed vB = detail::Pack(c.bodyB->*linear), wB = detail::Pack(c.bodyB->*angular);
+    static void SolveConstraint(Constraint& c, Packed SolverBody::*linear,
+                                Packed SolverBody::*angular, F& solve) {
+        Packed vA = c.bodyA->*linear, wA = c.bodyA->*angular;
+        Packed vB = c.bodyB->*linear, wB = c.bodyB->*angular;
         // B's velocity relative to A at the point, along direction k.
         auto speed = [&](const Constraint::Point& p, int k) {
             return detail::Sum3((vB - vA) * c.directions[k] + wB * p.rBxD[k] - wA * p.rAxD[k]);
@@ -951,18 +961,18 @@ struct PhysicsWorld::Impl {
         };
         solve(c, speed, apply);
         if constexpr (MoveA) {
-            c.bodyA->*linear = detail::Unpack(vA);
-            c.bodyA->*angular = detail::Unpack(wA);
+            c.bodyA->*linear = vA;
+            c.bodyA->*angular = wA;
         }
         if constexpr (MoveB) {
-            c.bodyB->*linear = detail::Unpack(vB);
-            c.bodyB->*angular = detail::Unpack(wB);
+            c.bodyB->*linear = vB;
+            c.bodyB->*angular = wB;
         }
     }
 
     template <class F>
-    void ForEachConstraint(Vec3 BodyEntry::*linear, Vec3 BodyEntry::*angular, bool pushingOnly,
-                           F&& solve) {
+    void ForEachConstraint(Packed SolverBody::*linear, Packed SolverBody::*angular,
+                           bool pushingOnly, F&& solve) {
         for (Constraint& c : constraints) {
             if (pushingOnly && !c.pushes) {
                 continue;
@@ -984,7 +994,7 @@ struct PhysicsWorld::Impl {
     void Solve() {
         PrepareSolve();
         // Warm start with last step's impulses.
-        ForEachConstraint(&BodyEntry::v, &BodyEntry::w, false,
+        ForEachConstraint(&SolverBody::v, &SolverBody::w, false,
                           [](Constraint& c, auto&, auto& apply) {
                               for (int i = 0; i < c.count; ++i) {
                                   const auto& p = c.points[i];
@@ -995,7 +1005,7 @@ struct PhysicsWorld::Impl {
                               }
                           });
         for (int it = 0; it < world.solverIterations; ++it) {
-            ForEachConstraint(&BodyEntry::v, &BodyEntry::w, false,
+            ForEachConstraint(&SolverBody::v, &SolverBody::w, false,
                               [](Constraint& c, auto& speed, auto& apply) {
                                   for (int i = 0; i < c.count; ++i) {
                                       SolvePoint(c, c.points[i], speed, apply);
@@ -1008,7 +1018,7 @@ struct PhysicsWorld::Impl {
         for (int it = 0; it < std::max(world.solverIterations / 2, 1); ++it) {
             // Only points pushed out take part: pp grows from 0 only where
             // push is positive.
-            ForEachConstraint(&BodyEntry::pv, &BodyEntry::pw, true,
+            ForEachConstraint(&SolverBody::pv, &SolverBody::pw, true,
                               [](Constraint& c, auto& speed, auto& apply) {
                                   for (int i = 0; i < c.count; ++i) {
                                       auto& p = c.points[i];
@@ -1021,6 +1031,14 @@ struct PhysicsWorld::Impl {
                                       apply(c.directions[0] * d, p.angA[0] * d, p.angB[0] * d);
                                   }
                               });
+        }
+        for (std::size_t slot = 0; slot < bodies.size(); ++slot) {
+            BodyEntry& b = bodies[slot];
+            const SolverBody& sb = solverBodies[slot];
+            b.v = detail::Unpack(sb.v);
+            b.w = detail::Unpack(sb.w);
+            b.pv = detail::Unpack(sb.pv);
+            b.pw = detail::Unpack(sb.pw);
         }
         previousKeys.clear();
         for (std::size_t i = 0; i < constraints.size(); ++i) {
