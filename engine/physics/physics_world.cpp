@@ -97,7 +97,11 @@ bool SameBits(float a, float b) {
     return x == y;
 }
 bool SameBits(const Vec3& a, const Vec3& b) {
-    return SameBits(a.x, b.x) & SameBits(a.y, b.y) & SameBits(a.z, b.z);
+    static_assert(sizeof(Vec3) == 12);
+    std::uint64_t xyA, xyB;
+    std::memcpy(&xyA, &a, sizeof xyA);
+    std::memcpy(&xyB, &b, sizeof xyB);
+    return xyA == xyB && SameBits(a.z, b.z);
 }
 
 }  // namespace
