@@ -385,7 +385,20 @@ struct PhysicsWorld::Impl {
 
     // --- trigger contacts ----------------------------------------------
 
-    static void Notify(Collider& self, detail::TriggerCall kind, Collider& other) {
+    // The body a collider moves with: the one found at its last sync while
+    // the set of bodies and the transforms above it are unchanged, otherwise
+    // searched for again.
+    Rigidbody* BodyOf(const Collider& c) const {
+        if (c._slot >= 0) {
+            const ColliderEntry& e = colliders[static_cast<std::size_t>(c._slot)];
+            if (e.synced && e.bodyEpoch == bodyEpoch && AncestryOf(e.transform) == e.ancestry) {
+                return e.body >= 0 ? bodies[static_cast<std::size_t>(e.body)].body : nullptr;
+            }
+        }
+        return c.AttachedRigidbody();
+    }
+
+    void Notify(Collider& self, detail::TriggerCall kind, Collider& other) {
         SceneObject& owner = self.Owner();
         for (Component* c : owner.Components()) {
             detail::Lifecycle::CallTrigger(*c, kind, other);
@@ -393,15 +406,14 @@ struct PhysicsWorld::Impl {
         if (!self.IsAlive()) {
             return;
         }
-        if (Rigidbody* body = self.AttachedRigidbody();
-            body != nullptr && &body->Owner() != &owner) {
+        if (Rigidbody* body = BodyOf(self); body != nullptr && &body->Owner() != &owner) {
             for (Component* c : body->Owner().Components()) {
                 detail::Lifecycle::CallTrigger(*c, kind, other);
             }
         }
     }
 
-    static void Dispatch(detail::TriggerCall kind, const Ref<Collider>& a, const Ref<Collider>& b) {
+    void Dispatch(detail::TriggerCall kind, const Ref<Collider>& a, const Ref<Collider>& b) {
         if (Application::IsQuitting()) {
             return;
         }
