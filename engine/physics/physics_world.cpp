@@ -239,7 +239,12 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerContact> triggers;
     std::unordered_map<std::uint64_t, std::size_t> triggerIndex;
     std::vector<TriggerEvent> events;
+    // The moving colliders by their bounds' lowest x, kept from step to step
+    // (they move little, so re-sorting them is cheap); rebuilt whenever the
+    // set of moving colliders changed (sweepOrderOf != movingChanges).
     std::vector<int> sweepOrder;
+    std::uint64_t movingChanges = 0;
+    std::uint64_t sweepOrderOf = ~std::uint64_t{0};
 
     explicit Impl(PhysicsWorld& w) : world(w) {}
 
@@ -305,6 +310,7 @@ struct PhysicsWorld::Impl {
                 break;
             case Place::Moving:
                 std::erase(moving, slot);
+                ++movingChanges;
                 break;
             case Place::None:
                 break;
@@ -632,6 +638,7 @@ struct PhysicsWorld::Impl {
                 if (e.place != Place::Moving) {
                     Unplace(slot);
                     moving.push_back(slot);
+                    ++movingChanges;
                     e.place = Place::Moving;
                 }
                 continue;
@@ -644,6 +651,7 @@ struct PhysicsWorld::Impl {
                 if (e.place != Place::Moving) {
                     Unplace(slot);
                     moving.push_back(slot);
+                    ++movingChanges;
                     e.place = Place::Moving;
                 }
                 e.stillSteps = 0;
@@ -1137,12 +1145,24 @@ struct PhysicsWorld::Impl {
             }
         }
         // Moving colliders against each other: sort and sweep on x.
-        sweepOrder = moving;
-        std::sort(sweepOrder.begin(), sweepOrder.end(), [&](int x, int y) {
+        if (sweepOrderOf != movingChanges) {
+            sweepOrder = moving;
+            sweepOrderOf = movingChanges;
+        }
+        // Insertion sort: nearly in order already.
+        auto before = [&](int x, int y) {
             const float ax = colliders[static_cast<std::size_t>(x)].bounds.min.x;
             const float bx = colliders[static_cast<std::size_t>(y)].bounds.min.x;
             return ax < bx || (ax == bx && x < y);
-        });
+        };
+        for (std::size_t i = 1; i < sweepOrder.size(); ++i) {
+            const int slot = sweepOrder[i];
+            std::size_t k = i;
+            for (; k > 0 && before(slot, sweepOrder[k - 1]); --k) {
+                sweepOrder[k] = sweepOrder[k - 1];
+            }
+            sweepOrder[k] = slot;
+        }
         for (std::size_t i = 0; i < sweepOrder.size(); ++i) {
             const ColliderEntry& e = colliders[static_cast<std::size_t>(sweepOrder[i])];
             for (std::size_t j = i + 1; j < sweepOrder.size(); ++j) {
