@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -248,6 +249,41 @@ TEST_F(RigidbodyTest, StepsFollowSimulatedTimeNotFrames) {
     const auto before = world.StepCount();
     Seconds(1.0);
     EXPECT_NEAR(static_cast<double>(world.StepCount() - before), 50.0, 1.0);
+}
+
+// A moving body keeps the statics near it from step to step: statics that
+// appear or go near it must count from the next step on.
+TEST_F(RigidbodyTest, AWallPutInTheWayStopsAMovingBody) {
+    Floor();
+    SceneObject& ball = Ball({0, 0.5f, 0});
+    auto* rb = ball.GetComponent<Rigidbody>();
+    rb->SetVelocity({3, 0, 0});
+    Seconds(0.05);
+    // Just ahead, well within the statics the ball looked up as it started.
+    const float wallFront = ball.GetTransform().Position().x + 0.8f;
+    SceneObject& wall = CreateObject("wall");
+    wall.GetTransform().SetPosition({wallFront + 0.25f, 1, 0});
+    wall.AddComponent<BoxCollider>().size = {0.5f, 2, 4};
+    float furthest = 0.0f;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frames(1);
+        furthest = std::max(furthest, ball.GetTransform().Position().x);
+    }
+    EXPECT_LT(furthest, wallFront - 0.5f + 0.05f) << "never into the wall";
+}
+
+TEST_F(RigidbodyTest, ABodyFallsOnceTheFloorUnderItIsGone) {
+    SceneObject& floor = Floor();
+    SceneObject& ball = Ball({0, 0.5f, 0});
+    ball.GetComponent<Rigidbody>()->SetVelocity({0.5f, 0, 0});
+    Seconds(0.3);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f);
+    floor.GetComponent<BoxCollider>()->SetEnabled(false);
+    Seconds(0.5);
+    EXPECT_LT(ball.GetTransform().Position().y, -0.5f);
+    DestroyImmediate(&floor);
+    Seconds(0.1);
+    EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(RigidbodyTest, DestroyedBodyLeavesItsCollidersStatic) {

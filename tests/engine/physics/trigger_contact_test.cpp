@@ -212,6 +212,35 @@ TEST_F(TriggerTest, ChildCollidersReportToTheirObjectAndTheBody) {
     EXPECT_EQ(Of("wall"), std::vector<std::string>{"wall:begin:claw"});
 }
 
+// Moves its object under another transform when a contact begins.
+class MoveUnder : public Component {
+public:
+    Transform* parent = nullptr;
+
+protected:
+    void OnTriggerBegin(Collider&) override { GetTransform().SetParent(parent, true); }
+};
+
+TEST_F(TriggerTest, AColliderMovedUnderAnotherBodyReportsToThatBody) {
+    SceneObject& first = CreateObject("first");
+    first.GetTransform().SetPosition({0, 1, 0});
+    first.AddComponent<Rigidbody>().isKinematic = true;
+    first.AddComponent<TriggerLog>().calls = &calls;
+    SceneObject& second = CreateObject("second");
+    second.GetTransform().SetPosition({10, 0, 0});
+    second.AddComponent<Rigidbody>().isKinematic = true;
+    second.AddComponent<TriggerLog>().calls = &calls;
+    SceneObject& claw = CreateObject("claw", &first.GetTransform());
+    claw.GetTransform().SetLocalPosition({0, -1, 0});  // on the wall
+    claw.AddComponent<SphereCollider>().isTrigger = true;
+    claw.AddComponent<MoveUnder>().parent = &second.GetTransform();
+    MakeWall();
+    Step(2);
+    EXPECT_TRUE(Of("first").empty()) << "it left before its body heard";
+    EXPECT_EQ(Of("second"),
+              (std::vector<std::string>{"second:begin:wall", "second:continue:wall"}));
+}
+
 TEST_F(TriggerTest, AFailingHandlerIsLoggedAndTheOtherSideStillHears) {
     SceneObject& mover = MakeMover("mover", 0.5f);
     mover.GetComponent<TriggerLog>()->throwOnBegin = true;
