@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (the fuzz preset: clang, libFuzzer, address and
-# undefined-behaviour sanitizers) and runs them all at once, each for the
-# given number of seconds (default 60), or only the targets named:
+# Builds the fuzz targets (in the asan preset's build: clang, libFuzzer's
+# coverage, the address and undefined-behaviour sanitizers) and runs them all
+# at once, each for the given number of seconds (default 60), or only the
+# targets named:
 #   scripts/fuzz.sh [seconds [target...]]
-# Each target keeps what it learns in build/fuzz/corpus/<target>/ and starts
-# from that and its seeds (the project's assets, the bad-file corpus in
+# Each target keeps what it learns in build/asan/fuzz/corpus/<target>/ and
+# starts from that and its seeds (the project's assets, the bad-file corpus in
 # tests/data/, fuzz/seeds/). An input that makes a target fail is written to
-# build/fuzz/findings/; rerun a target on that file alone to see the fault.
+# build/asan/fuzz/findings/; rerun a target on that file alone to see the fault.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 seconds="${1:-60}"
 shift || true
-
-scripts/build.sh fuzz
 
 declare -A seeds=(
     [authored_data_fuzz]="assets tests/data/bad_files/assets"
@@ -21,19 +20,22 @@ declare -A seeds=(
     [input_timeline_fuzz]="fuzz/seeds/input_timeline"
 )
 
-out=build/fuzz/runs
-mkdir -p "$out" build/fuzz/findings
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=("${!seeds[@]}")
 fi
+scripts/build.sh asan "${targets[@]}"
+
+fuzz=build/asan/fuzz
+out=$fuzz/runs
+mkdir -p "$out" $fuzz/findings
 declare -A pids=()
 for target in "${targets[@]}"; do
-    corpus="build/fuzz/corpus/$target"
+    corpus="$fuzz/corpus/$target"
     mkdir -p "$corpus"
     # shellcheck disable=SC2086 # the seed folders are a list
-    "build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$target-" \
+    "$fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$fuzz/findings/$target-" \
         "$corpus" ${seeds[$target]} >"$out/$target.log" 2>&1 &
     pids[$target]=$!
 done

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the formatting check, the
-# optimised build, the sanitizer build and the browser build (its unit tests run under node, the page's
-# tests in Debian's chromium through playwright-core, installed from
-# web/tests/package-lock.json). With --fuzz it then runs the fuzz targets
-# (60 seconds each, all at once); CI leaves that step out for now, since the
-# fuzz build would take the run past its time budget on a 2-core machine.
+# optimised build, the sanitizer build with the fuzz targets (each fuzzed for
+# 60 seconds, all at once) and the browser build (its unit tests run under
+# node, the page's tests in Debian's chromium through playwright-core,
+# installed from web/tests/package-lock.json).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -23,15 +22,14 @@ echo "== sanitizer build"
 scripts/build.sh asan
 ctest --preset asan -j "$jobs"
 
+echo "== fuzzing"
+# The input timeline target stays out until its open finding (a "frame"
+# line mixed with timed key lines breaks the target's time-order check)
+# is understood; scripts/fuzz.sh 60 input_timeline_fuzz runs it.
+scripts/fuzz.sh 60 authored_data_fuzz preferences_fuzz
+
 echo "== browser build"
 scripts/build.sh web
 "$root/scripts/setup_web_tests.sh"
 ctest --preset web -j "$jobs"
 
-if [ "${1:-}" = "--fuzz" ]; then
-    echo "== fuzzing"
-    # The input timeline target stays out until its open finding (a "frame"
-    # line mixed with timed key lines breaks the target's time-order check)
-    # is understood; scripts/fuzz.sh 60 input_timeline_fuzz runs it.
-    scripts/fuzz.sh 60 authored_data_fuzz preferences_fuzz
-fi
