@@ -19,6 +19,7 @@
 #include "app/claw/live_reload.hpp"
 #include "app/claw/play_recorder.hpp"
 #include "app/claw/replay_check.hpp"
+#include "app/claw/say.hpp"
 #include "app/claw/scripted_mouse.hpp"
 #include "app/claw/trace_recorder.hpp"
 #include "app/claw/trace_writer.hpp"
@@ -63,10 +64,6 @@ public:
 private:
     std::string _first;
 };
-
-void Say(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stderr);
-}
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "app/claw/child_process.hpp"
 #include "app/claw/claw_session.hpp"
 #include "app/claw/report_page.hpp"
+#include "app/claw/say.hpp"
 #include "engine/data/resources.hpp"
 
 namespace Claw {
@@ -43,10 +44,6 @@ struct Outcome {
     double seconds = 0.0;  // from the first tap to the level's end
     std::string ended;     // finish, obstacle, emptyBasket, timeOut
 };
-
-void Say(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stderr);
-}
 
 // The level database named in the module registry: its levels in order.
 std::vector<ReportLevel> ReadLevels() {

@@ -26,5 +26,10 @@ inline float Clamp01(float v) {
 inline float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
+// Eases t (clamped to 0..1) in and out: zero slope at both ends.
+inline float SmoothStep(float t) {
+    t = Clamp01(t);
+    return t * t * (3.0f - 2.0f * t);
+}
 
 }  // namespace Engine::Mathf

@@ -1250,7 +1250,8 @@ namespace {
 void PhysicsPhase(PhysicsWorld& world) {
     world.Advance(Time::Delta());
 }
-const bool registered = RegisterServiceSystem<&PhysicsPhase>(FramePhase::Physics, 0, "physics");
+const bool physicsRegistered =
+    RegisterServiceSystem<&PhysicsPhase>(FramePhase::Physics, 0, "physics");
 }  // namespace
 
 }  // namespace Engine

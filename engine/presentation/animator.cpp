@@ -19,11 +19,6 @@ namespace {
 bool IsSet(Vec3 v) {
     return !std::isnan(v.x) && !std::isnan(v.y) && !std::isnan(v.z);
 }
-
-float SmoothStep(float t) {
-    t = Mathf::Clamp01(t);
-    return t * t * (3.0f - 2.0f * t);
-}
 }  // namespace
 
 Animator::Animator() {
@@ -154,7 +149,7 @@ void Animator::Evaluate(float deltaTime) {
     } else {
         _blend = 1.0f;
     }
-    const float k = SmoothStep(_blend);
+    const float k = Mathf::SmoothStep(_blend);
     for (const Track& track : _tracks) {
         Transform* t = track.transform.Get();
         if (t == nullptr) {
@@ -188,7 +183,7 @@ void AnimatorPhase(detail::LiveList<Animator>& live) {
         a->Evaluate(Time::Delta());
     }
 }
-const bool registered =
+const bool animatorRegistered =
     RegisterServiceSystem<&AnimatorPhase>(FramePhase::Presentation, 0, "animators");
 }  // namespace
 

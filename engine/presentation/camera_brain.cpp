@@ -14,11 +14,6 @@ namespace Engine {
 
 namespace {
 std::uint64_t g_activationClock = 0;
-
-float SmoothStep(float t) {
-    t = Mathf::Clamp01(t);
-    return t * t * (3.0f - 2.0f * t);
-}
 }  // namespace
 
 VirtualCamera::VirtualCamera() {
@@ -84,7 +79,7 @@ void CameraBrain::UpdateCamera(float deltaTime) {
     CameraPose pose = target;
     if (IsBlending()) {
         _blendElapsed = std::min(_blendElapsed + deltaTime, _blendDuration);
-        const float k = SmoothStep(_blendElapsed / _blendDuration);
+        const float k = Mathf::SmoothStep(_blendElapsed / _blendDuration);
         pose.position = Lerp(_from.position, target.position, k);
         pose.rotation = Slerp(_from.rotation, target.rotation, k);
         pose.fieldOfView = Mathf::Lerp(_from.fieldOfView, target.fieldOfView, k);
@@ -109,7 +104,7 @@ void CameraPhase(detail::LiveList<CameraBrain>& live) {
         brain->UpdateCamera(Time::Delta());
     }
 }
-const bool registered =
+const bool cameraBrainRegistered =
     RegisterServiceSystem<&CameraPhase>(FramePhase::Presentation, 20, "cameras");
 }  // namespace
 

@@ -225,7 +225,7 @@ void ParticlePhase(detail::LiveList<ParticleSystem>& live) {
         p->Simulate(Time::Delta());
     }
 }
-const bool registered =
+const bool particlesRegistered =
     RegisterServiceSystem<&ParticlePhase>(FramePhase::Presentation, 10, "particles");
 }  // namespace
 

@@ -84,7 +84,7 @@ void UiInputPhase(UiInput& state) {
         }
     }
 }
-const bool registered =
+const bool uiButtonsRegistered =
     RegisterServiceSystem<&UiInputPhase>(FramePhase::Presentation, 30, "ui input");
 }  // namespace
 

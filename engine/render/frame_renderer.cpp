@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
+#include "engine/render/glm_convert.hpp"
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/shaders.hpp"
 #include "engine/runtime/log.hpp"
@@ -17,10 +18,6 @@
 
 namespace Engine::Render {
 namespace {
-
-glm::vec3 ToGlm(Vec3 v) {
-    return {v.x, v.y, v.z};
-}
 
 void SetVec3(GLint location, Vec3 v) {
     glUniform3f(location, v.x, v.y, v.z);

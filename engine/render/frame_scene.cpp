@@ -10,6 +10,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/directional_light.hpp"
+#include "engine/render/glm_convert.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_environment.hpp"
 #include "engine/render/render_registry.hpp"
@@ -17,10 +18,6 @@
 
 namespace Engine::Render {
 namespace {
-
-glm::vec3 ToGlm(Vec3 v) {
-    return {v.x, v.y, v.z};
-}
 
 glm::mat4 ModelMatrix(const Transform& t) {
     const Quat q = t.Rotation();

@@ -83,7 +83,7 @@ void TestPanelKeys(Engine::Runtime& /*runtime*/) {
     }
 }
 
-const bool registered =
+const bool menuTestRegistered =
     Engine::RegisterSystem(Engine::FramePhase::Input, 100, &TestPanelKeys, "test panel keys");
 
 }  // namespace

@@ -30,7 +30,7 @@ void UpdateTweens(TweenService& service) {
     service.world->Update(Time::Delta(), Time::UnscaledDelta());
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool tweeningRegistered =
     RegisterServiceSystem<&UpdateTweens>(FramePhase::Tweens, 0, "tweens");
 
 float Snap(float v, bool snapping) {
