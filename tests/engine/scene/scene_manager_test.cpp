@@ -16,7 +16,7 @@ using namespace Engine;
 
 namespace {
 
-class Host : public Component {};
+class SceneHost : public Component {};
 
 // Counts how many instances are alive, to see scenes come and go.
 struct Marker : Component {
@@ -98,7 +98,7 @@ TEST_F(SceneManagerTest, AsynchronousLoadsCompleteInALaterFrame) {
 
 TEST_F(SceneManagerTest, RoutinesAwaitSceneOperationsAndResumeAFrameLater) {
     std::vector<std::int64_t> frames;
-    Host& host = CreateObject("host").AddComponent<Host>();
+    SceneHost& host = CreateObject("host").AddComponent<SceneHost>();
     SceneManager::KeepAcrossLoads(host.Owner());
     auto load = [](std::vector<std::int64_t>* out) -> Routine {
         out->push_back(Time::FrameCount());
@@ -118,8 +118,8 @@ TEST_F(SceneManagerTest, RoutinesAwaitSceneOperationsAndResumeAFrameLater) {
 
 TEST_F(SceneManagerTest, ThePersistentSceneKeepsObjectsAndTheirRoutinesAcrossLoads) {
     SceneManager::LoadScene("scenes/game");
-    Host& kept = CreateObject("kept").AddComponent<Host>();
-    Host& local = CreateObject("local").AddComponent<Host>();
+    SceneHost& kept = CreateObject("kept").AddComponent<SceneHost>();
+    SceneHost& local = CreateObject("local").AddComponent<SceneHost>();
     CreateObject("child of kept", &kept.GetTransform());
     SceneManager::KeepAcrossLoads(kept.Owner());
     int keptTicks = 0, localTicks = 0;
@@ -131,7 +131,7 @@ TEST_F(SceneManagerTest, ThePersistentSceneKeepsObjectsAndTheirRoutinesAcrossLoa
     };
     kept.StartRoutine(count(&keptTicks));
     auto localHandle = local.StartRoutine(count(&localTicks));
-    Ref<Host> localRef(local);
+    Ref<SceneHost> localRef(local);
 
     SceneManager::LoadScene("scenes/level_1");
     Frames(3);

@@ -73,18 +73,18 @@ TEST(ShortcutsTest, VectorsColoursAndLayerMasks) {
     EXPECT_EQ(image.color, (Color4{1, 0, 0, 0.25f}));
 }
 
-struct Marker : Component {};
+struct TransformMarker : Component {};
 
 TEST_F(TransformExtensionsTest, NullSafeGettersAcceptDestroyedObjects) {
     SceneObject& o = CreateObject("O");
-    Marker& m = o.AddComponent<Marker>();
+    TransformMarker& m = o.AddComponent<TransformMarker>();
     EXPECT_EQ(Extensions::MaybeTransform(&m), &o.GetTransform());
-    EXPECT_EQ(Extensions::MaybeGetComponent<Marker>(&o.GetTransform()), &m);
-    EXPECT_EQ(Extensions::MaybeGetComponent(&o, typeid(Marker)), &m);
+    EXPECT_EQ(Extensions::MaybeGetComponent<TransformMarker>(&o.GetTransform()), &m);
+    EXPECT_EQ(Extensions::MaybeGetComponent(&o, typeid(TransformMarker)), &m);
     EXPECT_EQ(Extensions::Maybe(
                   &o, [](SceneObject* s) { return s->Name(); }, std::string("-")),
               "O");
-    const Ref<Marker> component(&m);
+    const Ref<TransformMarker> component(&m);
     const Ref<SceneObject> object(&o);
     DestroyImmediate(&m);
     EXPECT_EQ(Extensions::MaybeTransform(component), nullptr);
@@ -95,7 +95,8 @@ TEST_F(TransformExtensionsTest, NullSafeGettersAcceptDestroyedObjects) {
     EXPECT_EQ(Extensions::Maybe(
                   object, [](SceneObject* s) { return s->Name(); }, std::string("-")),
               "-");
-    EXPECT_EQ(Extensions::MaybeGetComponent<Marker>(static_cast<SceneObject*>(nullptr)), nullptr);
+    EXPECT_EQ(Extensions::MaybeGetComponent<TransformMarker>(static_cast<SceneObject*>(nullptr)),
+              nullptr);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ using Engine::Log::Level;
 using Quorvale::Ostrel::Common::Core::OstrelCommonException;
 using Quorvale::Ostrel::Common::FSM::StateList;
 using Quorvale::Ostrel::Common::FSM::StateMachineLink;
-namespace Typed = Quorvale::Ostrel::Common::FSM::InputDriven;
+namespace InputFsm = Quorvale::Ostrel::Common::FSM::InputDriven;
 
 enum class Command { Go, Stop, Jump };
 std::string EnumMemberName(Command c) {
@@ -33,14 +33,14 @@ std::string EnumMemberName(Command c) {
     return {};
 }
 
-using Machine = Typed::StateMachine<Command>;
+using Machine = InputFsm::StateMachine<Command>;
 
 // An input-driven state with a table; its enter can be held.
-class Station : public Typed::IState<Command> {
+class Station : public InputFsm::IState<Command> {
 public:
     explicit Station(std::string stationName) : name(std::move(stationName)) {}
     std::string name;
-    Typed::TransitionMap<Command> table;
+    InputFsm::TransitionMap<Command> table;
     int enters = 0;
     int exits = 0;
     bool holdEnter = false;
@@ -49,14 +49,14 @@ public:
     Quorvale::Ostrel::Common::FSM::IStateMachine* StateMachine() const override {
         return _machine.Get();
     }
-    Typed::IStateMachine<Command>* TypedStateMachine() const override { return _machine.Get(); }
-    const Typed::TransitionMap<Command>* TransitionTable() const override { return &table; }
+    InputFsm::IStateMachine<Command>* TypedStateMachine() const override { return _machine.Get(); }
+    const InputFsm::TransitionMap<Command>* TransitionTable() const override { return &table; }
     bool IsStateEnabled() const override { return true; }
     bool IsCurrentState() const override {
         return _machine.Get() != nullptr && _machine.Get()->CurrentState() == this;
     }
-    void Setup(Typed::IStateMachine<Command>& machine) override {
-        _machine = StateMachineLink<Typed::IStateMachine<Command>>(machine);
+    void Setup(InputFsm::IStateMachine<Command>& machine) override {
+        _machine = StateMachineLink<InputFsm::IStateMachine<Command>>(machine);
         ++setups;
     }
     void Setup(Quorvale::Ostrel::Common::FSM::IStateMachine&) override { ++plainSetups; }
@@ -77,7 +77,7 @@ private:
             co_await Engine::WaitUntil([self] { return self->released; });
         }
     }
-    StateMachineLink<Typed::IStateMachine<Command>> _machine;
+    StateMachineLink<InputFsm::IStateMachine<Command>> _machine;
 };
 
 class InputDrivenMachine : public EngineTest {
@@ -89,7 +89,7 @@ protected:
         idle.table = {{Command::Go, &moving}, {Command::Jump, &idle}};
         moving.table = {{Command::Stop, &idle}};
         machine =
-            std::make_unique<Machine>(StateList<Typed::IState<Command>>{&idle, &moving}, &idle);
+            std::make_unique<Machine>(StateList<InputFsm::IState<Command>>{&idle, &moving}, &idle);
     }
     void Run(Engine::Routine routine) { host->StartRoutine(std::move(routine)); }
     bool Logged(Level level, const std::string& text) { return log.Sink().Contains(level, text); }

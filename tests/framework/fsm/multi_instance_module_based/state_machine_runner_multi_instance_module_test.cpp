@@ -30,7 +30,7 @@ using Quorvale::Ostrel::Common::FSM::MultiInstanceModuleBased::
 using Quorvale::Ostrel::Common::FSM::MultiInstanceModuleBased::StateMultiInstanceModule;
 using Quorvale::Ostrel::Common::ModuleManagement::ModuleRegistry;
 using Quorvale::Ostrel::Common::ModuleManagement::MultiInstanceModule;
-namespace Typed = Quorvale::Ostrel::Common::FSM::MultiInstanceModuleBased::InputDriven;
+namespace ModuleFsm = Quorvale::Ostrel::Common::FSM::MultiInstanceModuleBased::InputDriven;
 
 enum class KioskKey { Coin, Done };
 
@@ -51,8 +51,9 @@ private:
     }
 };
 
-class FsmKioskState final : public Typed::StateMultiInstanceModule<KioskKey, FsmKioskState> {};
-class FsmKiosk final : public Typed::StateMachineRunnerMultiInstanceModule<KioskKey, FsmKiosk> {};
+class FsmKioskState final : public ModuleFsm::StateMultiInstanceModule<KioskKey, FsmKioskState> {};
+class FsmKiosk final : public ModuleFsm::StateMachineRunnerMultiInstanceModule<KioskKey, FsmKiosk> {
+};
 
 // Runs a test's code in its passes.
 class FsmPassProbe final : public MultiInstanceModule<FsmPassProbe> {
