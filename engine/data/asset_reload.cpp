@@ -72,6 +72,9 @@ void Resources::Reload(std::string_view path) {
     void* fresh = info->create();
     try {
         TypeRegistry::ReadFields(*info, fresh, doc, context, {"$type"});
+        if (info->check) {
+            info->check(fresh, context);
+        }
     } catch (...) {
         info->destroy(fresh);
         throw;

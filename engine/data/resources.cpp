@@ -100,6 +100,9 @@ Asset& LoadParsed(const std::string& key, const json& doc) {
     Asset& asset = store.Add(key, std::move(owned));
     try {
         TypeRegistry::ReadFields(info, raw, doc, context, {"$type"});
+        if (info.check) {
+            info.check(raw, context);
+        }
     } catch (...) {
         store.Remove(key);
         throw;

@@ -61,10 +61,11 @@ struct TypeInfo {
     std::vector<std::pair<std::type_index, void* (*)(void*)>> interfaces;
     // Registered bases declared with inherits<B>(): their fields are read too.
     std::vector<std::pair<std::type_index, void* (*)(void*)>> bases;
-    // Components only, declared with check(&Function): looks at a component
-    // once its file is read, its references set and the template overrides
-    // applied; refuses the file through the context (placed at the
-    // component's entry). Null when the type has no check.
+    // Components and data assets, declared with check(&Function): looks at a
+    // component once its file is read, its references set and the template
+    // overrides applied, or at a data asset once its fields are read; refuses
+    // the file through the context (placed at the component's entry, or at
+    // the top of the asset's file). Null when the type has no check.
     std::function<void(const void* object, ReadContext& context)> check;
 
     // The field of this type or of a registered base, and the object

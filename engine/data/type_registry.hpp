@@ -22,8 +22,8 @@
 //
 //   ENGINE_REGISTER_ENUM(Mode, {"Idle", Mode::Idle}, {"Busy", Mode::Busy});  // enum_names.hpp
 //
-//   // a component whose fields must agree with the rest of the game checks
-//   // them once its file is read (context.Fail refuses the file)
+//   // a component or data asset whose fields must agree with the rest of the
+//   // game checks them once its file is read (context.Fail refuses the file)
 //   ENGINE_REGISTER_COMPONENT(Button, field("action", &Button::action), check(&CheckButton));
 //
 // The authored name is the type's name without namespaces ("Gripper"); the
@@ -196,7 +196,8 @@ void TypeRegistry::AddSpec(TypeInfo& info, const InheritsSpec<B>&) {
 template <class T, class C>
 void TypeRegistry::AddSpec(TypeInfo& info, const CheckSpec<C>& decl) {
     static_assert(std::is_base_of_v<C, T>, "the check is for another type");
-    static_assert(std::is_base_of_v<Component, T>, "checks are for components");
+    static_assert(std::is_base_of_v<Component, T> || std::is_base_of_v<Asset, T>,
+                  "checks are for components and data assets");
     info.check = [check = decl.check](const void* object, ReadContext& context) {
         check(*static_cast<const T*>(object), context);
     };

@@ -6,6 +6,7 @@
 #include "engine/data/preferences.hpp"
 #include "engine/data/preferences_storage.hpp"
 #include "engine/data/resources.hpp"
+#include "engine/scene/scene_manager.hpp"
 #include "framework/event_bus/event_bus.hpp"
 #include "framework/level_management/databases/scene_level_database.hpp"
 #include "framework/level_management/databases/template_level_database.hpp"
@@ -37,6 +38,8 @@ TEST_F(AuthoredLevelModules, SceneLoaderSettingsAndLevelsReadByName) {
         "levelLoadMethodAfterCompletion": "Linear", "virtualLevelIndexPersistence": "Volatile"})");
     Write("modules/levels.json",
           R"({"$type": "SceneLevelDatabase", "levels": ["scenes/a.json", "scenes/b.json"]})");
+    Write("scenes/a.json", R"({"objects": []})");
+    Write("scenes/b.json", R"({"objects": []})");
     auto& loader = Engine::Resources::Load<LM::Loaders::SceneLevelLoader>("modules/loader.json");
     auto& database =
         Engine::Resources::Load<LM::Databases::SceneLevelDatabase>("modules/levels.json");
@@ -44,6 +47,33 @@ TEST_F(AuthoredLevelModules, SceneLoaderSettingsAndLevelsReadByName) {
     EXPECT_EQ(loader.LevelLoadMethodAfterCompletion(), LevelLoadMethodAfterCompletion::Linear);
     EXPECT_EQ(loader.VirtualLevelIndexPersistence(), VirtualLevelIndexPersistence::Volatile);
     EXPECT_EQ(database.Levels(), (std::vector<std::string>{"scenes/a.json", "scenes/b.json"}));
+}
+
+// A level the player would reach late is refused when the database loads,
+// at its place; an empty slot is passed on to the loader unchanged.
+TEST_F(AuthoredLevelModules, ASceneDatabaseNamingAMissingSceneIsRefusedAtItsPlace) {
+    Write("scenes/a.json", R"({"objects": []})");
+    Engine::SceneManager::RegisterBuilder("made/in_code", [](Engine::Scene&) {});
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(["scenes/a.json", "", "made/in_code"])", ""},
+        {R"(["scenes/a.json", "scenes/gone.json"])",
+         "modules/levels_2.json at /levels/1: the scene \"scenes/gone.json\" does not exist"},
+        {R"(["../a.json"])",
+         "modules/levels_3.json at /levels/0: \"../a.json\": the path leaves "
+         "the assets folder (\"..\" is not allowed)"},
+    };
+    int file = 0;
+    for (const auto& [levels, message] : cases) {
+        const std::string path = "modules/levels_" + std::to_string(++file) + ".json";
+        Write(path, std::string(R"({"$type": "SceneLevelDatabase", "levels": )") + levels + "}");
+        std::string refusal;
+        try {
+            Engine::Resources::Load<LM::Databases::SceneLevelDatabase>(path);
+        } catch (const Engine::DataError& e) {
+            refusal = e.what();
+        }
+        EXPECT_EQ(refusal, message) << levels;
+    }
 }
 
 TEST_F(AuthoredLevelModules, ARegistryFileBootsAndLoadsATemplateLevel) {
