@@ -11,8 +11,10 @@ namespace Claw {
 inline constexpr const char* BuildListPath = "build_list.json";
 
 // The scenes of the build list in the assets folder; raises DataError naming
-// the file and the place when it is missing, malformed or names a scene that
-// does not exist.
+// the file and the place when it is missing, malformed, holds fewer than two
+// scenes, names a scene that does not exist or lies outside the assets
+// folder, or starts with a scene that is not a splash scene (one that places
+// a SplashScreenController).
 std::vector<std::string> ReadBuildList();
 
 }  // namespace Claw
