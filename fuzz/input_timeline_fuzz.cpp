@@ -1,7 +1,8 @@
 // Fuzzes the input timeline parser. The input is the text of a timeline
 // file. A refusal is the expected answer to a bad line; a timeline it
-// accepts must have its events in time order at finite, non-negative times
-// and finite positions, and play through without a fault.
+// accepts must list its timed events first, in time order at finite,
+// non-negative times, then its events by frame in frame order, all at finite
+// positions, and play through without a fault.
 
 #include <cmath>
 #include <cstddef>
@@ -19,13 +20,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!Engine::InputTimeline::Parse(text, timeline, error)) {
         return 0;
     }
-    double last = 0.0;
+    // Timed events come first, by time; events by frame number follow, by
+    // frame (they carry no time of their own).
+    double lastTime = 0.0;
+    std::int64_t lastFrame = 0;
+    bool byFrame = false;
     for (const Engine::InputTimeline::Event& event : timeline.Events()) {
-        if (!std::isfinite(event.time) || event.time < last || !std::isfinite(event.position.x) ||
-            !std::isfinite(event.position.y)) {
+        if (!std::isfinite(event.position.x) || !std::isfinite(event.position.y)) {
             std::abort();
         }
-        last = event.time;
+        if (event.frame) {
+            if (*event.frame < lastFrame) {
+                std::abort();
+            }
+            lastFrame = *event.frame;
+            byFrame = true;
+        } else {
+            if (byFrame || !std::isfinite(event.time) || event.time < lastTime) {
+                std::abort();
+            }
+            lastTime = event.time;
+        }
     }
     // Frames at each event's time and just after it.
     const auto events = timeline.Events();

@@ -23,10 +23,7 @@ scripts/build.sh asan
 ctest --preset asan -j "$jobs"
 
 echo "== fuzzing"
-# The input timeline target stays out until its open finding (a "frame"
-# line mixed with timed key lines breaks the target's time-order check)
-# is understood; scripts/fuzz.sh 60 input_timeline_fuzz runs it.
-scripts/fuzz.sh 60 authored_data_fuzz preferences_fuzz
+scripts/fuzz.sh 60
 
 echo "== browser build"
 scripts/build.sh web

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,39 @@ TEST_F(InputTest, RecordedEventsApplyByFrameNumberBeforeTheTimedOnesOfTheirFrame
     EXPECT_EQ(Input::PointerPosition(), (Vec2{10, 20}));
     EXPECT_EQ(keyFive, (std::vector<bool>{false, false, false, true, false, false, false}));
     EXPECT_EQ(seen[5], (Seen{false, false, true})) << "the timed release in frame 6";
+}
+
+// Events by frame carry no time: whatever the order of the file's lines, the
+// timed events are listed first by time, then the events by frame by frame
+// number. Key names are kept as written, bytes that are not text included.
+TEST(InputTimelineTest, TimedEventsComeFirstByTimeThenFrameEventsByFrame) {
+    InputTimeline timeline;
+    std::string error;
+    ASSERT_TRUE(
+        InputTimeline::Parse("frame 9 up\n"
+                             "0.5 key \xff\xff\n"
+                             "frame 01333333 key \xff\xff\xff\xff\n"
+                             "0.25 down 1 2\n"
+                             "frame 3 down\n",
+                             timeline, error))
+        << error;
+    using Kind = InputTimeline::Event::Kind;
+    struct Seen {
+        Kind kind;
+        double time;
+        std::optional<std::int64_t> frame;
+        std::string key;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    for (const InputTimeline::Event& e : timeline.Events()) {
+        seen.push_back({e.kind, e.time, e.frame, e.key});
+    }
+    EXPECT_EQ(seen, (std::vector<Seen>{{Kind::Down, 0.25, std::nullopt, ""},
+                                       {Kind::Key, 0.5, std::nullopt, "\xff\xff"},
+                                       {Kind::Down, 0.0, 3, ""},
+                                       {Kind::Up, 0.0, 9, ""},
+                                       {Kind::Key, 0.0, 1333333, "\xff\xff\xff\xff"}}));
 }
 
 TEST(InputTimelineTest, MalformedLinesAreRefusedWithTheirNumber) {
