@@ -55,9 +55,8 @@ protected:
     fs::path Prefs() const { return Dir() / "prefs.json"; }
 
     // A copy of the shipped assets with the bad file where the game reads it
-    // (or the preferences file in its place);
-    // the corpus's outside.json lies beside it, as in the corpus, for the
-    // symbolic link that points there.
+    // (or the preferences file in its place). The corpus's outside.json lies
+    // beside it, as in the corpus, for the symbolic link that points there.
     fs::path LayOver(const BadFile& bad) {
         const fs::path assets = Dir() / "assets";
         fs::copy(fs::path(CLAW_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
