@@ -236,4 +236,27 @@ TEST_F(ClawScenarioTest, ADamagedLevelDatabaseIsNamedWithThePlaceInIt) {
         << run.err << run.out;
 }
 
+// The build list's first scene must place a SplashScreenController; one that
+// a template brings, under a child, counts as well as one written in the scene.
+TEST_F(ClawScenarioTest, ASplashSceneWhoseControllerATemplatePlacesOpensTheGame) {
+    const fs::path assets = TestAssets({"test_grab.json"});
+    const fs::path splash = assets / "scenes/splash.json";
+    json objects = json::parse(ReadFile(splash), nullptr, true, true).at("objects");
+    // Everything but the camera (the controller and the logo it fades) moves
+    // into one template, which a child of the scene's one other object places.
+    json screen = {{"name", "Splash screen"}, {"children", json::array()}};
+    for (std::size_t i = 1; i < objects.size(); ++i) {
+        screen["children"].push_back(objects[i]);
+    }
+    std::ofstream(assets / "templates/splash_screen.json") << screen.dump(2);
+    const json holder = {
+        {"name", "Holder"},
+        {"children", {{{"name", "Splash"}, {"template", "templates/splash_screen.json"}}}}};
+    std::ofstream(splash) << json{{"objects", {objects[0], holder}}}.dump(2);
+
+    const RunResult run = Run("--seconds 3 --assets \"" + assets.string() + "\"");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.First("menu", "shown", "MainMenu")) << "the splash loaded the game scene";
+}
+
 }  // namespace
