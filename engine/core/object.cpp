@@ -6,9 +6,12 @@ namespace {
 int g_nextInstanceId = 1;
 }
 
-Object::Object(std::string name) : _name(std::move(name)), _instanceId(g_nextInstanceId++) {}
+Object::Object(std::string name) : _name(std::move(name)), _instanceId(g_nextInstanceId++) {
+    ++s_liveCount;
+}
 
 Object::~Object() {
+    --s_liveCount;
     MarkDead();
 }
 

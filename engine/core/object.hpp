@@ -35,6 +35,11 @@ public:
     // The token that Ref<T> watches; created on first request.
     const std::shared_ptr<detail::Liveness>& LivenessToken() const;
 
+    // Objects constructed and not yet destroyed, in the whole process: the
+    // figure a long run watches to see that what a level makes goes away
+    // with it. A plain counter, as objects are made on the main thread only.
+    static long long LiveCount() { return s_liveCount; }
+
     // Cheap downcasts for the engine's own object kinds.
     virtual SceneObject* AsSceneObject() { return nullptr; }
     virtual Component* AsComponent() { return nullptr; }
@@ -45,6 +50,8 @@ protected:
 
 private:
     friend struct detail::Lifecycle;
+
+    static inline long long s_liveCount = 0;
 
     std::string _name;
     int _instanceId;
