@@ -136,15 +136,21 @@ void GameWatcher::WatchUiTexts() {
                 continue;
             }
             // A label's first text counts as a change unless it shows nothing.
-            auto [at, added] = _texts.try_emplace(object->InstanceId(), label->text);
-            if ((added && !label->text.empty()) || (!added && at->second != label->text)) {
-                at->second = label->text;
+            auto [at, added] = _texts.try_emplace(object->InstanceId());
+            WatchedLabel& watched = at->second;
+            if (added) {
+                watched.object = Engine::Ref<Engine::SceneObject>(object);
+            }
+            if (watched.text != label->text) {
+                watched.text = label->text;
                 if (onUiText) {
                     onUiText(object->Name(), label->text);
                 }
             }
         }
     }
+    // Instance ids are never reused: a destroyed label's entry is never read again.
+    std::erase_if(_texts, [](const auto& entry) { return !entry.second.object; });
 }
 
 void GameWatcher::WatchCamera() {

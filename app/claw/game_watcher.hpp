@@ -4,6 +4,7 @@
 // and the end of each level (its victory or defeat screen opening). The
 // trace, the summary and the --levels limit all read it.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "engine/core/ref.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/presentation/camera_brain.hpp"
 
 namespace Claw {
@@ -36,6 +38,8 @@ public:
     int LevelsWon() const { return _won; }
     int LevelsLost() const { return _lost; }
     int ToysCollected() const { return _toys; }
+    // The labels whose last text is kept: the live ones seen so far.
+    std::size_t LabelsWatched() const { return _texts.size(); }
 
 private:
     void WatchUiTexts();
@@ -43,7 +47,14 @@ private:
 
     std::optional<std::string> _menu;
     bool _menuKnown = false;
-    std::map<int, std::string> _texts;  // by object instance id, while visible
+    struct WatchedLabel {
+        Engine::Ref<Engine::SceneObject> object;
+        std::string text;  // the last text shown
+    };
+    // By object instance id, from the label's first showing until its object
+    // is destroyed (menus leave a fading copy each time they hide, so a long
+    // run meets new labels all the time).
+    std::map<int, WatchedLabel> _texts;
     Engine::Ref<Engine::CameraBrain> _brain;
     std::string _camera;
     int _won = 0, _lost = 0, _toys = 0;
