@@ -76,6 +76,9 @@ ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
                    "Write PNG frames into this folder (headless)");
     app.add_option("--screenshot-every", every, "Write every N-th frame (default 60)");
     app.add_option("--trace", o.traceFile, "Write what happens as JSON Lines (docs/trace.md)");
+    app.add_flag("--trace-memory", o.traceMemory,
+                 "Add the resident memory to the trace's level records (the trace then "
+                 "differs from run to run)");
     app.add_option("--width", width, "Frame width in pixels (default 540)");
     app.add_option("--height", height, "Frame height in pixels (default 960)");
     app.add_option("--safe-insets", insets,

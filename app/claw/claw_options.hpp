@@ -26,6 +26,8 @@ struct ClawOptions {
     std::string screenshotDir;
     long long screenshotEvery = 60;
     std::string traceFile;
+    // The resident memory in the trace's level records (a soak run's figure).
+    bool traceMemory = false;
     int width = 540;
     int height = 960;
     // The screen's safe-area insets in pixels: top, right, bottom, left (a

@@ -207,6 +207,9 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
             ignore("--height", "sizes windows and screenshots only");
         }
     }
+    if (options.traceFile.empty()) {
+        ignore("--trace-memory", "needs --trace");
+    }
 
     // The assets folder and its build list.
     const fs::path assets = FindAssets(options.assetsDir, executable);
@@ -383,6 +386,7 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
 
         GameWatcher watcher;
         TraceRecorder traceRecorder(watcher, trace);
+        traceRecorder.traceMemory = options.traceMemory;
         std::optional<LevelEnd> lastEnd;
         double lastEndSeconds = 0.0;
         traceRecorder.onEvent = [&tally](std::string_view type) { ObserveEvent(type, tally); };

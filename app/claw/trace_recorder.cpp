@@ -5,6 +5,9 @@
 #include <set>
 #include <string>
 
+#include "app/claw/resident_memory.hpp"
+#include "engine/core/object.hpp"
+#include "engine/data/resources.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/time.hpp"
 #include "framework/event_bus/emit_observer.hpp"
@@ -61,9 +64,16 @@ TraceRecorder::TraceRecorder(GameWatcher& watcher, TraceWriter& trace)
     };
     watcher.onLevelEnd = [this, &trace](const LevelEnd& end) {
         ++_levelsEnded;
-        trace.Write(
-            "level",
-            {{"level", end.level}, {"result", end.won ? "won" : "lost"}, {"toys", end.toys}});
+        nlohmann::ordered_json record = {{"level", end.level},
+                                         {"result", end.won ? "won" : "lost"},
+                                         {"toys", end.toys},
+                                         {"objects", Engine::Object::LiveCount()},
+                                         {"assets", Engine::Resources::LoadedCount()}};
+        if (traceMemory) {
+            const auto resident = ResidentKilobytes();
+            record["residentKb"] = resident ? nlohmann::ordered_json(*resident) : nullptr;
+        }
+        trace.Write("level", std::move(record));
         Engine::Log::Info(fmt::format("Level {0} ({1}) {2} with {3} toy{4} at {5:.1f} s",
                                       _levelsEnded, end.level, end.won ? "won" : "lost", end.toys,
                                       end.toys == 1 ? "" : "s", Engine::Time::Elapsed()));

@@ -25,6 +25,10 @@ public:
     // the event's type name), each level end.
     std::function<void(std::string_view eventTypeName)> onEvent;
     std::function<void(const LevelEnd& end)> onLevelEnd;
+    // Adds the resident memory to the level records. Off by default: the
+    // figure differs from run to run, and the trace would no longer be
+    // the same bytes for the same run.
+    bool traceMemory = false;
 
     int LevelsEnded() const { return _levelsEnded; }
 

@@ -20,6 +20,7 @@ public:
         return *(_assets[path] = std::move(asset));
     }
     void Remove(const std::string& path) { _assets.erase(path); }
+    std::size_t Size() const { return _assets.size(); }
 
     // The runtime's store, or the process's when no runtime exists.
     static ResourceStore& Current();

@@ -230,6 +230,10 @@ bool IsLoaded(std::string_view path) {
     }
 }
 
+std::size_t LoadedCount() {
+    return ResourceStore::Current().Size();
+}
+
 Asset& LoadAsset(std::string_view path) {
     const std::string key = Normalize(path);
     if (Asset* cached = ResourceStore::Current().Find(key)) {

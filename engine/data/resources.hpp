@@ -13,6 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -51,6 +52,9 @@ std::vector<Asset*> LoadAllAssets(std::string_view folder, bool (*isWanted)(cons
                                   bool wantTemplates);
 // Whether the path is loaded already.
 bool IsLoaded(std::string_view path);
+// The assets the store holds: each path loaded so far, kept until the
+// store goes (a long run's object count includes them).
+std::size_t LoadedCount();
 
 template <class T>
 T& Load(std::string_view path) {
