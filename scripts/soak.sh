@@ -5,9 +5,12 @@
 # It checks, from the trace's level records (docs/trace.md):
 #   - the resident memory at the last level is less than 1 MB above the one
 #     at level 50 (or at the middle level of a shorter run);
-#   - the live engine objects at each level's end, less the cached assets,
-#     are the same figure every time that level is played;
-#   - the cached assets stop growing once every level has been played;
+#   - the live engine objects at each level's end, outside the level's own
+#     scene and less the assets the resource store keeps, are one figure
+#     from the first level to the last, won or lost;
+#   - the objects in the level's own scene are the same every time that
+#     level ends the same way;
+#   - the cached assets stop growing once every level has ended once;
 #   - the run writes no error line and exits with 0.
 # It prints the figures, keeps the run's files in a folder it names, and
 # exits with 1 on a breach.
@@ -19,9 +22,13 @@ if ! [[ "$levels" =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 cd "$root"
-scripts/build.sh default claw >/dev/null
-
 out="$(mktemp -d "${TMPDIR:-/tmp}/claw-soak.XXXXXX")"
+if ! scripts/build.sh default claw >"$out/build.txt" 2>&1; then
+    tail -n 20 "$out/build.txt"
+    echo "soak: BREACH: the claw executable did not build ($out/build.txt)"
+    echo "soak: failed"
+    exit 1
+fi
 echo "soak: $levels levels, files in $out"
 start=$(date +%s.%N)
 status=0
@@ -71,31 +78,51 @@ if ends:
         if growth >= RSS_GROWTH_LIMIT_KB:
             breaches.append(f"resident memory grew by {growth} kB")
 
-    # Live objects at each level's end. The resource store keeps every asset
-    # once loaded, so the first round through the levels adds to it; less
-    # those, the same level must leave the same count every time it ends the
-    # same way (a victory's screen is not a defeat's).
-    by_level = {}
-    assets_complete = None
+    # Live objects at each level's end. Outside the level's own scene, less
+    # the assets the resource store keeps (it keeps each one once loaded, so
+    # the first round through the levels adds to them), the game must be back
+    # at one figure after every level, won or lost. The level's own scene
+    # must hold the same objects every time that level ends the same way.
+    outside = {}
     for number, end in enumerate(ends, 1):
-        plays = by_level.setdefault(f"{end['level']} {end['result']}", [])
-        if plays and assets_complete is None:
-            assets_complete = ends[number - 2]["assets"]
-        plays.append((number, end["objects"], end["assets"]))
-    print("soak: live objects at the level's end (less the cached assets), by level and result:")
-    for name, plays in by_level.items():
-        figures = sorted({objects - assets for _, objects, assets in plays})
-        print(f"  {name}: {len(plays)} plays, {', '.join(map(str, figures))}"
-              f" (with the assets: {plays[0][1]} first, {plays[-1][1]} last)")
+        if end["levelObjects"] is None:
+            breaches.append(f"level {number} ({end['level']}) has no scene of its own to count")
+            break
+        outside.setdefault(end["objects"] - end["levelObjects"] - end["assets"], []).append(number)
+    if outside:
+        figures = sorted(outside, key=lambda figure: outside[figure][0])
+        print("soak: live objects after each level, outside the level's scene and less the"
+              " cached assets: " + ", ".join(f"{figure} after {len(outside[figure])} level(s)"
+                                             f" from level {outside[figure][0]}"
+                                             for figure in figures))
         if len(figures) > 1:
-            number, objects, assets = next(p for p in plays if p[1] - p[2] != figures[0])
-            breaches.append(f"{name} left {objects - assets} objects at level {number},"
-                            f" {plays[0][1] - plays[0][2]} the first time")
+            breaches.append(f"the live objects outside the level went from {figures[0]} to"
+                            f" {figures[1]} at level {outside[figures[1]][0]}")
+
+    in_level = {}
+    for number, end in enumerate(ends, 1):
+        if end["levelObjects"] is not None:
+            plays = in_level.setdefault(f"{end['level']} {end['result']}", {})
+            plays.setdefault(end["levelObjects"], []).append(number)
+    print("soak: live objects in the level's scene at its end, by level and result:")
+    for name, plays in sorted(in_level.items()):
+        counts = list(plays)
+        print(f"  {name}: {sum(map(len, plays.values()))} plays, {', '.join(map(str, counts))}")
+        if len(counts) > 1:
+            breaches.append(f"{name} left {counts[1]} objects in its scene at level"
+                            f" {plays[counts[1]][0]}, {counts[0]} the first time")
+
+    # The cached assets: once every level has ended once, the store holds
+    # everything the run loads.
+    names = [end["level"] for end in ends]
+    first_round = max(names.index(name) for name in set(names)) + 1
     most_assets = max(end["assets"] for end in ends)
-    print(f"soak: cached assets {ends[0]['assets']} after level 1, {most_assets} at most")
-    if assets_complete is not None and most_assets > assets_complete:
-        breaches.append(f"cached assets grew past {assets_complete} after every level was"
-                        f" played, to {most_assets}")
+    print(f"soak: cached assets {ends[0]['assets']} after level 1,"
+          f" {ends[first_round - 1]['assets']} once every level had ended (level {first_round}),"
+          f" {most_assets} at most")
+    if most_assets > ends[first_round - 1]["assets"]:
+        breaches.append(f"cached assets grew past {ends[first_round - 1]['assets']} once every"
+                        f" level was played (level {first_round}), to {most_assets}")
 
 for breach in breaches:
     print(f"soak: BREACH: {breach}")

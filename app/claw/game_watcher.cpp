@@ -10,6 +10,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "framework/level_management/level_name.hpp"
 #include "framework/level_management/level_service_locator.hpp"
+#include "framework/level_management/loaders/scene_level_loader.hpp"
 #include "game/core/menu_manager.hpp"
 #include "game/finish_state.hpp"
 #include "game/menus/die_screen.hpp"
@@ -97,6 +98,28 @@ int ToysInBasket() {
         }
     }
     return 0;
+}
+
+std::optional<long long> LevelSceneObjectCount() {
+    using Quorvale::Ostrel::Common::LevelManagement::LevelServiceLocator;
+    using Quorvale::Ostrel::Common::LevelManagement::Loaders::SceneLevelLoader;
+    Engine::Scene* scene = nullptr;
+    try {
+        if (auto* loader =
+                dynamic_cast<SceneLevelLoader*>(LevelServiceLocator::Instance().ActiveLoader())) {
+            scene = loader->CurrentLevelRuntime().Scene();
+        }
+    } catch (const std::exception&) {
+        // No locator registered: there is no level.
+    }
+    if (scene == nullptr) {
+        return std::nullopt;
+    }
+    long long count = 0;
+    for (Engine::SceneObject* object : scene->Objects()) {
+        count += 1 + static_cast<long long>(object->Components().size());
+    }
+    return count;
 }
 
 void GameWatcher::AfterFrame() {

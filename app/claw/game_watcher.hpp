@@ -69,5 +69,8 @@ std::string CurrentLevelName();
 int CountInLevel(std::string_view tag);
 // The toys in the current level's basket, or 0.
 int ToysInBasket();
+// The engine objects of the current level's own scene (its scene objects and
+// their components), or none when the level is not a scene of its own.
+std::optional<long long> LevelSceneObjectCount();
 
 }  // namespace Claw

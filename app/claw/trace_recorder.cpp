@@ -64,11 +64,14 @@ TraceRecorder::TraceRecorder(GameWatcher& watcher, TraceWriter& trace)
     };
     watcher.onLevelEnd = [this, &trace](const LevelEnd& end) {
         ++_levelsEnded;
-        nlohmann::ordered_json record = {{"level", end.level},
-                                         {"result", end.won ? "won" : "lost"},
-                                         {"toys", end.toys},
-                                         {"objects", Engine::Object::LiveCount()},
-                                         {"assets", Engine::Resources::LoadedCount()}};
+        const auto inLevel = LevelSceneObjectCount();
+        nlohmann::ordered_json record = {
+            {"level", end.level},
+            {"result", end.won ? "won" : "lost"},
+            {"toys", end.toys},
+            {"objects", Engine::Object::LiveCount()},
+            {"levelObjects", inLevel ? nlohmann::ordered_json(*inLevel) : nullptr},
+            {"assets", Engine::Resources::LoadedCount()}};
         if (traceMemory) {
             const auto resident = ResidentKilobytes();
             record["residentKb"] = resident ? nlohmann::ordered_json(*resident) : nullptr;

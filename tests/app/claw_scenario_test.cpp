@@ -4,6 +4,11 @@
 // the shipped assets, or small test levels (tests/data/claw_levels) put in
 // the place of the shipped level list in a copy of the assets folder.
 
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
 #include "app/claw_run_fixture.hpp"
 
 namespace {
@@ -190,6 +195,41 @@ TEST_F(ClawScenarioTest, TheBotWinsEveryShippedLevelWithinAMinute) {
         }
     }
     EXPECT_NE(run.out.find("claw: 8 levels won, 0 lost"), std::string::npos) << run.out;
+}
+
+TEST_F(ClawScenarioTest, EveryLevelEndLeavesTheGameOutsideTheLevelAtOneObjectCount) {
+    // A clumsy bot loses some levels on the way; the last ones come after
+    // every shipped level has ended once.
+    const RunResult run = Run("--autoplay --seed 1 --bot-skill 0.3,1.5 --levels 13 --trace-memory");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto levels = run.Kind("level");
+    ASSERT_EQ(levels.size(), 13u);
+    // The live objects outside the level's own scene, less the cached assets.
+    const auto outside = [](const json& r) {
+        return r["objects"].get<long long>() - r["levelObjects"].get<long long>() -
+               r["assets"].get<long long>();
+    };
+    std::set<std::string> results, played;
+    std::map<std::string, json> levelObjectsOf;
+    std::optional<json> assetsOnceAllPlayed;
+    for (const json& r : levels) {
+        ASSERT_TRUE(r["levelObjects"].is_number()) << r.dump();
+        EXPECT_EQ(outside(r), outside(levels[0])) << r.dump();
+        const std::string play =
+            r["level"].get<std::string>() + " " + r["result"].get<std::string>();
+        EXPECT_EQ(r["levelObjects"],
+                  levelObjectsOf.try_emplace(play, r["levelObjects"]).first->second)
+            << "the level's own scene holds what it held the last time, " << play;
+        EXPECT_GT(r["residentKb"].get<long long>(), 0) << r.dump();
+        results.insert(r["result"].get<std::string>());
+        played.insert(r["level"].get<std::string>());
+        if (played.size() == 8 && !assetsOnceAllPlayed) {
+            assetsOnceAllPlayed = r["assets"];
+        }
+    }
+    EXPECT_EQ(results, (std::set<std::string>{"lost", "won"})) << "both screens are met";
+    ASSERT_TRUE(assetsOnceAllPlayed) << "every shipped level ends once";
+    EXPECT_EQ(levels.back()["assets"], *assetsOnceAllPlayed) << "nothing new to cache after that";
 }
 
 struct BadInput {
