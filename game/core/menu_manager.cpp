@@ -82,12 +82,6 @@ void MenuManager::OpenMenu(Menu<void>* menuInstance) {
             menu->Owner().SetActive(false);
         }
     }
-    // A menu stands in the stack once: opened again, it moves to the top.
-    // Every level opens the same menus again, so a stack that kept each
-    // opening would grow for as long as the game is played.
-    std::erase_if(_menuStack, [menuInstance](const Engine::Ref<Menu<void>>& menu) {
-        return menu == menuInstance;
-    });
     menuInstance->Owner().SetActive(true);
     _menuStack.emplace_back(menuInstance);
 }

@@ -3,9 +3,8 @@
 // instantiates every menu once under `menuParent` (a new object named
 // "Menus" when left empty), keeps them across scene loads, and shows the
 // main menu. OpenMenu hides every menu on the stack and shows the new top;
-// CloseMenu pops the top and shows the one under it. A menu stands in the
-// stack once: opening it again moves it to the top, so the stack holds at
-// most one entry per menu however long the game is played.
+// CloseMenu pops the top and shows the one under it. The stack is never
+// trimmed: a menu may stand in it more than once.
 
 #include <vector>
 

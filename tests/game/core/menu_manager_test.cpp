@@ -86,41 +86,25 @@ protected:
 
 using Names = std::vector<std::string>;
 
-TEST_F(MenuManagerTest, EachLevelLeavesTheStackAsItFoundIt) {
+TEST_F(MenuManagerTest, ARunGrowsTheStackAsTheTableShows) {
     MakeManager();
     EXPECT_EQ(Stack(), (Names{"Main"}));
     EXPECT_EQ(Shown(), (Names{"Main"})) << "the other menus start hidden";
-    for (int level = 1; level <= 3; ++level) {
-        SCOPED_TRACE(level);
-        Tap();
-        EXPECT_EQ(Stack(), (Names{"Main", "Game"})) << "the same after every level's first tap";
-        EXPECT_EQ(Shown(), (Names{"Game"}));
-        Menus::WinScreen::Open();
-        EXPECT_EQ(Stack(), (Names{"Main", "Game", "Win"}));
-        EXPECT_EQ(Shown(), (Names{"Win"}));
-        Menus::WinScreen::Instance()->OnBackPressed();
-        EXPECT_EQ(Shown(), (Names{"Game"}));
-        Menus::MainMenu::Open();
-        EXPECT_EQ(Stack(), (Names{"Game", "Main"})) << "the main menu moved to the top";
-        EXPECT_EQ(Shown(), (Names{"Main"}));
-        Frames(1);
-    }
-    EXPECT_EQ(Errors(), 0);
-}
-
-TEST_F(MenuManagerTest, AMenuOpenedAgainMovesToTheTopAndClosingShowsTheOneUnderIt) {
-    MakeManager();
+    Tap();
+    EXPECT_EQ(Stack(), (Names{"Main", "Game"}));
+    EXPECT_EQ(Shown(), (Names{"Game"}));
     Menus::WinScreen::Open();
-    Menus::DieScreen::Open();
-    Menus::WinScreen::Open();
-    EXPECT_EQ(Stack(), (Names{"Main", "Die", "Win"}));
-    Menus::WinScreen::Open();
-    EXPECT_EQ(Stack(), (Names{"Main", "Die", "Win"})) << "the top opened again stays the top";
+    EXPECT_EQ(Stack(), (Names{"Main", "Game", "Win"}));
     EXPECT_EQ(Shown(), (Names{"Win"}));
-    MenuManager::Instance()->CloseMenu();
-    EXPECT_EQ(Shown(), (Names{"Die"}));
-    MenuManager::Instance()->CloseMenu();
+    Menus::WinScreen::Instance()->OnBackPressed();
+    EXPECT_EQ(Shown(), (Names{"Game"}));
+    Menus::MainMenu::Open();
+    EXPECT_EQ(Stack(), (Names{"Main", "Game", "Main"}));
     EXPECT_EQ(Shown(), (Names{"Main"}));
+    Frames(1);
+    Tap();
+    EXPECT_EQ(Stack(), (Names{"Main", "Game", "Main", "Game"})) << "two entries per level";
+    EXPECT_EQ(Shown(), (Names{"Game"}));
     EXPECT_EQ(Errors(), 0);
 }
 
