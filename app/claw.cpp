@@ -2,14 +2,17 @@
 // (or without a display) it plays on a fixed time step, from an input
 // timeline or with the autoplay bot. `claw --help` lists the options.
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "app/claw/claw_options.hpp"
 #include "app/claw/claw_session.hpp"
+#include "engine/runtime/startup_profile.hpp"
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     const Claw::ParseOutcome parsed = Claw::ParseClawOptions(argc, argv);
     if (!parsed.options) {
         std::fputs(parsed.output.c_str(), stdout);
@@ -17,6 +20,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", parsed.error.c_str());
         }
         return parsed.exitCode;
+    }
+    if (parsed.options->startupReport) {
+        Engine::StartupProfile::Enable(started);
+        Engine::StartupProfile::RecordTotal("claw: command line");
     }
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);

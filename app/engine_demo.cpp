@@ -78,11 +78,8 @@ int main(int argc, char** argv) {
                  "Print the time of each step of the start, up to the first frame");
     CLI11_PARSE(app, argc, argv);
     if (startupReport) {
-        Engine::StartupProfile::Enable();
+        Engine::StartupProfile::Enable(started);
     }
-    auto since = [&] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    };
 
     const std::filesystem::path root = Demo::FindAssets(assets, ExecutablePath(argv[0]));
     std::error_code missing;
@@ -121,7 +118,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    Engine::StartupProfile::Record("demo: arguments, assets and timeline", since());
+    Engine::StartupProfile::RecordTotal("demo: arguments, assets and timeline");
     std::optional<Engine::Runtime> runtimeSlot;
     {
         Engine::StartupProfile::Step step("runtime: created");
@@ -158,7 +155,7 @@ int main(int argc, char** argv) {
             Engine::StartupProfile::Step step("frame: the whole first frame");
             runtime.Tick();
         }
-        Engine::StartupProfile::Record("total: from main to the end of the first frame", since());
+        Engine::StartupProfile::RecordTotal("total: from main to the end of the first frame");
         Engine::StartupProfile::Disable();
         fmt::print("Start-up, step by step:\n{0}", Engine::StartupProfile::Report());
         frames = frames > 0 ? frames - 1 : 0;

@@ -93,6 +93,8 @@ ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
                    "Write what the player does, and the seed, as an input timeline");
     app.add_flag("--watch", o.watch,
                  "Reload the level when its file, a template or a material is saved");
+    app.add_flag("--startup-report", o.startupReport,
+                 "Print the time of each step of the start, up to the end of the first frame");
     app.add_option("--bot-skill", botSkill)->group("");
     app.add_option("--start-level", startLevel)->group("");
     app.add_option("--run-result", o.runResultFile)->group("");
@@ -247,7 +249,8 @@ ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
               std::pair{!o.recordFile.empty(), "--record"}, std::pair{o.watch, "--watch"},
               std::pair{o.frames.has_value(), "--frames"},
               std::pair{o.seconds.has_value(), "--seconds"},
-              std::pair{o.levels.has_value(), "--levels"}}) {
+              std::pair{o.levels.has_value(), "--levels"},
+              std::pair{o.startupReport, "--startup-report"}}) {
             if (given) {
                 return bad(fmt::format("--report plays its own runs: leave out {0}", name));
             }

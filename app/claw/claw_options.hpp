@@ -41,6 +41,9 @@ struct ClawOptions {
     std::string recordFile;
     // Live reload of the level's files while the game runs.
     bool watch = false;
+    // Print how long each step of the start took, up to the end of the
+    // first frame.
+    bool startupReport = false;
     // Hidden, for the report's runs and the tests: the bot's reaction delay
     // and aim noise, the level index to start from, the file that takes the
     // run's result as one JSON object, and a timeline fed through the

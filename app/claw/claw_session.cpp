@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -34,6 +35,7 @@
 #include "engine/runtime/input_timeline.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
+#include "engine/runtime/startup_profile.hpp"
 #include "engine/runtime/time.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "framework/core/prefs_keys.hpp"
@@ -64,6 +66,22 @@ public:
 private:
     std::string _first;
 };
+
+// Ends the start-up report after the first frame and prints it. A headless
+// renderer draws only the frames it writes; `drawFirstFrame` draws and reads
+// back the first one anyway, so that the report shows what it costs.
+void ReportStartup(bool drawFirstFrame) {
+    if (drawFirstFrame) {
+        Engine::Rendering::DrawNow();
+        Engine::Rendering::ReadFrame();
+    }
+    Engine::StartupProfile::RecordTotal("total: from main to the end of the first frame");
+    Engine::StartupProfile::Disable();
+    std::fputs(
+        fmt::format("Start-up, step by step:\n{0}", Engine::StartupProfile::Report()).c_str(),
+        stdout);
+    std::fflush(stdout);
+}
 
 }  // namespace
 
@@ -212,6 +230,8 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
     }
 
     // The assets folder and its build list.
+    std::optional<Engine::StartupProfile::Step> startupStep;
+    startupStep.emplace("claw: assets folder and build list");
     const fs::path assets = FindAssets(options.assetsDir, executable);
     std::error_code ec;
     if (assets.empty()) {
@@ -233,6 +253,7 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
     }
 
     // Output paths, checked before anything runs.
+    startupStep.emplace("claw: output paths and input timeline");
     std::string error;
     if (!options.screenshotDir.empty() && !window &&
         !CheckWritableFolder(options.screenshotDir, error)) {
@@ -335,7 +356,9 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
     runtimeOptions.seed = options.seed.value_or(0);
     int exitCode = 0;
     {
+        startupStep.emplace("runtime: created");
         Engine::Runtime runtime(runtimeOptions);
+        startupStep.reset();
         Engine::RenderOptions render;
         render.width = options.width;
         render.height = options.height;
@@ -354,6 +377,7 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
         // Sound with the window only: headless runs are silent and need no
         // device. Without one the game plays on in silence.
         if (window) {
+            Engine::StartupProfile::Step audio("audio: output device");
             Engine::Audio::Open(Engine::AudioBackend::Device);
         }
         const auto& in = options.safeInsets;
@@ -453,7 +477,10 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
             if (runtime.QuitRequested()) {
                 break;
             }
-            runtime.Tick();
+            {
+                Engine::StartupProfile::Step tick("frame: the first tick");
+                runtime.Tick();
+            }
             ++frame;
             watcher.AfterFrame();
             if (recording) {
@@ -502,6 +529,10 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
                                 !trace.Error().empty() ? trace.Error() : recorder.Error()));
                 exitCode = 1;
                 break;
+            }
+            if (frame == 1 && options.startupReport) {
+                ReportStartup(render.backend == Engine::RenderBackend::Headless &&
+                              frame % options.screenshotEvery != 0);
             }
             if (paced) {
                 std::this_thread::sleep_until(

@@ -64,12 +64,16 @@ bool Draw(RenderState& s) {
     }
     // The UI lays itself out, and takes the pointer, at the frame's size.
     Screen::SetSize({static_cast<float>(width), static_cast<float>(height)});
-    Render::GatherFrame(s.frame, CurrentView(), width, height, &s.renderer->Font(),
-                        !s.renderer->HasShadowMap());
-    if (s.overlay && s.renderer->Font().Loaded()) {
-        s.overlay(s.frame.ui, s.renderer->Font(),
-                  {static_cast<float>(width), static_cast<float>(height)});
+    {
+        StartupProfile::Step step("frame: gather what to draw");
+        Render::GatherFrame(s.frame, CurrentView(), width, height, &s.renderer->Font(),
+                            !s.renderer->HasShadowMap());
+        if (s.overlay && s.renderer->Font().Loaded()) {
+            s.overlay(s.frame.ui, s.renderer->Font(),
+                      {static_cast<float>(width), static_cast<float>(height)});
+        }
     }
+    StartupProfile::Step step("frame: draw");
     s.renderer->Draw(s.frame);
     return true;
 }
@@ -89,6 +93,7 @@ void DrawFrame(RenderState& s) {
     }
     if (s.options.backend == RenderBackend::Window) {
         if (Draw(s)) {
+            StartupProfile::Step step("frame: present");
             s.context->Present(s.renderer->ResolvedFramebuffer(), s.renderer->Width(),
                                s.renderer->Height());
         }
@@ -100,12 +105,7 @@ void DrawFrame(RenderState& s) {
     if (!capture && !s.options.drawEveryFrame) {
         return;
     }
-    bool drawn = false;
-    {
-        StartupProfile::Step step("frame: draw");
-        drawn = Draw(s);
-    }
-    if (drawn && capture) {
+    if (Draw(s) && capture) {
         const std::string dir = s.options.pngDirectory.empty() ? "." : s.options.pngDirectory;
         const std::string path = fmt::format("{0}/frame_{1:05d}.png", dir, frame);
         if (WriteFramePng(path)) {
@@ -208,16 +208,13 @@ Render::Image ReadFrame() {
     if (!s.context || !s.renderer) {
         return {};
     }
+    StartupProfile::Step step("frame: read back");
     s.context->MakeCurrent();
     return s.renderer->Read();
 }
 
 bool WriteFramePng(const std::string& path) {
-    Render::Image image;
-    {
-        StartupProfile::Step step("frame: read back");
-        image = ReadFrame();
-    }
+    const Render::Image image = ReadFrame();
     StartupProfile::Step step("frame: write PNG");
     if (image.Empty()) {
         Log::Error(fmt::format("Cannot write \"{0}\": no frame was drawn.", path));

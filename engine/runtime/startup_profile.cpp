@@ -6,6 +6,7 @@ namespace Engine::StartupProfile {
 namespace {
 struct Profile {
     bool enabled = false;
+    std::chrono::steady_clock::time_point origin;
     std::vector<Entry> entries;
 };
 Profile& Current() {
@@ -14,8 +15,9 @@ Profile& Current() {
 }
 }  // namespace
 
-void Enable() {
+void Enable(std::chrono::steady_clock::time_point origin) {
     Current().enabled = true;
+    Current().origin = origin;
 }
 
 bool Enabled() {
@@ -30,6 +32,12 @@ void Record(std::string step, double seconds) {
     if (Enabled()) {
         Current().entries.push_back({std::move(step), seconds});
     }
+}
+
+void RecordTotal(std::string step) {
+    Record(
+        std::move(step),
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - Current().origin).count());
 }
 
 const std::vector<Entry>& Entries() {

@@ -3,8 +3,10 @@
 // where its time to the first frame goes. Recording is off until a program
 // enables it; then each timed scope adds one line, in the order they end.
 //
-//   Engine::StartupProfile::Enable();
+//   const auto started = std::chrono::steady_clock::now();  // main's first line
+//   Engine::StartupProfile::Enable(started);
 //   { Engine::StartupProfile::Step step("font atlas"); font.Load(path); }
+//   Engine::StartupProfile::RecordTotal("total: to the end of the first frame");
 //   fmt::print("{0}", Engine::StartupProfile::Report());
 
 #include <chrono>
@@ -18,11 +20,15 @@ struct Entry {
     double seconds = 0.0;
 };
 
-void Enable();
+// Starts recording; `origin` is the start of the program, which totals are
+// measured from.
+void Enable(std::chrono::steady_clock::time_point origin = std::chrono::steady_clock::now());
 bool Enabled();
 // Stops recording (the start is over); the entries stay.
 void Disable();
 void Record(std::string step, double seconds);
+// Records the time from the origin to now.
+void RecordTotal(std::string step);
 const std::vector<Entry>& Entries();
 // One line per step, in milliseconds.
 std::string Report();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <stdexcept>
 
@@ -10,6 +11,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime_impl.hpp"
+#include "engine/runtime/startup_profile.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_internal.hpp"
 
@@ -57,12 +59,18 @@ public:
         if (mode == LoadSceneMode::Single || impl.active == nullptr) {
             impl.active = &scene;
         }
+        const auto begin = std::chrono::steady_clock::now();
         try {
             detail::LifecycleBatch batch;
             Fill(scene);
         } catch (...) {
             Unload(scene);
             throw;
+        }
+        if (StartupProfile::Enabled()) {
+            StartupProfile::Record(
+                fmt::format("scene: {0} read and started", path),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
         }
         return scene;
     }
