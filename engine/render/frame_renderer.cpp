@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/glm_convert.hpp"
@@ -102,12 +103,31 @@ bool FrameRenderer::Init(int width, int height, int samples, const std::string& 
     _height = std::max(height, 1);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+#ifndef __EMSCRIPTEN__
+    // Desktop GL resolves the samples with its own shader: a driver's
+    // resolving blit can cost far more on its first use than the whole
+    // frame (a software rasteriser builds it anew in every process), while
+    // the program is built and cached like the others. ES 3.0 and WebGL2
+    // have no multisampled textures and keep the blit.
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    _shaderResolve = version != nullptr && std::string_view(version).substr(0, 9) != "OpenGL ES";
+    if (_shaderResolve) {
+        GLint maxTextureSamples = 0;
+        glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &maxTextureSamples);
+        maxSamples = std::min(maxSamples, maxTextureSamples);
+    }
+#endif
     _samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
     if (_samples == 1) {
         _samples = 0;
     }
+    _shaderResolve = _shaderResolve && _samples > 0;
     {
         StartupProfile::Step step("renderer: compile and link the shaders");
+        if (_shaderResolve &&
+            !_resolve.Build("resolve", Shaders::SkyVertex, Shaders::ResolveFragment, error)) {
+            return false;
+        }
         if (!_lit.Build("lit", Shaders::LitVertex, Shaders::LitFragment, error) ||
             !_depth.Build("depth", Shaders::DepthVertex, Shaders::DepthFragment, error) ||
             !_sky.Build("sky", Shaders::SkyVertex, Shaders::SkyFragment, error) ||
@@ -311,17 +331,32 @@ bool FrameRenderer::CreateTarget(std::string& error) {
         error = "The off-screen colour buffer is incomplete.";
         return false;
     }
-    // The multisampled buffer drawn into.
+    // The multisampled buffer drawn into: a texture where the resolve
+    // shader reads it, else a renderbuffer.
     glGenFramebuffers(1, &_msaaFbo);
-    glGenRenderbuffers(1, &_msaaColor);
+    glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo);
+#ifndef __EMSCRIPTEN__
+    if (_shaderResolve) {
+        glGenTextures(1, &_msaaColorTexture);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, _msaaColorTexture);
+        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, _samples, GL_RGBA8, _width, _height,
+                                GL_TRUE);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
+                               _msaaColorTexture, 0);
+    }
+#endif
+    if (!_shaderResolve) {
+        glGenRenderbuffers(1, &_msaaColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, _msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, _width, _height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  _msaaColor);
+    }
     glGenRenderbuffers(1, &_msaaDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, _msaaColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, _width, _height);
     glBindRenderbuffer(GL_RENDERBUFFER, _msaaDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, _width,
                                      _height);
-    glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msaaColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _msaaDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         error = fmt::format("The off-screen frame buffer ({0} samples) is incomplete.", _samples);
@@ -337,7 +372,8 @@ void FrameRenderer::DestroyTarget() {
     glDeleteRenderbuffers(1, &_msaaColor);
     glDeleteRenderbuffers(1, &_msaaDepth);
     glDeleteRenderbuffers(1, &_resolveColor);
-    _msaaFbo = _resolveFbo = _msaaColor = _msaaDepth = _resolveColor = 0;
+    glDeleteTextures(1, &_msaaColorTexture);
+    _msaaFbo = _resolveFbo = _msaaColor = _msaaDepth = _resolveColor = _msaaColorTexture = 0;
     _hasFrame = false;
 }
 
@@ -419,12 +455,31 @@ void FrameRenderer::Draw(const FrameScene& frame) {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    Resolve();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    _hasFrame = true;
+}
+
+void FrameRenderer::Resolve() {
+#ifndef __EMSCRIPTEN__
+    if (_shaderResolve) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
+        _resolve.Use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, _msaaColorTexture);
+        glUniform1i(_resolve.Uniform("uFrame"), 0);
+        glUniform1i(_resolve.Uniform("uSamples"), _samples);
+        glBindVertexArray(_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+        return;
+    }
+#endif
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaaFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    _hasFrame = true;
 }
 
 void FrameRenderer::DrawMeshes(const FrameScene& frame, const std::vector<MeshDraw>& draws,

@@ -68,10 +68,15 @@ private:
     void DrawWorldQuads(const WorldQuadBatch& batch, ShaderProgram& program,
                         const FrameScene& frame, const float* viewProj);
     void DrawUi(const FrameScene& frame);
+    // The multisampled buffer averaged into the resolved one.
+    void Resolve();
 
     int _width = 0, _height = 0, _samples = 0;
+    // Whether Resolve draws with the resolve program (desktop GL with
+    // multisampling) instead of blitting.
+    bool _shaderResolve = false;
     bool _hasFrame = false;
-    GLuint _msaaFbo = 0, _msaaColor = 0, _msaaDepth = 0;
+    GLuint _msaaFbo = 0, _msaaColor = 0, _msaaDepth = 0, _msaaColorTexture = 0;
     GLuint _resolveFbo = 0, _resolveColor = 0;
     GLuint _emptyVao = 0;
     GLuint _fontTexture = 0;
@@ -81,7 +86,7 @@ private:
     float _shadowTexelWorld = 0.0f;
     std::array<GpuMesh, MeshKindCount> _meshes{};
     DynamicBuffer _quads, _ui;
-    ShaderProgram _lit, _depth, _sky, _shadow, _particle, _uiProgram;
+    ShaderProgram _lit, _depth, _sky, _shadow, _particle, _uiProgram, _resolve;
     FontAtlas _font;
 };
 

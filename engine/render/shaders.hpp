@@ -23,5 +23,9 @@ extern const char* const ParticleFragment;
 // The UI: rounded rectangles and distance-field text in screen pixels.
 extern const char* const UiVertex;
 extern const char* const UiFragment;
+// The multisampled frame resolved into the plain one: each pixel the mean of
+// its samples, drawn over the screen with SkyVertex's triangle. GLSL 330
+// only (ES 3.0 has no multisampled textures).
+extern const char* const ResolveFragment;
 
 }  // namespace Engine::Render::Shaders
