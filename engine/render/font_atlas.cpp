@@ -185,13 +185,20 @@ void FontAtlas::SetCacheFolder(std::string folder) {
 }
 
 bool FontAtlas::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         Log::Error(fmt::format("Cannot read the font file \"{0}\".", path));
         return false;
     }
-    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
+    // Read whole in one go: a character at a time takes longer than the
+    // rest of loading from the cache.
+    std::vector<std::uint8_t> file(
+        static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()))) {
+        Log::Error(fmt::format("Cannot read the font file \"{0}\".", path));
+        return false;
+    }
     std::string cachePath;
     std::uint64_t fontHash = 0;
     if (const std::string folder = CacheFolder(); !folder.empty() && !file.empty()) {

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -128,16 +129,17 @@ bool FrameRenderer::Init(int width, int height, int samples, const std::string& 
             !_resolve.Build("resolve", Shaders::SkyVertex, Shaders::ResolveFragment, error)) {
             return false;
         }
-        if (!_lit.Build("lit", Shaders::LitVertex, Shaders::LitFragment, error) ||
-            !_depth.Build("depth", Shaders::DepthVertex, Shaders::DepthFragment, error) ||
-            !_sky.Build("sky", Shaders::SkyVertex, Shaders::SkyFragment, error) ||
-            !_shadow.Build("shadow", Shaders::QuadVertex, Shaders::ShadowFragment, error) ||
-            !_particle.Build("particle", Shaders::QuadVertex, Shaders::ParticleFragment, error) ||
+        // The programs of every frame; the others are built by the first
+        // frame that draws with them (Ready), so that a start on a screen
+        // without meshes, as the splash, compiles none of them.
+        if (!_sky.Build("sky", Shaders::SkyVertex, Shaders::SkyFragment, error) ||
             !_uiProgram.Build("ui", Shaders::UiVertex, Shaders::UiFragment, error)) {
             return false;
         }
     }
 
+    std::optional<StartupProfile::Step> buffersStep;
+    buffersStep.emplace("renderer: meshes and vertex buffers");
     for (int k = 0; k < MeshKindCount; ++k) {
         const MeshData data = BuildMesh(static_cast<MeshKind>(k));
         GpuMesh& m = _meshes[static_cast<std::size_t>(k)];
@@ -200,6 +202,7 @@ bool FrameRenderer::Init(int width, int height, int samples, const std::string& 
                           reinterpret_cast<void*>(offsetof(UiVertex, shape)));
     glBindVertexArray(0);
     glGenVertexArrays(1, &_emptyVao);
+    buffersStep.reset();
 
     // The font: text is optional, a missing font only leaves labels out.
     {
@@ -219,10 +222,13 @@ bool FrameRenderer::Init(int width, int height, int samples, const std::string& 
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
     }
-    if (shadowMapSize > 0 && !CreateShadowMap(shadowMapSize)) {
-        Log::Warning(
-            fmt::format("No {0} x {0} shadow depth map on this GL: blob shadows are drawn instead.",
-                        shadowMapSize));
+    if (shadowMapSize > 0) {
+        StartupProfile::Step step("renderer: shadow depth map");
+        if (!CreateShadowMap(shadowMapSize)) {
+            Log::Warning(fmt::format(
+                "No {0} x {0} shadow depth map on this GL: blob shadows are drawn instead.",
+                shadowMapSize));
+        }
     }
     StartupProfile::Step step("renderer: render target");
     return CreateTarget(error);
@@ -304,6 +310,12 @@ void FrameRenderer::DrawShadowMap(const FrameScene& frame, float aspect) {
     // Depth pushed away from the light by the slope, against shadow acne.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
+    const bool casters = std::any_of(frame.opaque.begin(), frame.opaque.end(),
+                                     [](const MeshDraw& d) { return d.castShadows; });
+    if (!casters || !Ready(_depth, "depth", Shaders::DepthVertex, Shaders::DepthFragment)) {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return;
+    }
     _depth.Use();
     glUniformMatrix4fv(_depth.Uniform("uLightViewProj"), 1, GL_FALSE, _lightViewProj.data());
     const GLint model = _depth.Uniform("uModel");
@@ -396,7 +408,8 @@ bool FrameRenderer::Resize(int width, int height) {
 
 void FrameRenderer::Draw(const FrameScene& frame) {
     const float aspect = static_cast<float>(_width) / static_cast<float>(_height);
-    if (HasShadowMap()) {
+    // The depth map is only looked up by lit meshes.
+    if (HasShadowMap() && (!frame.opaque.empty() || !frame.transparent.empty())) {
         DrawShadowMap(frame, aspect);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo);
@@ -441,12 +454,18 @@ void FrameRenderer::Draw(const FrameScene& frame) {
     if (!HasShadowMap()) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -2.0f);
-        DrawWorldQuads(frame.shadows, _shadow, frame, vp);
+        if (!frame.shadows.Empty() &&
+            Ready(_shadow, "shadow", Shaders::QuadVertex, Shaders::ShadowFragment)) {
+            DrawWorldQuads(frame.shadows, _shadow, frame, vp);
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
     // See-through meshes, back to front.
     DrawMeshes(frame, frame.transparent, vp);
-    DrawWorldQuads(frame.particles, _particle, frame, vp);
+    if (!frame.particles.Empty() &&
+        Ready(_particle, "particle", Shaders::QuadVertex, Shaders::ParticleFragment)) {
+        DrawWorldQuads(frame.particles, _particle, frame, vp);
+    }
 
     // The UI over everything.
     glDisable(GL_DEPTH_TEST);
@@ -458,6 +477,22 @@ void FrameRenderer::Draw(const FrameScene& frame) {
     Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     _hasFrame = true;
+}
+
+bool FrameRenderer::Ready(ShaderProgram& program, const char* name, const char* vertex,
+                          const char* fragment) {
+    if (program.Linked()) {
+        return true;
+    }
+    if (program.Failed()) {
+        return false;  // said once
+    }
+    std::string error;
+    if (!program.Build(name, vertex, fragment, error)) {
+        Log::Error(error);
+        return false;
+    }
+    return true;
 }
 
 void FrameRenderer::Resolve() {
@@ -484,7 +519,7 @@ void FrameRenderer::Resolve() {
 
 void FrameRenderer::DrawMeshes(const FrameScene& frame, const std::vector<MeshDraw>& draws,
                                const float* viewProj) {
-    if (draws.empty()) {
+    if (draws.empty() || !Ready(_lit, "lit", Shaders::LitVertex, Shaders::LitFragment)) {
         return;
     }
     _lit.Use();

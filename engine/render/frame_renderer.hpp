@@ -68,6 +68,9 @@ private:
     void DrawWorldQuads(const WorldQuadBatch& batch, ShaderProgram& program,
                         const FrameScene& frame, const float* viewProj);
     void DrawUi(const FrameScene& frame);
+    // Builds the program on first use; false, with the compiler's message
+    // logged once, when it does not build.
+    bool Ready(ShaderProgram& program, const char* name, const char* vertex, const char* fragment);
     // The multisampled buffer averaged into the resolved one.
     void Resolve();
 

@@ -44,6 +44,7 @@ ShaderProgram::~ShaderProgram() {
 
 bool ShaderProgram::Build(std::string_view name, std::string_view vertexBody,
                           std::string_view fragmentBody, std::string& error) {
+    _failed = true;  // until linked
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const std::string head = ShaderVersionLine(version != nullptr ? version : "");
     std::string log;
@@ -74,6 +75,7 @@ bool ShaderProgram::Build(std::string_view name, std::string_view vertexBody,
         _program = 0;
         return false;
     }
+    _failed = false;
     return true;
 }
 

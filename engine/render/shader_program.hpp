@@ -26,12 +26,16 @@ public:
     // message in `error`.
     bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
                std::string& error);
+    bool Linked() const { return _program != 0; }
+    // Whether a Build failed (and the program stays unusable).
+    bool Failed() const { return _failed; }
     void Use() const { glUseProgram(_program); }
     // Location of a uniform, -1 when the program has none of that name.
     GLint Uniform(const char* name);
 
 private:
     GLuint _program = 0;
+    bool _failed = false;
     std::unordered_map<std::string, GLint> _uniforms;
 };
 
