@@ -353,6 +353,10 @@ bool FrameRenderer::CreateTarget(std::string& error) {
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, _msaaColorTexture);
         glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, _samples, GL_RGBA8, _width, _height,
                                 GL_TRUE);
+        // The driver may give more samples than asked for (the next count
+        // it supports); the resolve averages all it gave.
+        glGetTexLevelParameteriv(GL_TEXTURE_2D_MULTISAMPLE, 0, GL_TEXTURE_SAMPLES,
+                                 &_resolveSamples);
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
                                _msaaColorTexture, 0);
@@ -503,7 +507,7 @@ void FrameRenderer::Resolve() {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, _msaaColorTexture);
         glUniform1i(_resolve.Uniform("uFrame"), 0);
-        glUniform1i(_resolve.Uniform("uSamples"), _samples);
+        glUniform1i(_resolve.Uniform("uSamples"), _resolveSamples);
         glBindVertexArray(_emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);

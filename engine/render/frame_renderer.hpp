@@ -78,6 +78,7 @@ private:
     // Whether Resolve draws with the resolve program (desktop GL with
     // multisampling) instead of blitting.
     bool _shaderResolve = false;
+    GLint _resolveSamples = 0;  // the samples the colour texture has
     bool _hasFrame = false;
     GLuint _msaaFbo = 0, _msaaColor = 0, _msaaDepth = 0, _msaaColorTexture = 0;
     GLuint _resolveFbo = 0, _resolveColor = 0;

@@ -97,6 +97,39 @@ INSTANTIATE_TEST_SUITE_P(Dialects, HeadlessRender,
                                            Dialect{"gles30", true, "OpenGL ES 3"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// Desktop GL averages the samples with its own program, ES 3.0 resolves
+// them with a blit: both give the same frame, edges included (one step of a
+// channel apart at most, for the dialects' float precision).
+class ResolveAgreement : public EngineTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ResolveAgreement, DesktopAndEsFramesMatchPixelForPixel) {
+    RenderTestScene::Build(Engine::SceneManager::ActiveScene());
+    Engine::Rendering::SetFallbackCamera(RenderTestScene::Camera());
+    Frames(1);
+    Engine::Render::Image frames[2];
+    for (const bool es : {false, true}) {
+        ASSERT_TRUE(Engine::Rendering::Open({.backend = Engine::RenderBackend::Headless,
+                                             .width = 270,
+                                             .height = 480,
+                                             .samples = GetParam(),
+                                             .openGlEs = es}));
+        ASSERT_TRUE(Engine::Rendering::DrawNow());
+        frames[es ? 1 : 0] = Engine::Rendering::ReadFrame();
+    }
+    ASSERT_EQ(frames[0].pixels.size(), frames[1].pixels.size());
+    int apart = 0, worst = 0;
+    for (std::size_t i = 0; i < frames[0].pixels.size(); ++i) {
+        const int d = std::abs(frames[0].pixels[i] - frames[1].pixels[i]);
+        apart += d > 1;
+        worst = std::max(worst, d);
+    }
+    EXPECT_EQ(apart, 0) << "the largest difference is " << worst;
+    RenderChecks::ExpectTestScene(frames[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, ResolveAgreement, ::testing::Values(0, 2, 4),
+                         [](const auto& param) { return "x" + std::to_string(param.param); });
+
 class RenderBackends : public EngineTest {};
 
 TEST_F(RenderBackends, NoneIsTheDefaultAndDrawsNothing) {
