@@ -260,6 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ReportWithInput", "--report /nonexistent/report --input /dev/null",
                  "--report plays its own runs: leave out --input"},
         BadInput{"UnwritableReport", "--report /proc/claw-report", "--report: the folder"},
+        BadInput{"ReportWithStartupReport", "--report /nonexistent/report --startup-report",
+                 "--report plays its own runs: leave out --startup-report"},
         BadInput{"RecordWhileWatching", "--record /dev/null --watch", "give one of them"},
         BadInput{"BadBotSkill", "--bot-skill fast", "--bot-skill takes the reaction delay"},
         BadInput{"BadSafeInsets", "--safe-insets 40,0,20",

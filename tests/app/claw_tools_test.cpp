@@ -1,12 +1,14 @@
 // The level designers' tools of the claw executable: the difficulty report,
-// recorded play and its replay, and live reload, each run as a designer
-// would run it, checked through the files they write and the trace.
+// recorded play and its replay, live reload and the start-up report, each
+// run as a designer would run it, checked through the files they write and
+// the trace.
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "app/claw_run_fixture.hpp"
@@ -280,5 +282,103 @@ TEST_F(LiveReloadTest, SavingTheLevelOrATemplateReloadsItAndABadFileLeavesItRunn
               std::string::npos);
     EXPECT_NE(ReadFile(Dir() / "live.out").find("s after the save"), std::string::npos);
 }
+
+// The start-up report: each step once, in milliseconds, none longer than the
+// total to the end of the first frame, printed once after the first frame;
+// the run itself goes on as without it.
+struct StartupCase {
+    const char* name;
+    const char* arguments;
+    std::vector<std::string> steps;
+    std::vector<std::string> absent;
+    std::vector<std::string> screenshots;  // written
+    std::vector<std::string> notWritten;
+};
+
+void PrintTo(const StartupCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StartupReportTest : public ClawScenarioTest,
+                          public ::testing::WithParamInterface<StartupCase> {};
+
+TEST_P(StartupReportTest, ListsEachStepUpToTheEndOfTheFirstFrame) {
+    const StartupCase& c = GetParam();
+    const fs::path shots = Dir() / "shots";
+    std::string arguments = std::string("--startup-report ") + c.arguments;
+    if (!c.screenshots.empty()) {
+        arguments += " --screenshot-dir \"" + shots.string() + "\"";
+    }
+    const RunResult run = Run(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::size_t header = run.out.find("Start-up, step by step:\n");
+    ASSERT_NE(header, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Start-up, step by step:", header + 1), std::string::npos);
+    EXPECT_NE(run.out.find("claw: 0 levels won", header), std::string::npos)
+        << "the run goes on after the report";
+
+    std::map<std::string, double> steps;
+    std::istringstream lines(run.out.substr(header));
+    std::string line;
+    std::getline(lines, line);
+    double total = -1.0;
+    while (std::getline(lines, line)) {
+        const std::size_t unit = line.find(" ms  ");
+        if (unit == std::string::npos) {
+            break;
+        }
+        const double ms = std::stod(line.substr(0, unit));
+        const std::string step = line.substr(unit + 5);
+        EXPECT_GE(ms, 0.0) << line;
+        EXPECT_TRUE(steps.emplace(step, ms).second) << "twice: " << step;
+        if (step == "total: from main to the end of the first frame") {
+            total = ms;
+        }
+    }
+    ASSERT_GT(total, 0.0) << run.out;
+    for (const auto& [step, ms] : steps) {
+        EXPECT_LE(ms, total) << step;
+    }
+    for (const std::string& step : c.steps) {
+        EXPECT_TRUE(steps.count(step)) << step << " missing from\n" << run.out.substr(header);
+    }
+    for (const std::string& step : c.absent) {
+        EXPECT_FALSE(steps.count(step)) << step;
+    }
+    for (const std::string& file : c.screenshots) {
+        EXPECT_TRUE(fs::exists(shots / file)) << file;
+    }
+    for (const std::string& file : c.notWritten) {
+        EXPECT_FALSE(fs::exists(shots / file)) << file;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StartupReportTest,
+    ::testing::Values(StartupCase{"WithoutRendering",
+                                  "--frames 2",
+                                  {"claw: command line", "claw: assets folder and build list",
+                                   "runtime: start-up hooks",
+                                   "scene: scenes/splash.json read and started",
+                                   "frame: the first tick"},
+                                  {"render: GL context", "frame: draw"},
+                                  {},
+                                  {}},
+                      StartupCase{"ScreenshotOfTheFirstFrame",
+                                  "--frames 1 --screenshot-every 1",
+                                  {"render: GL context", "renderer: compile and link the shaders",
+                                   "renderer: font atlas", "renderer: render target", "frame: draw",
+                                   "frame: read back", "frame: write PNG"},
+                                  {},
+                                  {"frame_00001.png"},
+                                  {}},
+                      // The first frame is drawn and read back for the report only.
+                      StartupCase{"ScreenshotsOfLaterFrames",
+                                  "--frames 2 --screenshot-every 2",
+                                  {"render: GL context", "frame: draw", "frame: read back"},
+                                  {"frame: write PNG"},
+                                  {"frame_00002.png"},
+                                  {"frame_00001.png"}}),
+    [](const ::testing::TestParamInfo<StartupCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
