@@ -371,7 +371,15 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
             // Without a renderer the screen is the recording's.
             Engine::Screen::SetSize(*timeline->ScreenSize());
         }
-        if (render.backend != Engine::RenderBackend::None && !Engine::Rendering::Open(render)) {
+        // A headless renderer opens once the game has booted, its driver
+        // loading meanwhile; the screen has the frame's size from the start.
+        const bool openAfterBoot = render.backend == Engine::RenderBackend::Headless;
+        if (openAfterBoot) {
+            Engine::Rendering::Prepare(render);
+            Engine::Screen::SetSize(
+                {static_cast<float>(render.width), static_cast<float>(render.height)});
+        } else if (render.backend != Engine::RenderBackend::None &&
+                   !Engine::Rendering::Open(render)) {
             return 1;  // the renderer said why
         }
         // Sound with the window only: headless runs are silent and need no
@@ -451,6 +459,10 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
 
         const auto wallStart = std::chrono::steady_clock::now();
         runtime.Start();
+        if (openAfterBoot && !Engine::Rendering::Open(render)) {
+            g_live = nullptr;
+            return 1;  // the renderer said why
+        }
         double secondsLimit = options.seconds.value_or(0.0);
         if (!window && !options.frames && !options.seconds && !options.watch) {
             secondsLimit =

@@ -7,6 +7,7 @@
 #include <epoxy/egl.h>
 
 #include <cstring>
+#include <future>
 
 #include "engine/render/gl_context.hpp"
 
@@ -36,18 +37,48 @@ private:
     int _width, _height;
 };
 
+bool HasSurfacelessPlatform() {
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    return clientExtensions != nullptr &&
+           std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless") != nullptr;
+}
+
+EGLDisplay SurfacelessDisplay() {
+    // The EXT entry point: the core one aborts under libepoxy.
+    return eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+}
+
+// The display initialised ahead by PrepareHeadlessContext. Initialising it
+// again is a no-op that finds the driver loaded.
+std::future<void>& Preparing() {
+    static std::future<void> preparing;
+    return preparing;
+}
+
 }  // namespace
 
+void PrepareHeadlessContext() {
+    if (!Preparing().valid()) {
+        Preparing() = std::async(std::launch::async, [] {
+            if (HasSurfacelessPlatform()) {
+                EGLint major = 0, minor = 0;
+                if (EGLDisplay display = SurfacelessDisplay(); display != EGL_NO_DISPLAY) {
+                    eglInitialize(display, &major, &minor);
+                }
+            }
+        });
+    }
+}
+
 std::unique_ptr<GlContext> CreateHeadlessContext(const RenderOptions& options, std::string& error) {
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (clientExtensions == nullptr ||
-        std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless") == nullptr) {
+    if (Preparing().valid()) {
+        Preparing().get();
+    }
+    if (!HasSurfacelessPlatform()) {
         error = "EGL has no surfaceless platform (Mesa's EGL is needed for headless rendering).";
         return nullptr;
     }
-    // The EXT entry point: the core one aborts under libepoxy.
-    EGLDisplay display =
-        eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLDisplay display = SurfacelessDisplay();
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || eglInitialize(display, &major, &minor) == EGL_FALSE) {
         error = "Cannot initialise the EGL surfaceless display.";

@@ -27,6 +27,10 @@ public:
     }
 };
 
+// Starts loading the off-screen GL driver on another thread (the slowest
+// part of making a context); CreateHeadlessContext waits for it. Nothing in
+// the browser.
+void PrepareHeadlessContext();
 // Null with a message in `error` when no context can be made.
 std::unique_ptr<GlContext> CreateHeadlessContext(const RenderOptions& options, std::string& error);
 std::unique_ptr<GlContext> CreateWindowContext(const RenderOptions& options,

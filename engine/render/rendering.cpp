@@ -169,6 +169,12 @@ bool Open(const RenderOptions& options) {
     return true;
 }
 
+void Prepare(const RenderOptions& options) {
+    if (options.backend == RenderBackend::Headless) {
+        Render::PrepareHeadlessContext();
+    }
+}
+
 void Close() {
     State().Shutdown();
 }

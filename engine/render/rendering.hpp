@@ -24,6 +24,10 @@ namespace Engine::Rendering {
 // Opens the back end for the current runtime (closing any open one). False,
 // with an error in the log, when it cannot be opened; then nothing is drawn.
 bool Open(const RenderOptions& options);
+// Starts what Open will need that can be started ahead, so that work done
+// in between (reading the game's data) overlaps it: a headless back end's
+// driver loads on another thread. Open waits for it; nothing for the others.
+void Prepare(const RenderOptions& options);
 void Close();
 RenderBackend Backend();
 const RenderOptions& Options();

@@ -170,6 +170,8 @@ std::unique_ptr<GlContext> CreateWindowContext(const RenderOptions& options,
     return std::make_unique<WebCanvas>(context, std::move(pointer));
 }
 
+void PrepareHeadlessContext() {}
+
 std::unique_ptr<GlContext> CreateHeadlessContext(const RenderOptions& /*options*/,
                                                  std::string& error) {
     error = "Off-screen rendering is not available in the browser; draw on the page's canvas.";
