@@ -617,16 +617,17 @@ Image FrameRenderer::Read() const {
     image.width = _width;
     image.height = _height;
     image.pixels.resize(static_cast<std::size_t>(_width) * _height * 4);
-    std::vector<std::uint8_t> flipped(image.pixels.size());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // GL rows start at the bottom; images start at the top.
+    // GL rows start at the bottom; images start at the top. Swapped in
+    // place: a second frame-sized buffer costs more than the swaps.
     const std::size_t row = static_cast<std::size_t>(_width) * 4;
-    for (int y = 0; y < _height; ++y) {
-        std::copy_n(flipped.begin() + static_cast<std::ptrdiff_t>(row * (_height - 1 - y)), row,
-                    image.pixels.begin() + static_cast<std::ptrdiff_t>(row * y));
+    for (int top = 0, bottom = _height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(image.pixels.begin() + static_cast<std::ptrdiff_t>(row * top),
+                         image.pixels.begin() + static_cast<std::ptrdiff_t>(row * (top + 1)),
+                         image.pixels.begin() + static_cast<std::ptrdiff_t>(row * bottom));
     }
     return image;
 }
