@@ -98,8 +98,20 @@ FrameRenderer::~FrameRenderer() {
     glDeleteTextures(1, &_shadowDepth);
 }
 
-bool FrameRenderer::Init(int width, int height, int samples, const std::string& fontPath,
-                         int shadowMapSize, std::string& error) {
+FontAtlas FrameRenderer::LoadFont(const std::string& fontPath) {
+    StartupProfile::Step step("renderer: font atlas");
+    FontAtlas font;
+    const std::string path = fontPath.empty() ? FontAtlas::FindDefaultFont() : fontPath;
+    if (path.empty()) {
+        Log::Warning("No font file found: UI text is not drawn.");
+    } else {
+        font.Load(path);
+    }
+    return font;
+}
+
+bool FrameRenderer::Init(int width, int height, int samples, FontAtlas font, int shadowMapSize,
+                         std::string& error) {
     _width = std::max(width, 1);
     _height = std::max(height, 1);
     GLint maxSamples = 0;
@@ -205,22 +217,18 @@ bool FrameRenderer::Init(int width, int height, int samples, const std::string& 
     buffersStep.reset();
 
     // The font: text is optional, a missing font only leaves labels out.
-    {
-        StartupProfile::Step step("renderer: font atlas");
-        const std::string path = fontPath.empty() ? FontAtlas::FindDefaultFont() : fontPath;
-        if (path.empty()) {
-            Log::Warning("No font file found: UI text is not drawn.");
-        } else if (_font.Load(path)) {
-            glGenTextures(1, &_fontTexture);
-            glBindTexture(GL_TEXTURE_2D, _fontTexture);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _font.AtlasWidth(), _font.AtlasHeight(), 0,
-                         GL_RED, GL_UNSIGNED_BYTE, _font.AtlasPixels().data());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        }
+    _font = std::move(font);
+    if (_font.Loaded()) {
+        StartupProfile::Step step("renderer: font texture");
+        glGenTextures(1, &_fontTexture);
+        glBindTexture(GL_TEXTURE_2D, _fontTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _font.AtlasWidth(), _font.AtlasHeight(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, _font.AtlasPixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     if (shadowMapSize > 0) {
         StartupProfile::Step step("renderer: shadow depth map");

@@ -32,8 +32,13 @@ public:
     // fade out towards it.
     static constexpr float ShadowDistance = 80.0f;
 
-    // False with a message in `error` when a shader or the target fails.
-    bool Init(int width, int height, int samples, const std::string& fontPath, int shadowMapSize,
+    // The UI's font from `fontPath` (empty: the default font), read without
+    // GL, so that it can be read while a context is still being made. Not
+    // loaded, with a warning, when there is none: text is left out.
+    static FontAtlas LoadFont(const std::string& fontPath);
+    // Needs the current context; `font` becomes the UI's text atlas. False
+    // with a message in `error` when a shader or the target fails.
+    bool Init(int width, int height, int samples, FontAtlas font, int shadowMapSize,
               std::string& error);
     // Re-creates the target at another size (a resized window).
     bool Resize(int width, int height);

@@ -137,6 +137,9 @@ bool Open(const RenderOptions& options) {
                                options.width, options.height));
         return false;
     }
+    // Read before the context is made: a headless driver may still be
+    // loading (Prepare).
+    Render::FontAtlas font = Render::FrameRenderer::LoadFont(options.fontPath);
     std::string error;
     {
         StartupProfile::Step step("render: GL context");
@@ -155,7 +158,7 @@ bool Open(const RenderOptions& options) {
     int width = 0, height = 0;
     s.context->FrameSize(width, height);
     if (!s.renderer->Init(width > 0 ? width : options.width, height > 0 ? height : options.height,
-                          options.samples, options.fontPath, options.shadowMapSize, error)) {
+                          options.samples, std::move(font), options.shadowMapSize, error)) {
         Log::Error(error);
         s.Shutdown();
         return false;
