@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <future>
+#include <system_error>
 
 #include "engine/render/gl_context.hpp"
 
@@ -58,7 +59,10 @@ std::future<void>& Preparing() {
 }  // namespace
 
 void PrepareHeadlessContext() {
-    if (!Preparing().valid()) {
+    if (Preparing().valid()) {
+        return;
+    }
+    try {
         Preparing() = std::async(std::launch::async, [] {
             if (HasSurfacelessPlatform()) {
                 EGLint major = 0, minor = 0;
@@ -67,6 +71,8 @@ void PrepareHeadlessContext() {
                 }
             }
         });
+    } catch (const std::system_error&) {
+        // No thread to spare: the context loads the driver itself.
     }
 }
 
