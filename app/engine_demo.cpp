@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -140,13 +141,19 @@ int main(int argc, char** argv) {
         }
         options.captureFrames.push_back(frames);
     }
-    if (!Engine::Rendering::Open(options)) {
+    // A window opens before the scene, which lays itself out at the window's
+    // size; a headless renderer opens after it, its driver loading meanwhile.
+    Engine::Rendering::Prepare(options);
+    if (window && !Engine::Rendering::Open(options)) {
         return 1;
     }
     if (!timelinePath.empty() && !window) {
         runtime.SetPointerSource(timeline);
     }
     runtime.Start();
+    if (!window && !Engine::Rendering::Open(options)) {
+        return 1;
+    }
     if (Engine::SceneManager::FindScene(Demo::ScenePath) == nullptr) {
         return 1;  // the reader logged why
     }
@@ -158,6 +165,7 @@ int main(int argc, char** argv) {
         Engine::StartupProfile::RecordTotal("total: from main to the end of the first frame");
         Engine::StartupProfile::Disable();
         fmt::print("Start-up, step by step:\n{0}", Engine::StartupProfile::Report());
+        std::fflush(stdout);  // at once, so that a reader sees when the first frame ended
         frames = frames > 0 ? frames - 1 : 0;
     }
     if (window) {

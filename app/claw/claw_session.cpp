@@ -372,12 +372,10 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
             Engine::Screen::SetSize(*timeline->ScreenSize());
         }
         // A headless renderer opens once the game has booted, its driver
-        // loading meanwhile; the screen has the frame's size from the start.
+        // loading meanwhile (Prepare).
         const bool openAfterBoot = render.backend == Engine::RenderBackend::Headless;
         if (openAfterBoot) {
             Engine::Rendering::Prepare(render);
-            Engine::Screen::SetSize(
-                {static_cast<float>(render.width), static_cast<float>(render.height)});
         } else if (render.backend != Engine::RenderBackend::None &&
                    !Engine::Rendering::Open(render)) {
             return 1;  // the renderer said why

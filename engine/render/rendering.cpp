@@ -175,6 +175,7 @@ bool Open(const RenderOptions& options) {
 void Prepare(const RenderOptions& options) {
     if (options.backend == RenderBackend::Headless) {
         Render::PrepareHeadlessContext();
+        Screen::SetSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     }
 }
 

@@ -26,7 +26,10 @@ namespace Engine::Rendering {
 bool Open(const RenderOptions& options);
 // Starts what Open will need that can be started ahead, so that work done
 // in between (reading the game's data) overlaps it: a headless back end's
-// driver loads on another thread. Open waits for it; nothing for the others.
+// driver loads on another thread, and the screen takes the frame's size at
+// once, so that the UI lays itself out as it will be drawn. Open waits for
+// the driver. Nothing for the other back ends (a window's size is known
+// once it is open).
 void Prepare(const RenderOptions& options);
 void Close();
 RenderBackend Backend();
