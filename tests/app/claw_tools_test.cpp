@@ -381,4 +381,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"frame_00001.png"}}),
     [](const ::testing::TestParamInfo<StartupCase>& c) { return std::string(c.param.name); });
 
+// The report draws and reads back a first frame of its own, and the renderer
+// opens after the boot: neither may change what the run shows or does.
+TEST_F(ClawScenarioTest, TheStartupReportLeavesTheScreenshotsAndTheTraceAsTheyWere) {
+    const std::string play = "--autoplay --seed 3 --frames 240 --screenshot-every 60";
+    const RunResult plain = Run(play + " --screenshot-dir \"" + (Dir() / "plain").string() + "\"");
+    const RunResult reported =
+        Run(play + " --startup-report --screenshot-dir \"" + (Dir() / "reported").string() + "\"");
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_EQ(reported.exitCode, 0) << reported.err;
+    ASSERT_NE(reported.out.find("Start-up, step by step:"), std::string::npos);
+    EXPECT_EQ(ReadFile(Dir() / "trace1.jsonl"), ReadFile(Dir() / "trace2.jsonl"));
+    for (const char* frame :
+         {"frame_00060.png", "frame_00120.png", "frame_00180.png", "frame_00240.png"}) {
+        const std::string before = ReadFile(Dir() / "plain" / frame);
+        ASSERT_FALSE(before.empty()) << frame;
+        EXPECT_TRUE(before == ReadFile(Dir() / "reported" / frame)) << frame << " differs";
+    }
+}
+
 }  // namespace
