@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Start-up figures: each program is started several times and the median of
 every step its --startup-report prints is shown, with the median time from
-launch to the end of the first frame and from launch to exit.
+launch until the report arrives (the end of the first frame, counted from
+the process's start rather than from main) and from launch to exit.
 
     bench/startup.py [--build build/default] [--runs 9] [--only NAME]
 
@@ -38,20 +39,28 @@ def starts(build, scratch):
 
 
 def run_once(command):
-    """The report's steps in order, and the seconds from launch to exit."""
-    began = time.perf_counter()
-    done = subprocess.run(command, capture_output=True, text=True)
-    wall = time.perf_counter() - began
-    if done.returncode != 0:
-        sys.exit(f"{' '.join(command)} failed ({done.returncode}):\n{done.stderr}")
-    steps = []
-    for line in done.stdout.splitlines():
-        found = STEP.match(line)
-        if found:
-            steps.append((found.group(2), float(found.group(1))))
-    if not steps:
+    """The report's steps in order, then the milliseconds from launch until
+    the report's first line arrived and from launch to exit."""
+    with tempfile.TemporaryFile(mode="w+") as errors:
+        began = time.perf_counter()
+        child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=errors, text=True)
+        reported = None
+        steps = []
+        for line in child.stdout:
+            if reported is None and line.startswith("Start-up, step by step:"):
+                reported = time.perf_counter()
+            found = STEP.match(line)
+            if found:
+                steps.append((found.group(2), float(found.group(1))))
+        child.wait()
+        ended = time.perf_counter()
+        if child.returncode != 0:
+            errors.seek(0)
+            sys.exit(f"{' '.join(command)} failed ({child.returncode}):\n{errors.read()}")
+    if not steps or reported is None:
         sys.exit(f"{' '.join(command)} printed no start-up report")
-    return steps, wall
+    return steps + [("process: from launch to the report", (reported - began) * 1000),
+                    ("process: from launch to exit", (ended - began) * 1000)]
 
 
 def main():
@@ -68,8 +77,7 @@ def main():
             times = {}
             order = []
             for _ in range(args.runs):
-                steps, wall = run_once(command)
-                for step, ms in steps + [("process: from launch to exit", wall * 1000)]:
+                for step, ms in run_once(command):
                     if step not in times:
                         times[step] = []
                         order.append(step)
