@@ -117,14 +117,15 @@ bool FrameRenderer::Init(int width, int height, int samples, FontAtlas font, int
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
 #ifndef __EMSCRIPTEN__
-    // Desktop GL resolves the samples with its own shader: a driver's
-    // resolving blit can cost far more on its first use than the whole
-    // frame (a software rasteriser builds it anew in every process), while
-    // the program is built and cached like the others. ES 3.0 and WebGL2
-    // have no multisampled textures and keep the blit.
+    // Desktop GL resolves the samples, and shows the frame in a window, with
+    // programs of its own: a driver's blit can cost far more on its first
+    // use than the whole frame (a software rasteriser builds it anew in
+    // every process), while the programs are built and cached like the
+    // others. ES 3.0 and WebGL2 have no multisampled textures and keep the
+    // blits.
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    _shaderResolve = version != nullptr && std::string_view(version).substr(0, 9) != "OpenGL ES";
-    if (_shaderResolve) {
+    _desktopGl = version != nullptr && std::string_view(version).substr(0, 9) != "OpenGL ES";
+    if (_desktopGl) {
         GLint maxTextureSamples = 0;
         glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &maxTextureSamples);
         maxSamples = std::min(maxSamples, maxTextureSamples);
@@ -134,7 +135,7 @@ bool FrameRenderer::Init(int width, int height, int samples, FontAtlas font, int
     if (_samples == 1) {
         _samples = 0;
     }
-    _shaderResolve = _shaderResolve && _samples > 0;
+    _shaderResolve = _desktopGl && _samples > 0;
     {
         StartupProfile::Step step("renderer: compile and link the shaders");
         if (_shaderResolve &&
@@ -342,11 +343,26 @@ void FrameRenderer::DrawShadowMap(const FrameScene& frame, float aspect) {
 bool FrameRenderer::CreateTarget(std::string& error) {
     // The resolved colour buffer.
     glGenFramebuffers(1, &_resolveFbo);
-    glGenRenderbuffers(1, &_resolveColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _width, _height);
     glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
+    if (_desktopGl) {
+        glGenTextures(1, &_resolveTexture);
+        glBindTexture(GL_TEXTURE_2D, _resolveTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _resolveTexture,
+                               0);
+    } else {
+        glGenRenderbuffers(1, &_resolveColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _width, _height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  _resolveColor);
+    }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         error = "The off-screen colour buffer is incomplete.";
         return false;
@@ -396,8 +412,10 @@ void FrameRenderer::DestroyTarget() {
     glDeleteRenderbuffers(1, &_msaaColor);
     glDeleteRenderbuffers(1, &_msaaDepth);
     glDeleteRenderbuffers(1, &_resolveColor);
+    glDeleteTextures(1, &_resolveTexture);
     glDeleteTextures(1, &_msaaColorTexture);
-    _msaaFbo = _resolveFbo = _msaaColor = _msaaDepth = _resolveColor = _msaaColorTexture = 0;
+    _msaaFbo = _resolveFbo = _msaaColor = _msaaDepth = _resolveColor = _resolveTexture =
+        _msaaColorTexture = 0;
     _hasFrame = false;
 }
 
@@ -527,6 +545,25 @@ void FrameRenderer::Resolve() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
+}
+
+void FrameRenderer::Show(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    if (_desktopGl && Ready(_show, "show", Shaders::SkyVertex, Shaders::ShowFragment)) {
+        _show.Use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _resolveTexture);
+        glUniform1i(_show.Uniform("uFrame"), 0);
+        glBindVertexArray(_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void FrameRenderer::DrawMeshes(const FrameScene& frame, const std::vector<MeshDraw>& draws,

@@ -49,8 +49,9 @@ public:
     bool HasShadowMap() const { return _shadowFbo != 0; }
 
     void Draw(const FrameScene& frame);
-    // The resolved frame, the framebuffer a window blits from.
-    GLuint ResolvedFramebuffer() const { return _resolveFbo; }
+    // Draws the resolved frame over the whole default framebuffer, `width` x
+    // `height` pixels (a window's, scaled to it), for the context to present.
+    void Show(int width, int height);
     Image Read() const;
     bool HasFrame() const { return _hasFrame; }
 
@@ -80,13 +81,18 @@ private:
     void Resolve();
 
     int _width = 0, _height = 0, _samples = 0;
+    // Desktop GL (not ES 3.0 or WebGL2): the resolve and Show draw with
+    // programs of their own instead of blitting.
+    bool _desktopGl = false;
     // Whether Resolve draws with the resolve program (desktop GL with
-    // multisampling) instead of blitting.
+    // multisampling).
     bool _shaderResolve = false;
     GLint _resolveSamples = 0;  // the samples the colour texture has
     bool _hasFrame = false;
     GLuint _msaaFbo = 0, _msaaColor = 0, _msaaDepth = 0, _msaaColorTexture = 0;
-    GLuint _resolveFbo = 0, _resolveColor = 0;
+    // The resolved colour: a texture on desktop GL, where Show samples it,
+    // else a renderbuffer.
+    GLuint _resolveFbo = 0, _resolveColor = 0, _resolveTexture = 0;
     GLuint _emptyVao = 0;
     GLuint _fontTexture = 0;
     GLuint _shadowFbo = 0, _shadowDepth = 0;
@@ -95,7 +101,7 @@ private:
     float _shadowTexelWorld = 0.0f;
     std::array<GpuMesh, MeshKindCount> _meshes{};
     DynamicBuffer _quads, _ui;
-    ShaderProgram _lit, _depth, _sky, _shadow, _particle, _uiProgram, _resolve;
+    ShaderProgram _lit, _depth, _sky, _shadow, _particle, _uiProgram, _resolve, _show;
     FontAtlas _font;
 };
 

@@ -19,12 +19,10 @@ public:
     // Window: handle pending events. Headless: nothing.
     virtual void PollEvents() {}
     virtual bool CloseRequested() const { return false; }
-    // Window: show the frame in `framebuffer` and swap. Headless: nothing.
-    virtual void Present(unsigned framebuffer, int width, int height) {
-        (void)framebuffer;
-        (void)width;
-        (void)height;
-    }
+    // Window: show what was drawn into its default framebuffer (swap).
+    // Headless: nothing; the browser shows the canvas when the animation
+    // frame's callback returns.
+    virtual void Present() {}
 };
 
 // Starts loading the off-screen GL driver on another thread (the slowest

@@ -68,18 +68,7 @@ public:
     }
     void PollEvents() override { glfwPollEvents(); }
     bool CloseRequested() const override { return glfwWindowShouldClose(_window) != 0; }
-    void Present(unsigned framebuffer, int width, int height) override {
-        int w = 0, h = 0;
-        FrameSize(w, h);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glViewport(0, 0, w, h);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glfwSwapBuffers(_window);
-    }
+    void Present() override { glfwSwapBuffers(_window); }
 
 private:
     // Cursor positions come in window units; frames are in framebuffer pixels.

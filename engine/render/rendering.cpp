@@ -94,8 +94,10 @@ void DrawFrame(RenderState& s) {
     if (s.options.backend == RenderBackend::Window) {
         if (Draw(s)) {
             StartupProfile::Step step("frame: present");
-            s.context->Present(s.renderer->ResolvedFramebuffer(), s.renderer->Width(),
-                               s.renderer->Height());
+            int width = 0, height = 0;
+            s.context->FrameSize(width, height);
+            s.renderer->Show(width, height);
+            s.context->Present();
         }
         return;
     }

@@ -237,4 +237,13 @@ void main() {
 }
 )";
 
+const char* const ShowFragment = R"(
+in vec2 vNdc;
+uniform sampler2D uFrame;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uFrame, vNdc * 0.5 + 0.5);
+}
+)";
+
 }  // namespace Engine::Render::Shaders

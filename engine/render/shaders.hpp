@@ -27,5 +27,8 @@ extern const char* const UiFragment;
 // its samples, drawn over the screen with SkyVertex's triangle. GLSL 330
 // only (ES 3.0 has no multisampled textures).
 extern const char* const ResolveFragment;
+// The resolved frame drawn over a window's framebuffer, scaled to it with
+// linear filtering (SkyVertex's triangle).
+extern const char* const ShowFragment;
 
 }  // namespace Engine::Render::Shaders

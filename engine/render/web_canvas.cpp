@@ -49,17 +49,6 @@ public:
     void FrameSize(int& width, int& height) const override {
         emscripten_get_canvas_element_size(Canvas, &width, &height);
     }
-    // The browser shows the canvas when the animation frame's callback
-    // returns: there is no swap.
-    void Present(unsigned framebuffer, int width, int height) override {
-        int w = 0, h = 0;
-        FrameSize(w, h);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glViewport(0, 0, w, h);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
 
 private:
     // CSS pixels inside the canvas to frame pixels.
