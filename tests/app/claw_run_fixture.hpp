@@ -24,6 +24,11 @@ using nlohmann::json;
 
 inline constexpr double Frame = 1.0 / 60.0;
 
+// The wrapper of runs that draw: the GL driver keeps a few hundred bytes per
+// context after it is unloaded, where the sanitizers' leak checker can no
+// longer name them (tests/CMakeLists.txt); their other checks stay on.
+inline constexpr const char* DrawingRun = "ASAN_OPTIONS=detect_leaks=0";
+
 inline std::string ReadFile(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream text;

@@ -94,7 +94,7 @@ TEST_F(ClawScenarioTest, ARecordedWindowSessionReplaysHeadlessFrameForFrame) {
     const RunResult recorded =
         Run(assets + " --seed 5 --width 180 --height 320 --record \"" + recording.string() +
                 "\" --window-input \"" + script.string() + "\"",
-            false, "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 640x480x24\"");
+            false, std::string(DrawingRun) + " xvfb-run -a -s \"-screen 0 640x480x24\"");
     ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
     const std::string text = ReadFile(recording);
     for (const char* line :
@@ -306,10 +306,11 @@ TEST_P(StartupReportTest, ListsEachStepUpToTheEndOfTheFirstFrame) {
     const StartupCase& c = GetParam();
     const fs::path shots = Dir() / "shots";
     std::string arguments = std::string("--startup-report ") + c.arguments;
-    if (!c.screenshots.empty()) {
+    const bool draws = !c.screenshots.empty();
+    if (draws) {
         arguments += " --screenshot-dir \"" + shots.string() + "\"";
     }
-    const RunResult run = Run(arguments);
+    const RunResult run = Run(arguments, true, draws ? DrawingRun : "");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::size_t header = run.out.find("Start-up, step by step:\n");
     ASSERT_NE(header, std::string::npos) << run.out;
@@ -385,9 +386,12 @@ INSTANTIATE_TEST_SUITE_P(
 // opens after the boot: neither may change what the run shows or does.
 TEST_F(ClawScenarioTest, TheStartupReportLeavesTheScreenshotsAndTheTraceAsTheyWere) {
     const std::string play = "--autoplay --seed 3 --frames 240 --screenshot-every 60";
-    const RunResult plain = Run(play + " --screenshot-dir \"" + (Dir() / "plain").string() + "\"");
+    const auto shots = [&](const char* folder) {
+        return " --screenshot-dir \"" + (Dir() / folder).string() + "\"";
+    };
+    const RunResult plain = Run(play + shots("plain"), true, DrawingRun);
     const RunResult reported =
-        Run(play + " --startup-report --screenshot-dir \"" + (Dir() / "reported").string() + "\"");
+        Run(play + " --startup-report" + shots("reported"), true, DrawingRun);
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     ASSERT_EQ(reported.exitCode, 0) << reported.err;
     ASSERT_NE(reported.out.find("Start-up, step by step:"), std::string::npos);
