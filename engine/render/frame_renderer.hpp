@@ -87,7 +87,9 @@ private:
     // Whether Resolve draws with the resolve program (desktop GL with
     // multisampling).
     bool _shaderResolve = false;
-    GLint _resolveSamples = 0;  // the samples the colour texture has
+#ifndef __EMSCRIPTEN__
+    GLint _resolveSamples = 0;  // the samples the colour texture has (desktop GL only)
+#endif
     bool _hasFrame = false;
     GLuint _msaaFbo = 0, _msaaColor = 0, _msaaDepth = 0, _msaaColorTexture = 0;
     // The resolved colour: a texture on desktop GL, where Show samples it,
