@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <array>
+#include <limits>
 
 #include "engine/core/component.hpp"
 #include "engine/core/lifecycle.hpp"
@@ -11,107 +11,33 @@
 
 namespace Engine {
 
-Routine& Routine::operator=(Routine&& other) noexcept {
-    if (this != &other) {
-        if (_handle) {
-            _handle.destroy();
-        }
-        _handle = std::exchange(other._handle, nullptr);
-    }
-    return *this;
-}
-
-Routine::~Routine() {
-    if (_handle) {
-        _handle.destroy();
-    }
-}
-
-bool Routine::Awaiter::await_suspend(Handle parent) {
-    auto& childPromise = child.promise();
-    childPromise.task = parent.promise().task;
-    childPromise.waiting = parent.promise().waiting;
-    childPromise.awaiting = parent;
-    if (childPromise.task != nullptr) {
-        childPromise.task->leaf = child;
-    }
-    child.resume();
-    if (child.done()) {
-        if (childPromise.task != nullptr) {
-            childPromise.task->leaf = parent;
-        }
-        return false;  // finished without waiting: the parent goes on now
-    }
-    return true;
-}
-
-void Routine::Awaiter::await_resume() {
-    if (child && child.promise().error) {
-        std::rethrow_exception(child.promise().error);
-    }
-}
-
 bool RoutineHandle::IsRunning() const {
     return _task != nullptr && Runtime::Exists() &&
            CurrentImpl().routines.Running(*this) != nullptr;
 }
 
 namespace {
-
-// Frames are recycled in size classes of FrameGrain bytes, up to the largest
-// class; bigger ones come from the heap each time. The sanitizer build takes
-// every frame from the heap, so that it still sees a frame used after it ended.
-constexpr std::size_t FrameGrain = 64;
-constexpr std::size_t FrameClasses = 16;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool PoolFrames = false;
-#else
-constexpr bool PoolFrames = true;
-#endif
-
-struct FramePool {
-    // A free block holds the next free block of its class.
-    std::array<void*, FrameClasses> free{};
-    ~FramePool() {
-        for (void* block : free) {
-            while (block != nullptr) {
-                void* next = *static_cast<void**>(block);
-                ::operator delete(block);
-                block = next;
+// Gives the recycled frame blocks of a thread back to the heap when the
+// thread ends. Reached only when a block is first taken from the heap, so
+// that the lists themselves stay free of a guard.
+struct FrameBlockReturn {
+    bool armed = false;
+    ~FrameBlockReturn() {
+        for (void*& head : detail::t_freeFrames) {
+            while (head != nullptr) {
+                void* next = *static_cast<void**>(head);
+                ::operator delete(head);
+                head = next;
             }
         }
     }
 };
-thread_local FramePool t_framePool;
-
-std::size_t FrameClass(std::size_t size) {
-    return (size + FrameGrain - 1) / FrameGrain;
-}
-
+thread_local FrameBlockReturn t_frameBlockReturn;
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) {
-    const std::size_t sizeClass = FrameClass(size);
-    if (!PoolFrames || sizeClass > FrameClasses) {
-        return ::operator new(size);
-    }
-    void*& head = t_framePool.free[sizeClass - 1];
-    if (void* block = head) {
-        head = *static_cast<void**>(block);
-        return block;
-    }
-    return ::operator new(sizeClass* FrameGrain);
-}
-
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    const std::size_t sizeClass = FrameClass(size);
-    if (!PoolFrames || sizeClass > FrameClasses) {
-        ::operator delete(frame);
-        return;
-    }
-    void*& head = t_framePool.free[sizeClass - 1];
-    *static_cast<void**>(frame) = head;
-    head = frame;
+void* detail::NewFrameBlock(std::size_t sizeClass) {
+    t_frameBlockReturn.armed = true;  // its first use registers it for the thread's end
+    return ::operator new(sizeClass * FrameGrain);
 }
 
 namespace detail {
@@ -148,7 +74,7 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 detail::RoutineTask& RoutineScheduler::NewTask() {
-    if (_free.empty()) {
+    if (_free.empty()) [[unlikely]] {
         constexpr std::size_t BlockSize = 64;
         _blocks.push_back(std::make_unique<detail::RoutineTask[]>(BlockSize));
         detail::RoutineTask* block = _blocks.back().get();
@@ -159,15 +85,18 @@ detail::RoutineTask& RoutineScheduler::NewTask() {
     }
     detail::RoutineTask& task = *_free.back();
     _free.pop_back();
+    task.gate = 0;
+    task.kind = Wait::Kind::NextFrame;
     task.running = false;
     task.finished = false;
+    task.attention = false;
     return task;
 }
 
 void RoutineScheduler::Release(detail::RoutineTask& task) {
     task.root = Routine();
     task.leaf = nullptr;
-    task.waiting.wait.condition = nullptr;
+    task.condition = nullptr;
     task.host = nullptr;
     task.finished = true;
     ++task.generation;  // the handles of the routine now read as ended
@@ -190,10 +119,7 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     detail::RoutineTask& task = NewTask();
     task.root = std::move(routine);
     task.leaf = task.root.RootHandle();
-    task.waiting = {};
-    task.waiting.frameCounter = &_impl.frame;
-    task.leaf.promise().task = &task;
-    task.leaf.promise().waiting = &task.waiting;
+    task.leaf.promise().step = &task;
     task.host = &host;
     host._routineCount++;
     _tasks.push_back(&task);
@@ -202,12 +128,39 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     task.running = true;
     task.leaf.resume();
     task.running = false;
+    if (!task.attention) {
+        task.gate = _impl.frame | (task.gate & detail::RoutineStep::OtherWait);
+        _impl.callDepth--;
+        return handle;
+    }
+    // A routine that ended in its first step, with nothing started after it,
+    // is given back at once rather than at the sweep (a state machine
+    // transition whose states do not wait ends so).
+    if (!task.finished && task.leaf == task.root.RootHandle() && task.leaf.done() &&
+        _tasks.back() == &task) {
+        if (const auto& error = task.leaf.promise().error) [[unlikely]] {
+            Log::Error(DescribeError(error));
+        }
+        host._routineCount--;
+        _tasks.pop_back();
+        task.finished = true;
+        task.root = Routine();  // runs the destructors of its parameters: user code
+        _impl.callDepth--;
+        Release(task);
+        return handle;
+    }
     AfterStep(task);
     _impl.callDepth--;
+    if (task.finished && _tasks.back() == &task) {
+        _tasks.pop_back();
+        --_finishedCount;
+        Release(task);
+    }
     return handle;
 }
 
 void RoutineScheduler::AfterStep(detail::RoutineTask& task) {
+    task.attention = false;
     if (!task.finished && !task.leaf.done()) {
         return;
     }
@@ -223,24 +176,28 @@ void RoutineScheduler::AfterStep(detail::RoutineTask& task) {
         awaiting.resume();
     }
     task.running = false;
+    task.attention = false;
     if (task.finished || task.leaf.done()) {
         Finish(task);
     }
 }
 
 void RoutineScheduler::Finish(detail::RoutineTask& task) {
-    if (task.root.Valid() && task.root.Done() && !task.finished) {
-        const auto& error = task.root.RootHandle().promise().error;
-        if (error) {
-            Log::Error(DescribeError(error));
-        }
-    }
     if (!task.finished) {
+        if (task.root.Valid() && task.root.Done()) {
+            const auto& error = task.root.RootHandle().promise().error;
+            if (error) {
+                Log::Error(DescribeError(error));
+            }
+        }
         task.finished = true;
         task.host->_routineCount--;
+        ++_finishedCount;
     }
-    _hasFinished = true;
-    if (!task.running) {
+    // Also after a step of its own that wrote its frame number.
+    task.gate = detail::RoutineStep::Ended;
+    task.attention = true;
+    if (!Stepping(task) && task.root.Valid()) {
         // Destroying the frames runs the destructors of their locals, which
         // is user code.
         _impl.callDepth++;
@@ -266,8 +223,6 @@ void RoutineScheduler::StopAll(const Component& host) {
 
 void RoutineScheduler::RunPhase() {
     const std::int64_t frame = _impl.frame;
-    const double elapsed = _impl.elapsed;
-    const double realtime = _impl.realtime;
     // Steps run user code: nothing is swept under this walk.
     _impl.iteratingPhase++;
     const std::size_t count = _tasks.size();
@@ -275,75 +230,85 @@ void RoutineScheduler::RunPhase() {
         // A step may stop this task or start others; the list only grows
         // during the phase, and finished tasks are swept after it.
         detail::RoutineTask& task = *_tasks[i];
-        if (task.finished) {
+        if (task.gate >= frame && !OtherWaitOver(task, frame)) [[unlikely]] {
             continue;
         }
-        const detail::WaitState& waiting = task.waiting;
-        if (waiting.since >= frame) {
-            continue;  // began waiting in this frame
-        }
-        switch (waiting.wait.kind) {
-            case Wait::Kind::NextFrame:
-                break;
-            case Wait::Kind::Seconds:
-                if (elapsed < waiting.wait.until) {
-                    continue;
-                }
-                break;
-            case Wait::Kind::RealtimeSeconds:
-                if (realtime < waiting.wait.until) {
-                    continue;
-                }
-                break;
-            case Wait::Kind::Condition:
-                if (!ConditionHolds(task)) {
-                    continue;
-                }
-                break;
-        }
-        task.running = true;
+        _stepping = &task;
         task.leaf.resume();
-        task.running = false;
-        if (task.finished || task.leaf.done()) [[unlikely]] {
+        if (task.attention) [[unlikely]] {
+            _stepping = nullptr;
             AfterStep(task);
         }
     }
+    _stepping = nullptr;
     _impl.iteratingPhase--;
 }
 
+bool RoutineScheduler::OtherWaitOver(detail::RoutineTask& task, std::int64_t frame) {
+    if ((task.gate & ~detail::RoutineStep::OtherWait) >= frame) {
+        return false;  // began waiting in this frame, or ended
+    }
+    switch (task.kind) {
+        case Wait::Kind::NextFrame:
+            return true;
+        case Wait::Kind::Seconds:
+            return _impl.elapsed >= task.until;
+        case Wait::Kind::RealtimeSeconds:
+            return _impl.realtime >= task.until;
+        case Wait::Kind::Condition:
+            return ConditionHolds(task);
+    }
+    return true;
+}
+
 bool RoutineScheduler::ConditionHolds(detail::RoutineTask& task) {
-    const auto& condition = task.waiting.wait.condition;
-    if (!condition) {
+    const std::function<bool()>* condition = task.condition;
+    if (condition == nullptr || !*condition) {
         return true;
     }
-    // A condition is user code: an error in it ends the routine.
+    // A condition is user code: an error in it ends the routine. It lives in
+    // the waiting frame, so the task counts as running while it is called: a
+    // condition that stops its own routine leaves the frame standing until
+    // the call returns.
+    bool holds = false;
+    bool failed = false;
+    _stepping = nullptr;
     _impl.callDepth++;
+    task.running = true;
     try {
-        const bool holds = condition();
-        _impl.callDepth--;
-        return holds;
+        holds = (*condition)();
     } catch (const std::exception& e) {
-        _impl.callDepth--;
         Log::Error(e.what());
+        failed = true;
     } catch (...) {
-        _impl.callDepth--;
         Log::Error("unknown error");
+        failed = true;
     }
-    Finish(task);
-    return false;
+    task.running = false;
+    _impl.callDepth--;
+    if (failed || task.finished) {
+        Finish(task);
+        return false;
+    }
+    return holds;
 }
 
 void RoutineScheduler::Sweep() {
-    if (!_hasFinished) {
+    if (_finishedCount == 0) {
         return;
     }
-    _hasFinished = false;
+    // A task stopped during its own step stays until the step returns.
+    _finishedCount = 0;
     std::erase_if(_tasks, [this](detail::RoutineTask* task) {
-        if (task->finished && !task->running) {
-            Release(*task);
-            return true;
+        if (!task->finished) {
+            return false;
         }
-        return false;
+        if (Stepping(*task)) {
+            ++_finishedCount;
+            return false;
+        }
+        Release(*task);
+        return true;
     });
 }
 
@@ -356,6 +321,7 @@ void RoutineScheduler::Clear() {
         Release(*task);
     }
     _tasks.clear();
+    _finishedCount = 0;
 }
 
 }  // namespace Engine

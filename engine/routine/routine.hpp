@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -32,15 +33,14 @@
 namespace Engine {
 
 namespace detail {
+struct RoutineStep;
 struct RoutineTask;
-}
+}  // namespace detail
 
-// What a suspended routine waits for. Every wait resumes in a later frame.
+// The kinds of waits a suspended routine may be in. Every wait resumes in a
+// later frame.
 struct Wait {
     enum class Kind { NextFrame, Seconds, RealtimeSeconds, Condition };
-    Kind kind = Kind::NextFrame;
-    double until = 0.0;
-    std::function<bool()> condition;
 };
 
 class Routine {
@@ -50,8 +50,20 @@ public:
 
     Routine() = default;
     Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, nullptr)) {}
-    Routine& operator=(Routine&& other) noexcept;
-    ~Routine();
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            if (_handle) {
+                _handle.destroy();
+            }
+            _handle = std::exchange(other._handle, nullptr);
+        }
+        return *this;
+    }
+    ~Routine() {
+        if (_handle) {
+            _handle.destroy();
+        }
+    }
 
     bool Valid() const { return static_cast<bool>(_handle); }
     bool Done() const { return !_handle || _handle.done(); }
@@ -68,54 +80,143 @@ private:
 };
 
 namespace detail {
-// What a started routine waits for while suspended, and the frame it began
-// waiting in. It lives in the scheduler's record of the routine, where the
-// routine phase checks it; the awaiters write it through the promise.
-struct WaitState {
-    std::int64_t since = 0;
-    Wait wait;
-    const std::int64_t* frameCounter = nullptr;  // the runtime's frame number
+// What the routine phase checks of a started routine at every frame and what
+// its awaiters write, kept together at the front of the scheduler's record
+// of the routine (one cache line with the rest of it).
+struct RoutineStep {
+    // Set in the gate while the routine waits for time or a condition.
+    static constexpr std::int64_t OtherWait = std::int64_t{1} << 62;
+    // The gate of a finished task: past every frame, other wait or not.
+    static constexpr std::int64_t Ended = std::numeric_limits<std::int64_t>::max();
+
+    Routine::Handle leaf;  // the innermost routine, the one that waits
+    // The phase resumes the routine at once when its gate is below the frame
+    // number: the frame it was started in, with OtherWait set while the wait
+    // is not for the next frame (then that wait decides); Ended once the
+    // task has finished. The phase runs once per frame, so a step it ran
+    // needs no new frame number.
+    std::int64_t gate = 0;
+    double until = 0.0;  // of a timed wait
+    // Of a condition wait: the awaiter's own, which lives in the waiting
+    // frame for as long as the wait lasts.
+    const std::function<bool()>* condition = nullptr;
+    Wait::Kind kind = Wait::Kind::NextFrame;
+    bool running = false;   // a step of it is on the stack, outside the phase's walk
+    bool finished = false;  // stopped or ended; its record awaits the sweep
+    // The step must be looked at once it returns: a routine of the task
+    // ended (control goes back to the routine that awaited it, or the task
+    // ends), or the task was stopped.
+    bool attention = false;
+
+    // Called by the awaiters of time and conditions as they suspend and
+    // resume; a wait for the next frame writes nothing.
+    void BeginOtherWait(Wait::Kind waitKind) {
+        kind = waitKind;
+        gate |= OtherWait;
+    }
+    void EndOtherWait() {
+        kind = Wait::Kind::NextFrame;
+        condition = nullptr;
+        gate &= ~OtherWait;
+    }
 };
+
+// Frames come from per-thread lists of recycled blocks in size classes of
+// FrameGrain bytes, since routines start and end all the time (a state
+// machine transition makes three); bigger frames come from the heap each
+// time. The sanitizer build takes every frame from the heap, so that it still
+// sees a frame used after it ended.
+constexpr std::size_t FrameGrain = 64;
+constexpr std::size_t FrameClasses = 16;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PoolFrames = false;
+#else
+constexpr bool PoolFrames = true;
+#endif
+// A free block holds the next free block of its class. Trivially destructible,
+// so that reaching it costs no guard; the blocks go back to the heap when the
+// thread ends (see NewFrameBlock).
+inline thread_local constinit void* t_freeFrames[FrameClasses] = {};
+// A new block of the class, from the heap.
+void* NewFrameBlock(std::size_t sizeClass);
 }  // namespace detail
 
 struct Routine::promise_type {
-    detail::WaitState* waiting = nullptr;  // null until the routine is started
-    detail::RoutineTask* task = nullptr;
+    detail::RoutineStep* step = nullptr;  // null until the routine is started
     Handle awaiting;  // the routine that co_awaits this one, if any
     std::exception_ptr error;
 
-    // Frames come from a per-thread pool of recycled blocks, since routines
-    // start and end all the time (a state machine transition makes three).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* frame, std::size_t size) noexcept;
+    static void* operator new(std::size_t size) {
+        const std::size_t sizeClass = (size + detail::FrameGrain - 1) / detail::FrameGrain;
+        if (!detail::PoolFrames || sizeClass > detail::FrameClasses) {
+            return ::operator new(size);
+        }
+        void*& head = detail::t_freeFrames[sizeClass - 1];
+        if (void* block = head) [[likely]] {
+            head = *static_cast<void**>(block);
+            return block;
+        }
+        return detail::NewFrameBlock(sizeClass);
+    }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+        const std::size_t sizeClass = (size + detail::FrameGrain - 1) / detail::FrameGrain;
+        if (!detail::PoolFrames || sizeClass > detail::FrameClasses) {
+            ::operator delete(frame);
+            return;
+        }
+        void*& head = detail::t_freeFrames[sizeClass - 1];
+        *static_cast<void**>(frame) = head;
+        head = frame;
+    }
 
-    // A routine resumed by hand, never started, has nothing to wait in.
-    void BeginWait(Wait::Kind kind, double until) {
-        if (waiting != nullptr) {
-            waiting->wait.kind = kind;
-            waiting->wait.until = until;
-            waiting->since = *waiting->frameCounter;
+    // Tells the task that its leaf routine ended, so that the step that ran
+    // it hands control back (see Routine::Awaiter for one that ends at once).
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Handle self) const noexcept {
+            if (detail::RoutineStep* s = self.promise().step) {
+                s->attention = true;
+            }
         }
-    }
-    void BeginWaitUntil(std::function<bool()>&& condition) {
-        if (waiting != nullptr) {
-            waiting->wait.condition = std::move(condition);
-            BeginWait(Wait::Kind::Condition, 0.0);
-        }
-    }
+        void await_resume() const noexcept {}
+    };
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }
-    coro::suspend_always final_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
 };
 
+// Runs the awaited routine at once, inside the awaiting one's step; it takes
+// the leaf's place until it ends.
 struct Routine::Awaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.done(); }
-    bool await_suspend(Handle parent);
-    void await_resume();
+    bool await_suspend(Handle parent) {
+        promise_type& childPromise = child.promise();
+        detail::RoutineStep* step = parent.promise().step;
+        childPromise.step = step;
+        childPromise.awaiting = parent;
+        if (step != nullptr) {
+            step->leaf = child;
+        }
+        child.resume();
+        if (!child.done()) {
+            return true;
+        }
+        // Finished without waiting: the parent goes on now, in this call.
+        if (step != nullptr) {
+            step->leaf = parent;
+            step->attention = step->finished;
+        }
+        return false;
+    }
+    void await_resume() {
+        if (child && child.promise().error) [[unlikely]] {
+            std::rethrow_exception(child.promise().error);
+        }
+    }
 };
 
 inline Routine::Awaiter Routine::operator co_await() && noexcept {
@@ -129,9 +230,7 @@ double ClockNow(Wait::Kind kind);
 // Resumes in the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        h.promise().BeginWait(Wait::Kind::NextFrame, 0.0);
-    }
+    void await_suspend(Routine::Handle) const noexcept {}
     void await_resume() const noexcept {}
 };
 
@@ -142,8 +241,21 @@ struct WaitForTime {
     double until;
     explicit WaitForTime(float seconds) : until(detail::ClockNow(kKind) + seconds) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { h.promise().BeginWait(kKind, until); }
-    void await_resume() const noexcept {}
+    // A routine resumed by hand, never started, has nothing to wait in.
+    void await_suspend(Routine::Handle h) noexcept {
+        if ((_step = h.promise().step) != nullptr) {
+            _step->until = until;
+            _step->BeginOtherWait(kKind);
+        }
+    }
+    void await_resume() const noexcept {
+        if (_step != nullptr) {
+            _step->EndOtherWait();
+        }
+    }
+
+private:
+    detail::RoutineStep* _step = nullptr;
 };
 using WaitForSeconds = WaitForTime<Wait::Kind::Seconds>;
 using WaitForSecondsRealtime = WaitForTime<Wait::Kind::RealtimeSeconds>;
@@ -153,8 +265,22 @@ struct WaitUntil {
     std::function<bool()> condition;
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) { h.promise().BeginWaitUntil(std::move(condition)); }
-    void await_resume() const noexcept {}
+    // The task holds the condition by address, for as long as this awaiter
+    // waits.
+    void await_suspend(Routine::Handle h) noexcept {
+        if ((_step = h.promise().step) != nullptr) {
+            _step->condition = &condition;
+            _step->BeginOtherWait(Wait::Kind::Condition);
+        }
+    }
+    void await_resume() const noexcept {
+        if (_step != nullptr) {
+            _step->EndOtherWait();
+        }
+    }
+
+private:
+    detail::RoutineStep* _step = nullptr;
 };
 // Resumes in the first later frame in which the condition no longer holds.
 struct WaitWhile : WaitUntil {

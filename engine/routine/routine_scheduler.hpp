@@ -13,17 +13,14 @@ namespace Engine {
 class Component;
 
 namespace detail {
-// One started routine. The records are pooled by the scheduler and reused;
-// a handle tells a reused record by its generation.
-struct RoutineTask {
-    WaitState waiting;     // of the leaf routine
-    Routine root;          // owns the outermost frame, and through it the nested ones
-    Routine::Handle leaf;  // the innermost routine, the one that waits
+// One started routine: what each step touches first, then the rest. The
+// records are pooled by the scheduler and reused; a handle tells a reused
+// record by its generation.
+struct alignas(64) RoutineTask : RoutineStep {
+    Routine root;  // owns the outermost frame, and through it the nested ones
     // Valid while the task runs: a host that goes stops its routines first.
     Component* host = nullptr;
     std::uint32_t generation = 0;
-    bool running = false;
-    bool finished = false;
 };
 }  // namespace detail
 
@@ -47,14 +44,22 @@ public:
     std::size_t Count() const { return _tasks.size(); }
 
 private:
-    // After a step: when the leaf routine finished, hands control back to
-    // the routines that awaited it, then ends the task if it is done.
-    void AfterStep(detail::RoutineTask& task);
+    // After a step in which the task was stopped or a routine of it ended:
+    // hands control back to the routines that awaited the ended ones, then
+    // ends the task if it is done.
+    [[gnu::noinline]] void AfterStep(detail::RoutineTask& task);
     void Finish(detail::RoutineTask& task);
     // Whether a task's wait condition holds; an error in it ends the task.
+    // For a task whose gate is not below the frame number: whether its wait
+    // for time or a condition is over.
+    [[gnu::noinline]] bool OtherWaitOver(detail::RoutineTask& task, std::int64_t frame);
     bool ConditionHolds(detail::RoutineTask& task);
-    detail::RoutineTask& NewTask();
-    void Release(detail::RoutineTask& task);
+    // Whether a step of the task is on the stack, so that its frames stay.
+    bool Stepping(const detail::RoutineTask& task) const {
+        return task.running || &task == _stepping;
+    }
+    inline detail::RoutineTask& NewTask();
+    inline void Release(detail::RoutineTask& task);
 
     Runtime::Impl& _impl;
     std::uint32_t _serial;
@@ -62,7 +67,8 @@ private:
     // Task records in blocks that never move; the free ones for reuse.
     std::vector<std::unique_ptr<detail::RoutineTask[]>> _blocks;
     std::vector<detail::RoutineTask*> _free;
-    bool _hasFinished = false;
+    detail::RoutineTask* _stepping = nullptr;  // the task the phase is resuming
+    std::size_t _finishedCount = 0;  // finished tasks still listed, for the sweep
 };
 
 }  // namespace Engine

@@ -21,7 +21,14 @@ int Extensions::IndexOf(const StateList<IState>& source, const IState* item) {
 }
 
 int Extensions::GetNextIndexCircular(const StateList<IState>& source, const IState* currentItem) {
-    return Utility::Extensions::ModuloNonNegative(IndexOf(source, currentItem) + 1, source.Count());
+    // IndexOf gives -1 up to Count() - 1, so only the wrap past the last
+    // needs the modulo, which also refuses an empty list.
+    const int next = IndexOf(source, currentItem) + 1;
+    const int count = source.Count();
+    if (next < count) {
+        return next;
+    }
+    return count > 0 ? 0 : Utility::Extensions::ModuloNonNegative(next, count);
 }
 
 }  // namespace Quorvale::Ostrel::Common::FSM

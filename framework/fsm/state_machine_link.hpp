@@ -3,8 +3,6 @@
 // machine is gone (a runner destroyed before its states), so a state never
 // reaches a destroyed machine. Machines of other kinds count as alive.
 
-#include <memory>
-
 #include "framework/fsm/detail/machine_lifetime.hpp"
 
 namespace Quorvale::Ostrel::Common::FSM {
@@ -29,7 +27,7 @@ public:
 
 private:
     TMachine* _machine = nullptr;
-    std::weak_ptr<const void> _lifetime;
+    detail::MachineWatch _lifetime;
     bool _watched = false;
 };
 

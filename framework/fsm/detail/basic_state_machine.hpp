@@ -12,7 +12,6 @@
 // that outlives its machine (it ran on another host) ends quietly.
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -75,7 +74,7 @@ private:
     // `lifetime` is the routine's own parameter, which outlives its locals.
     struct TransitionGuard {
         BasicStateMachine* machine;
-        const std::weak_ptr<const void>* lifetime;
+        const MachineWatch* lifetime;
         bool leftNullState = false;
         bool completed = false;
         ~TransitionGuard() {
@@ -93,7 +92,7 @@ private:
         throw Core::OstrelCommonException::FromNotSupported(Prefix() + reason);
     }
 
-    static Engine::Routine RunTransition(std::weak_ptr<const void> lifetime,
+    static Engine::Routine RunTransition(MachineWatch lifetime,
                                          BasicStateMachine* machine, TState* targetState) {
         if (lifetime.expired()) {
             co_return;

@@ -106,7 +106,7 @@ private:
             " | Given: " + Utility::Extensions::GetFormattedName(typeid(*state)));
     }
 
-    static Engine::Routine RunInput(std::weak_ptr<const void> lifetime, StateMachine* machine,
+    static Engine::Routine RunInput(FSM::detail::MachineWatch lifetime, StateMachine* machine,
                                     TInput input) {
         if (lifetime.expired()) {
             co_return;
