@@ -37,7 +37,7 @@ thread_local FrameBlockReturn t_frameBlockReturn;
 
 void* detail::NewFrameBlock(std::size_t sizeClass) {
     t_frameBlockReturn.armed = true;  // its first use registers it for the thread's end
-    return ::operator new(sizeClass * FrameGrain);
+    return ::operator new(sizeClass* FrameGrain);
 }
 
 namespace detail {

@@ -143,7 +143,7 @@ void* NewFrameBlock(std::size_t sizeClass);
 
 struct Routine::promise_type {
     detail::RoutineStep* step = nullptr;  // null until the routine is started
-    Handle awaiting;  // the routine that co_awaits this one, if any
+    Handle awaiting;                      // the routine that co_awaits this one, if any
     std::exception_ptr error;
 
     static void* operator new(std::size_t size) {

@@ -68,7 +68,7 @@ private:
     std::vector<std::unique_ptr<detail::RoutineTask[]>> _blocks;
     std::vector<detail::RoutineTask*> _free;
     detail::RoutineTask* _stepping = nullptr;  // the task the phase is resuming
-    std::size_t _finishedCount = 0;  // finished tasks still listed, for the sweep
+    std::size_t _finishedCount = 0;            // finished tasks still listed, for the sweep
 };
 
 }  // namespace Engine

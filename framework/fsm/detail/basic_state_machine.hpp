@@ -92,8 +92,8 @@ private:
         throw Core::OstrelCommonException::FromNotSupported(Prefix() + reason);
     }
 
-    static Engine::Routine RunTransition(MachineWatch lifetime,
-                                         BasicStateMachine* machine, TState* targetState) {
+    static Engine::Routine RunTransition(MachineWatch lifetime, BasicStateMachine* machine,
+                                         TState* targetState) {
         if (lifetime.expired()) {
             co_return;
         }

@@ -257,3 +257,156 @@ TEST_F(RoutineTest, StopRoutineEndsOneRoutineOfTheHost) {
 }
 
 }  // namespace
+
+namespace {
+
+Routine Nested(Trace* trace, int depth, bool fails, bool waits) {
+    if (depth > 0) {
+        co_await Nested(trace, depth - 1, fails, waits);
+        trace->push_back("level " + std::to_string(depth) + " goes on");
+        co_return;
+    }
+    if (waits) {
+        co_await NextFrame{};
+    }
+    if (fails) {
+        throw std::runtime_error("innermost failed");
+    }
+    trace->push_back("innermost ends");
+}
+
+Routine CatchesNested(Trace* trace, int depth, bool waits) {
+    try {
+        co_await Nested(trace, depth, true, waits);
+    } catch (const std::runtime_error& e) {
+        trace->push_back(std::string("caught ") + e.what());
+    }
+    co_await NextFrame{};
+    trace->push_back("catcher ends");
+}
+
+// Control and errors pass back up a chain of awaiting routines, whether the
+// innermost ends in the step that started it or in a later one.
+TEST_F(RoutineTest, NestedRoutinesHandControlAndErrorsBackUpTheChain) {
+    struct Case {
+        const char* name;
+        int depth;
+        bool waits;
+    };
+    for (const Case& c :
+         {Case{"child at once", 1, false}, Case{"child after a wait", 1, true},
+          Case{"grandchild at once", 2, false}, Case{"grandchild after a wait", 2, true}}) {
+        trace.clear();
+        auto ends = NewHost().StartRoutine(Nested(&trace, c.depth, false, c.waits));
+        auto fails = NewHost().StartRoutine(CatchesNested(&trace, c.depth, c.waits));
+        Frames(3);
+        Trace expected{"innermost ends"};
+        for (int level = 1; level <= c.depth; ++level) {
+            expected.push_back("level " + std::to_string(level) + " goes on");
+        }
+        expected.insert(expected.end(), {"caught innermost failed", "catcher ends"});
+        EXPECT_EQ(trace, expected) << c.name;
+        EXPECT_FALSE(ends.IsRunning()) << c.name;
+        EXPECT_FALSE(fails.IsRunning()) << c.name;
+        EXPECT_EQ(Errors(), 0) << c.name;
+    }
+}
+
+// A routine stopped from another one ends at once; one that stops itself
+// goes on to its next wait, and its frame goes then.
+TEST_F(RoutineTest, StoppingARoutineFromARoutine) {
+    Host& host = NewHost();
+    RoutineHandle victim = host.StartRoutine(WaitsForever(&trace));
+    RoutineHandle self;
+    auto stopper = [](Host* h, RoutineHandle* target, Trace* t) -> Routine {
+        co_await NextFrame{};
+        h->StopRoutine(*target);
+        t->push_back(target->IsRunning() ? "still running" : "stopped");
+        co_await NextFrame{};
+        t->push_back("stopper goes on");
+    };
+    auto selfStopper = [](Host* h, RoutineHandle* me, Trace* t) -> Routine {
+        Sentinel sentinel{t};
+        co_await NextFrame{};
+        h->StopRoutine(*me);
+        t->push_back("after stopping itself");
+        co_await NextFrame{};
+        t->push_back("never");
+    };
+    host.StartRoutine(stopper(&host, &victim, &trace));
+    self = host.StartRoutine(selfStopper(&host, &self, &trace));
+    Frames(3);
+    EXPECT_EQ(trace, (Trace{"frame destroyed", "stopped", "after stopping itself",
+                            "frame destroyed", "stopper goes on"}));
+    EXPECT_FALSE(victim.IsRunning());
+    EXPECT_FALSE(self.IsRunning());
+    EXPECT_EQ(Errors(), 0);
+}
+
+// A condition may destroy the host of its own routine: the frame that holds
+// the condition stays until the call returns, then the routine ends.
+TEST_F(RoutineTest, AWaitConditionMayEndItsOwnRoutine) {
+    auto waits = [](Ref<Host> host, Trace* t) -> Routine {
+        Sentinel sentinel{t};
+        co_await WaitUntil([host, t]() {
+            DestroyImmediate(&host->Owner());
+            t->push_back("condition returns");
+            return true;
+        });
+        t->push_back("never");
+    };
+    Host& host = NewHost();
+    auto handle = host.StartRoutine(waits(Ref<Host>(host), &trace));
+    Frames(2);
+    EXPECT_EQ(trace, (Trace{"condition returns", "frame destroyed"}));
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(Errors(), 0);
+}
+
+// After a timed or conditional wait a routine waits frame by frame again.
+TEST_F(RoutineTest, AnOtherWaitLeavesNoTraceOnTheNextOnes) {
+    for (bool timed : {true, false}) {
+        int frames = 0;
+        auto counts = [](bool byTime, int* count) -> Routine {
+            if (byTime) {
+                co_await WaitForSeconds{0.05f};
+            } else {
+                int checks = 0;
+                co_await WaitUntil([&checks] { return ++checks == 3; });
+            }
+            while (true) {
+                ++*count;
+                co_await NextFrame{};
+            }
+        };
+        Host& host = NewHost();
+        host.StartRoutine(counts(timed, &frames));
+        Frames(5);
+        const int before = frames;
+        Frames(4);
+        EXPECT_GT(before, 0) << timed;
+        EXPECT_EQ(frames - before, 4) << timed;
+        DestroyImmediate(&host.Owner());
+    }
+}
+
+// A routine that starts another and then ends in its first step: both
+// handles read right, and the other goes on.
+TEST_F(RoutineTest, ARoutineEndingInItsFirstStepLeavesTheOnesItStarted) {
+    RoutineHandle inner;
+    auto outer = [](Host* h, RoutineHandle* started, Trace* t) -> Routine {
+        *started = h->StartRoutine(Steps(t, 2));
+        t->push_back("outer ends");
+        co_return;
+    };
+    Host& host = NewHost();
+    auto handle = host.StartRoutine(outer(&host, &inner, &trace));
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_TRUE(inner.IsRunning());
+    Frames(3);
+    EXPECT_EQ(trace, (Trace{"step 0 frame 0", "outer ends", "step 1 frame 1", "end"}));
+    EXPECT_FALSE(inner.IsRunning());
+    EXPECT_FALSE(handle.IsRunning());
+}
+
+}  // namespace
