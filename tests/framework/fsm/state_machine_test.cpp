@@ -275,6 +275,31 @@ TEST_F(StateMachineTest, ATransitionOutlivingItsMachineEndsQuietly) {
     EXPECT_EQ(Errors(), 0);
 }
 
+// Transition routines made and not run yet, dropped before or after their
+// machine in any order, or started once it is gone: each ends quietly and
+// changes nothing (the machine keeps a list of what watches it).
+TEST_F(StateMachineTest, TransitionsMadeButNotRunSurviveTheirMachineInAnyOrder) {
+    for (bool dropFirstMade : {true, false}) {
+        auto machine = Make({&a, &b}, &a);
+        Run(machine->Start());
+        journal.clear();
+        std::vector<Engine::Routine> made;
+        for (int i = 0; i < 3; ++i) {
+            made.push_back(machine->TransitionToNextState());
+        }
+        Engine::Routine moved = std::move(made[1]);
+        made.erase(made.begin() + (dropFirstMade ? 0 : 2));
+        machine.reset();
+        for (Engine::Routine& routine : made) {
+            Run(std::move(routine));
+        }
+        Run(std::move(moved));
+        Frames(1);
+        EXPECT_TRUE(journal.empty()) << dropFirstMade;
+        EXPECT_EQ(Errors(), 0) << dropFirstMade;
+    }
+}
+
 TEST_F(StateMachineTest, AMissingListEntryIsRefusedByTheConstructor) {
     try {
         StateMachine machine({&a, nullptr, &b}, &a);
