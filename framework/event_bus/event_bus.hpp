@@ -78,11 +78,17 @@ private:
 
     // Marks an emit as running; sweeps the empty slots when the outermost
     // emit ends, also when a listener raises.
+    // The depth read once and written back as it was, rather than counted up
+    // and down in memory: back-to-back emits then do not wait on each other's
+    // updates of it.
     class EmitScope {
     public:
-        explicit EmitScope(State& state) : _state(state) { ++_state.emitDepth; }
+        explicit EmitScope(State& state) : _state(state), _outerDepth(state.emitDepth) {
+            _state.emitDepth = _outerDepth + 1;
+        }
         ~EmitScope() {
-            if (--_state.emitDepth == 0 && _state.hasEmptySlots) {
+            _state.emitDepth = _outerDepth;
+            if (_outerDepth == 0 && _state.hasEmptySlots) {
                 SweepRemoved(_state);
             }
         }
@@ -91,9 +97,13 @@ private:
 
     private:
         State& _state;
+        const int _outerDepth;
     };
 
-    [[gnu::noinline]] static void LogEmit(const State& state, const TEvent& e, bool withArguments);
+    // Logs the emit when asked to, then tells the observer, if any.
+    [[gnu::noinline]] static void NoteEmit(const State& state, const TEvent& e,
+                                           const EventBusConfigModule& config);
+    static void LogEmit(const State& state, const TEvent& e, bool withArguments);
     [[gnu::noinline]] static void SweepRemoved(State& state) {
         std::erase_if(state.listeners,
                       [](const EventListener<TEvent>& l) { return l.IsRemoved(); });
@@ -144,11 +154,9 @@ template <class TEvent>
 void EventBus<TEvent>::Emit(EventSender sender, const TEvent& e) {
     const EventBusConfigModule& config = Config();
     State& state = _state;
-    if (config.LogEmit()) {
-        LogEmit(state, e, config.LogArguments());
-    }
-    if (detail::g_emitObserver != nullptr) [[unlikely]] {
-        detail::g_emitObserver(EventTypeName());
+    // One test for both rare cases: logging and an observer.
+    if (config.LogEmit() | (detail::g_emitObserver != nullptr)) [[unlikely]] {
+        NoteEmit(state, e, config);
     }
     EmitScope scope(state);
     // Listeners added from here on stand above the starting position and wait
@@ -158,6 +166,17 @@ void EventBus<TEvent>::Emit(EventSender sender, const TEvent& e) {
     // list) from inside its call.
     for (std::size_t i = state.listeners.size(); i-- > 0;) {
         state.listeners[i](sender, e);
+    }
+}
+
+template <class TEvent>
+void EventBus<TEvent>::NoteEmit(const State& state, const TEvent& e,
+                                const EventBusConfigModule& config) {
+    if (config.LogEmit()) {
+        LogEmit(state, e, config.LogArguments());
+    }
+    if (detail::g_emitObserver != nullptr) {
+        detail::g_emitObserver(EventTypeName());
     }
 }
 

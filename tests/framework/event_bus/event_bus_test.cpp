@@ -4,10 +4,12 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "framework/core/ostrel_common_exception.hpp"
+#include "framework/event_bus/emit_observer.hpp"
 #include "framework/support/event_bus_fixture.hpp"
 #include "framework/utility/object_summary.hpp"
 
@@ -367,6 +369,33 @@ TEST_F(EventBusBehaviour, LogsAdditionsAndRemovalsWhenAsked) {
                                                {Level::Info, name + ": Emitting to 1 listeners\n"},
                                                {Level::Info, name + ": Removing listener"},
                                                {Level::Info, name + ": Removing listener"}}));
+}
+
+// The observer sees every emit before its listeners, with logging on or off,
+// and nothing once it is removed.
+TEST_F(EventBusBehaviour, TheEmitObserverSeesEveryEmitBeforeItsListeners) {
+    using E = Ping<15>;
+    static Journal* seen = nullptr;
+    Journal journal;
+    seen = &journal;
+    Recorder<E> a{"A", &journal};
+    EventBus<E>::AddListener(a.Listener());
+    Quorvale::Ostrel::Common::EventBus::SetEmitObserver(
+        [](std::string_view name) { seen->push_back("observed " + std::string(name)); });
+    for (bool logEmit : {false, true}) {
+        journal.clear();
+        log.Sink().Clear();
+        config->logEmit = logEmit;
+        EventBus<E>::Emit(nullptr, E{});
+        EventBus<Bare>::Emit(nullptr, Bare{});
+        EXPECT_EQ(journal, (Journal{"observed Ping<15>", "A", "observed Bare"})) << logEmit;
+        EXPECT_EQ(log.Entries().size(), logEmit ? 2u : 0u) << logEmit;
+    }
+    Quorvale::Ostrel::Common::EventBus::SetEmitObserver(nullptr);
+    journal.clear();
+    EventBus<E>::Emit(nullptr, E{});
+    EXPECT_EQ(journal, (Journal{"A"}));
+    EventBus<E>::RemoveListener(a.Listener());
 }
 
 TEST(EventBusWithoutConfig, EveryOperationRaisesBeforeChangingAnything) {
