@@ -45,6 +45,13 @@ private:
     [[noreturn, gnu::noinline, gnu::cold]] static void RaiseNoInstance();
 
     static inline Engine::Ref<T> _instance;
+    // What Instance() reads: the liveness flag of the registered instance
+    // (held by _instance), or a flag that is always false before the first
+    // registration. One load and one test per call, since every event bus
+    // operation asks.
+    static constexpr bool NeverRegistered = false;
+    static inline const bool* _instanceAlive = &NeverRegistered;
+    static inline T* _instanceObject = nullptr;
 };
 
 template <class T>
@@ -63,8 +70,8 @@ const typename SingletonModule<T>::StaticTexts& SingletonModule<T>::Texts() {
 
 template <class T>
 T& SingletonModule<T>::Instance() {
-    if (T* instance = _instance.Get()) [[likely]] {
-        return *instance;
+    if (*_instanceAlive) [[likely]] {
+        return *_instanceObject;
     }
     RaiseNoInstance();
 }
@@ -79,7 +86,10 @@ void SingletonModule<T>::Bootstrap() {
     if (_instance) {
         throw Core::OstrelCommonException(MultipleInstanceExceptionMessage());
     }
-    _instance = Engine::Ref<T>(static_cast<T*>(this));
+    T* self = static_cast<T*>(this);
+    _instance = Engine::Ref<T>(self);
+    _instanceObject = self;
+    _instanceAlive = &self->LivenessToken()->alive;
     Init();
 }
 
