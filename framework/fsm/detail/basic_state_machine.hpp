@@ -35,15 +35,14 @@ public:
     bool IsCurrentlyTransitioning() const override { return _isCurrentlyTransitioning; }
 
     Engine::Routine TransitionTo(TState* targetState) override {
-        return RunTransition(Lifetime(), this, targetState);
+        return RunTransition(Lifetime(), this, Extensions::IndexOf(_allStates, targetState));
     }
     Engine::Routine Start() override {
         return BasicStateMachine::TransitionTo(_initialState.Raw());
     }
     Engine::Routine TransitionToNextState() override {
-        const int next = Extensions::GetNextIndexCircular(_allStates, _currentState.Raw());
-        return BasicStateMachine::TransitionTo(
-            _allStates.RefAt(static_cast<std::size_t>(next)).Raw());
+        return RunTransition(Lifetime(), this,
+                             Extensions::GetNextIndexCircular(_allStates, _currentState.Raw()));
     }
 
 protected:
@@ -92,19 +91,22 @@ private:
         throw Core::OstrelCommonException::FromNotSupported(Prefix() + reason);
     }
 
+    // `targetIndex` is the target's place in the list, or -1 for a state the
+    // machine does not own. The list never changes once the machine is
+    // built, so the place is looked up as the routine is made.
     static Engine::Routine RunTransition(MachineWatch lifetime, BasicStateMachine* machine,
-                                         TState* targetState) {
+                                         int targetIndex) {
         if (lifetime.expired()) {
             co_return;
         }
         if (machine->_isCurrentlyTransitioning) {
             Refuse(": Cannot transition, this machine is already performing another transition!");
         }
-        const int index = Extensions::IndexOf(machine->_allStates, targetState);
-        if (index < 0) {
+        if (targetIndex < 0) {
             Refuse(": Cannot transition, given state is not owned by this state machine.");
         }
-        const StateRef<TState>& target = machine->_allStates.RefAt(static_cast<std::size_t>(index));
+        const StateRef<TState>& target =
+            machine->_allStates.RefAt(static_cast<std::size_t>(targetIndex));
         if (!target) {
             Refuse(": Cannot transition, given state was destroyed.");
         }
