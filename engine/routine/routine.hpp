@@ -124,12 +124,19 @@ struct RoutineStep {
 // Frames come from per-thread lists of recycled blocks in size classes of
 // FrameGrain bytes, since routines start and end all the time (a state
 // machine transition makes three); bigger frames come from the heap each
-// time. The sanitizer build takes every frame from the heap, so that it still
-// sees a frame used after it ended.
+// time. The sanitizer builds take every frame from the heap, so that they
+// still see a frame used after it ended (g++ says so with a macro, clang
+// through __has_feature).
 constexpr std::size_t FrameGrain = 64;
 constexpr std::size_t FrameClasses = 16;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool PoolFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool PoolFrames = false;
+#else
+constexpr bool PoolFrames = true;
+#endif
 #else
 constexpr bool PoolFrames = true;
 #endif
