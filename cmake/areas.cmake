@@ -4,6 +4,19 @@
 # linker. Programs name the areas they use with claw_link, which adds the
 # areas those depend on.
 
+# With CLAW_UNITY, compiles a target's files in batches of `size` (CMake's
+# unity builds), so the headers they share are parsed once per batch.
+function(claw_batched_build target size)
+    if(CLAW_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            # A batch includes its files, so GCC takes their types for a
+            # header's and warns of their anonymous-namespace members.
+            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        endif()
+    endif()
+endfunction()
+
 function(claw_area target)
     cmake_parse_arguments(A "" "" "DIRS;DEPS;LIBS" ${ARGN})
     set(sources)
@@ -21,14 +34,7 @@ function(claw_area target)
         endif()
     endforeach()
     add_library(${target} OBJECT ${sources})
-    if(CLAW_UNITY)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 10)
-        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-            # A batch includes its files, so GCC takes their types for a
-            # header's and warns of their anonymous-namespace members.
-            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-        endif()
-    endif()
+    claw_batched_build(${target} 10)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${deps} ${A_LIBS})
     claw_warnings(${target})
