@@ -7,8 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/data/data_error.hpp"
 #include "engine/math/ease_kind.hpp"
+#include "engine/scene/object_template.hpp"
 #include "support/case_name.hpp"
 
 namespace {
@@ -251,5 +255,133 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ReservedKey", R"({"$id": 1})", "/$id", "unknown field"},
         Refusal{"KeyNeedingEscapes", R"({"a/b~c": 1})", "/a~1b~0c", "unknown field"}),
     CaseName());
+
+// Each field kind's whole reason, as authors read it: the words and how the
+// value is shown must not drift.
+enum class Unnamed { One };
+
+template <class T>
+void ReadAs(const json& value, ReadContext& context) {
+    T out{};
+    Engine::FieldCodec<T>::Read(value, out, context);
+}
+
+struct ExactRefusal {
+    const char* name;
+    void (*read)(const json& value, ReadContext& context);
+    const char* json;
+    const char* pointer;
+    const char* reason;
+};
+
+void PrintTo(const ExactRefusal& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FieldCodecReasonTest : public ::testing::TestWithParam<ExactRefusal> {};
+
+TEST_P(FieldCodecReasonTest, ExplainsTheRefusalInFull) {
+    const ExactRefusal& r = GetParam();
+    ReadContext context("one.json");
+    try {
+        r.read(json::parse(r.json), context);
+        FAIL() << "accepted " << r.json;
+    } catch (const DataError& error) {
+        EXPECT_EQ(error.Pointer(), r.pointer);
+        EXPECT_EQ(error.Reason(), r.reason);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldCodecReasonTest,
+    ::testing::Values(
+        ExactRefusal{"NumberForABool", &ReadAs<bool>, "1", "",
+                     "expected true or false, got the number 1"},
+        ExactRefusal{"TextForAnInt", &ReadAs<int>, R"("3")", "",
+                     "expected a whole number, got the string \"3\""},
+        ExactRefusal{"FractionForAnInt", &ReadAs<int>, "2.5", "",
+                     "expected a whole number, got 2.5"},
+        ExactRefusal{"IntTooLarge", &ReadAs<int>, "3000000000", "",
+                     "the number 3000000000 is out of range"},
+        ExactRefusal{"IntTooSmall", &ReadAs<int>, "-3000000000", "",
+                     "the number -3000000000 is out of range"},
+        ExactRefusal{"WholeFloatTooLargeShownAsInteger", &ReadAs<int>, "3e10", "",
+                     "the number 30000000000 is out of range"},
+        ExactRefusal{"WholeFloatBeyondAnyInteger", &ReadAs<std::int64_t>, "1e19", "",
+                     "expected a whole number, got 1e+19"},
+        ExactRefusal{"Int8TooSmall", &ReadAs<std::int8_t>, "-129", "",
+                     "the number -129 is out of range"},
+        ExactRefusal{"Int64TooLarge", &ReadAs<std::int64_t>, "9223372036854775808", "",
+                     "the number 9223372036854775808 is out of range"},
+        ExactRefusal{"NegativeForUnsigned", &ReadAs<unsigned>, "-1", "",
+                     "expected a number of at least 0, got -1"},
+        ExactRefusal{"NegativeWholeFloatForUnsigned", &ReadAs<unsigned>, "-2.0", "",
+                     "expected a number of at least 0, got -2"},
+        ExactRefusal{"Uint8TooLarge", &ReadAs<std::uint8_t>, "256", "",
+                     "the number 256 is out of range"},
+        ExactRefusal{"FloatTooLarge", &ReadAs<float>, "-1e39", "",
+                     "the number -1e+39 is too large for this field (at most about 3.4e38)"},
+        ExactRefusal{"NullForADouble", &ReadAs<double>, "null", "", "expected a number, got null"},
+        ExactRefusal{"BoolForAString", &ReadAs<std::string>, "true", "",
+                     "expected a string, got true"},
+        ExactRefusal{"UnknownMemberName", &ReadAs<Mood>, R"("Happy")", "",
+                     "\"Happy\" is not a member of Mood (members: Calm, Angry)"},
+        ExactRefusal{"NumberOfNoMember", &ReadAs<Mood>, "5", "",
+                     "expected a member name of Mood (Calm, Angry), got the number 5"},
+        ExactRefusal{"ArrayForAnEnumeration", &ReadAs<Mood>, "[]", "",
+                     "expected a member name of Mood (Calm, Angry), got an array"},
+        ExactRefusal{"UnregisteredEnumeration", &ReadAs<Unnamed>, R"("One")", "",
+                     "the enumeration Unnamed has no registered member names"},
+        ExactRefusal{"ObjectForAList", &ReadAs<std::vector<int>>, "{}", "",
+                     "expected an array, got an object"},
+        ExactRefusal{"BadListItem", &ReadAs<std::vector<int>>, R"([1, "x"])", "/1",
+                     "expected a whole number, got the string \"x\""},
+        ExactRefusal{"ArrayForAMap", &ReadAs<std::map<std::string, float>>, "[1]", "",
+                     "expected an object, got an array"},
+        ExactRefusal{"BadMapValue", &ReadAs<std::map<std::string, float>>, R"({"a": "b"})", "/a",
+                     "expected a number, got the string \"b\""},
+        ExactRefusal{"UnknownMapKey", &ReadAs<std::map<Mood, int>>, R"({"Sad": 1})", "/Sad",
+                     "\"Sad\" is not a member of Mood (members: Calm, Angry)"},
+        ExactRefusal{"NumberForAnAssetPath", &ReadAs<Engine::Ref<Engine::ObjectTemplate>>, "3", "",
+                     "expected the path of ObjectTemplate asset or null, got the number 3"},
+        ExactRefusal{"PathForAReference", &ReadAs<Engine::Ref<Engine::SceneObject>>, R"("claw")",
+                     "",
+                     "expected a reference {\"$ref\": \"id\"} or null, got the string \"claw\""},
+        ExactRefusal{"ReferenceToANumber", &ReadAs<Engine::Ref<Engine::SceneObject>>,
+                     R"({"$ref": 3})", "",
+                     "expected a reference {\"$ref\": \"id\"} or null, got an object"},
+        ExactRefusal{"ReferenceWithMore", &ReadAs<Engine::Ref<Engine::SceneObject>>,
+                     R"({"$ref": "claw", "x": 1})", "",
+                     "expected a reference {\"$ref\": \"id\"} or null, got an object"},
+        ExactRefusal{"ReferenceOutsideAScene", &ReadAs<Engine::Ref<Engine::SceneObject>>,
+                     R"({"$ref": "claw"})", "",
+                     "references to scene objects and components are only possible in scenes "
+                     "and templates"},
+        ExactRefusal{"NumberForAnInterface", &ReadAs<std::unique_ptr<Shape>>, "3", "",
+                     "expected an object with \"$type\" naming an implementation of Shape, got "
+                     "the number 3"}),
+    CaseName());
+
+TEST(TypeRegistryTest, ReadsTheEdgesOfNumbersAndEnumerations) {
+    ReadContext context("one.json");
+    int whole = 0;
+    Engine::FieldCodec<int>::Read(json::parse("-3.0"), whole, context);
+    EXPECT_EQ(whole, -3);
+    std::int64_t lowest = 0;
+    Engine::FieldCodec<std::int64_t>::Read(json::parse("-9223372036854775808"), lowest, context);
+    EXPECT_EQ(lowest, std::numeric_limits<std::int64_t>::min());
+    std::uint64_t highest = 0;
+    Engine::FieldCodec<std::uint64_t>::Read(json::parse("18446744073709551615"), highest, context);
+    EXPECT_EQ(highest, std::numeric_limits<std::uint64_t>::max());
+    std::int8_t small = 0;
+    Engine::FieldCodec<std::int8_t>::Read(json::parse("-128"), small, context);
+    EXPECT_EQ(small, -128);
+    float large = 0;
+    Engine::FieldCodec<float>::Read(json::parse("3.4e38"), large, context);
+    EXPECT_FLOAT_EQ(large, 3.4e38f);
+    Mood byNumber = Mood::Calm;
+    Engine::FieldCodec<Mood>::Read(json::parse("1"), byNumber, context);
+    EXPECT_EQ(byNumber, Mood::Angry);
+}
 
 }  // namespace
