@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/data/data_error.hpp"
 #include "engine/data/enum_names.hpp"
 #include "engine/data/resources.hpp"
 #include "engine/data/type_registry.hpp"
@@ -21,6 +22,7 @@
 #include "framework/module_management/module_registry.hpp"
 #include "framework/support/asset_folder_fixture.hpp"
 #include "framework/utility/routine_extensions.hpp"
+#include "support/case_name.hpp"
 
 namespace {
 
@@ -206,5 +208,44 @@ TEST_F(ModuleRunner, AnInputDrivenRunnerFollowsItsAuthoredTables) {
     EXPECT_FALSE(idle.IsStateEnabled());
     EXPECT_EQ(Errors(), 0);
 }
+
+// A state field's whole message for a refused value, as authors read it.
+struct StateFieldRefusal {
+    const char* name;
+    const char* initialState;
+    const char* message;
+};
+
+class StateFieldRefusalTest : public ModuleRunner,
+                              public ::testing::WithParamInterface<StateFieldRefusal> {};
+
+TEST_P(StateFieldRefusalTest, NamesTheFileThePlaceAndTheReason) {
+    const StateFieldRefusal& c = GetParam();
+    Write("modules/runner.json",
+          std::string(R"({"$type": "StateMachineRunnerMultiInstanceModule", "_initialState": )") +
+              c.initialState + "}");
+    try {
+        Asset<StateMachineRunnerMultiInstanceModule>("modules/runner.json");
+        FAIL() << "loaded " << c.initialState;
+    } catch (const Engine::DataError& e) {
+        EXPECT_STREQ(e.what(), c.message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StateFieldRefusalTest,
+    ::testing::Values(
+        StateFieldRefusal{"AssetOfAnotherType", R"("modules/probe.json")",
+                          "modules/runner.json at /_initialState: \"modules/probe.json\" is "
+                          "FsmPassProbe, not IState"},
+        StateFieldRefusal{"Number", "3",
+                          "modules/runner.json at /_initialState: expected a IState: a reference "
+                          "{\"$ref\": \"id\"} to a state component, the path of a state asset, "
+                          "or null; got the number 3"},
+        StateFieldRefusal{"ReferenceOutsideAScene", R"({"$ref": "idle"})",
+                          "modules/runner.json at /_initialState: references to state components "
+                          "are only possible in scenes and templates; outside them a state is the "
+                          "path of a state asset"}),
+    CaseName());
 
 }  // namespace
