@@ -16,15 +16,20 @@
 //   a registered value type an object of its fields
 // Authors can add their own kinds by specializing FieldCodec<T> with
 //   static void Read(const nlohmann::json& value, T& out, ReadContext& context);
+// This header sees only the JSON library's declarations, so that the many
+// files that register types do not compile the whole library. A codec reads
+// the value through the detail functions below, or is defined in a .cpp file
+// that includes <nlohmann/json.hpp>.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -45,6 +50,10 @@
 
 namespace Engine {
 
+// The codecs below keep to the C++ side of each kind; everything that looks
+// into the JSON value is in these functions (field_codec.cpp and
+// type_registry.cpp). The readers raise a DataError through the context when
+// the value has the wrong shape.
 namespace detail {
 // The C++ type's name without namespaces, for messages.
 std::string ReadableTypeName(std::type_index type);
@@ -65,6 +74,64 @@ Asset& LoadReferencedAsset(const std::string& path, ReadContext& context);
 void ReadFloats(const nlohmann::json& value, float* out, const char* const* names, int count,
                 ReadContext& context);
 
+bool IsNull(const nlohmann::json& value);
+bool IsString(const nlohmann::json& value);
+bool ReadBool(const nlohmann::json& value, ReadContext& context);
+// A whole number within [min, max]; 3.0 counts as the whole number 3.
+std::int64_t ReadSignedInteger(const nlohmann::json& value, std::int64_t min, std::int64_t max,
+                               ReadContext& context);
+// A whole number within [0, max].
+std::uint64_t ReadUnsignedInteger(const nlohmann::json& value, std::uint64_t max,
+                                  ReadContext& context);
+double ReadNumber(const nlohmann::json& value, ReadContext& context);
+// A number within a float's range.
+float ReadFloat(const nlohmann::json& value, ReadContext& context);
+const std::string& ReadString(const nlohmann::json& value, ReadContext& context);
+
+// An enumeration's registered members, with the members as numbers, so that
+// one function reads every enumeration.
+struct EnumMembers {
+    const std::type_info& type;
+    bool (*isRegistered)();
+    bool (*parse)(std::string_view name, std::int64_t& out);
+    bool (*isMember)(std::int64_t value);
+    std::string (*memberList)();
+};
+template <class E>
+const EnumMembers& MembersOf() {
+    static const EnumMembers members{
+        typeid(E), &EnumNames<E>::IsRegistered,
+        [](std::string_view name, std::int64_t& out) {
+            E member{};
+            if (!EnumNames<E>::Parse(name, member)) {
+                return false;
+            }
+            out = static_cast<std::int64_t>(member);
+            return true;
+        },
+        [](std::int64_t value) { return EnumNames<E>::IsMember(static_cast<E>(value)); },
+        &EnumNames<E>::MemberList};
+    return members;
+}
+// The member the value names (by name, or by number when that is a member).
+std::int64_t ReadEnumMember(const nlohmann::json& value, const EnumMembers& members,
+                            ReadContext& context);
+
+// The number of elements of an array, and element i.
+std::size_t ReadArraySize(const nlohmann::json& value, ReadContext& context);
+const nlohmann::json& ArrayElement(const nlohmann::json& value, std::size_t index);
+// Calls `read` with each member of an object, the context entered at the member.
+using MemberReader = void (*)(const std::string& key, const nlohmann::json& member, void* state,
+                              ReadContext& context);
+void ReadMembers(const nlohmann::json& value, MemberReader read, void* state, ReadContext& context);
+
+// The asset at the path the value names, seen as `type` through `cast`
+// (which gives null when the asset is of another type).
+void* ReadAssetPath(const nlohmann::json& value, std::type_index type, void* (*cast)(Asset&),
+                    ReadContext& context);
+// The id of a reference {"$ref": "id"}, or null when the value is not one.
+const std::string* ReferenceId(const nlohmann::json& value);
+
 template <class T>
 bool IsA(const Object& object) {
     return dynamic_cast<const T*>(&object) != nullptr;
@@ -83,109 +150,45 @@ struct FieldCodec {
 template <>
 struct FieldCodec<bool> {
     static void Read(const nlohmann::json& value, bool& out, ReadContext& context) {
-        if (!value.is_boolean()) {
-            context.Fail("expected true or false, got " + detail::DescribeJson(value));
-        }
-        out = value.get<bool>();
+        out = detail::ReadBool(value, context);
     }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const nlohmann::json& value, T& out, ReadContext& context) {
-        if (value.is_number_integer()) {
-            if (value.is_number_unsigned()) {
-                const auto v = value.get<std::uint64_t>();
-                if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-                    context.Fail("the number " + value.dump() + " is out of range");
-                }
-                out = static_cast<T>(v);
-                return;
-            }
-            const auto v = value.get<std::int64_t>();
-            if constexpr (std::is_unsigned_v<T>) {
-                if (v < 0) {
-                    context.Fail("expected a number of at least 0, got " + value.dump());
-                }
-                if (static_cast<std::uint64_t>(v) > std::numeric_limits<T>::max()) {
-                    context.Fail("the number " + value.dump() + " is out of range");
-                }
-            } else {
-                if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) {
-                    context.Fail("the number " + value.dump() + " is out of range");
-                }
-            }
-            out = static_cast<T>(v);
-            return;
+        if constexpr (std::is_unsigned_v<T>) {
+            out = static_cast<T>(
+                detail::ReadUnsignedInteger(value, std::numeric_limits<T>::max(), context));
+        } else {
+            out = static_cast<T>(detail::ReadSignedInteger(value, std::numeric_limits<T>::min(),
+                                                           std::numeric_limits<T>::max(), context));
         }
-        if (value.is_number_float()) {
-            const double d = value.get<double>();
-            if (std::floor(d) == d && std::isfinite(d)) {
-                // 3.0 is a whole number; pass it through the integer checks.
-                if (d >= -9.2e18 && d <= 9.2e18) {
-                    Read(nlohmann::json(static_cast<std::int64_t>(d)), out, context);
-                    return;
-                }
-            }
-            context.Fail("expected a whole number, got " + value.dump());
-        }
-        context.Fail("expected a whole number, got " + detail::DescribeJson(value));
     }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const nlohmann::json& value, T& out, ReadContext& context) {
-        if (!value.is_number()) {
-            context.Fail("expected a number, got " + detail::DescribeJson(value));
-        }
-        const double number = value.get<double>();
         if constexpr (std::is_same_v<T, float>) {
-            // A float field would read a larger number as infinity, which
-            // breaks every computation that uses it.
-            if (std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
-                context.Fail("the number " + value.dump() +
-                             " is too large for this field (at most about 3.4e38)");
-            }
+            out = detail::ReadFloat(value, context);
+        } else {
+            out = static_cast<T>(detail::ReadNumber(value, context));
         }
-        out = static_cast<T>(number);
     }
 };
 
 template <>
 struct FieldCodec<std::string> {
     static void Read(const nlohmann::json& value, std::string& out, ReadContext& context) {
-        if (!value.is_string()) {
-            context.Fail("expected a string, got " + detail::DescribeJson(value));
-        }
-        out = value.get_ref<const std::string&>();
+        out = detail::ReadString(value, context);
     }
 };
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(const nlohmann::json& value, E& out, ReadContext& context) {
-        const std::string typeName = detail::ReadableTypeName(typeid(E));
-        if (!EnumNames<E>::IsRegistered()) {
-            context.Fail("the enumeration " + typeName + " has no registered member names");
-        }
-        if (value.is_string()) {
-            if (!EnumNames<E>::Parse(value.get_ref<const std::string&>(), out)) {
-                context.Fail("\"" + value.get<std::string>() + "\" is not a member of " + typeName +
-                             " (members: " + EnumNames<E>::MemberList() + ")");
-            }
-            return;
-        }
-        if (value.is_number_integer()) {
-            // Data written by number still reads, as long as it names a member.
-            const E candidate = static_cast<E>(value.get<std::int64_t>());
-            if (EnumNames<E>::IsMember(candidate)) {
-                out = candidate;
-                return;
-            }
-        }
-        context.Fail("expected a member name of " + typeName + " (" + EnumNames<E>::MemberList() +
-                     "), got " + detail::DescribeJson(value));
+        out = static_cast<E>(detail::ReadEnumMember(value, detail::MembersOf<E>(), context));
     }
 };
 
@@ -222,15 +225,13 @@ struct FieldCodec<Color4> {
 template <class T, class A>
 struct FieldCodec<std::vector<T, A>> {
     static void Read(const nlohmann::json& value, std::vector<T, A>& out, ReadContext& context) {
-        if (!value.is_array()) {
-            context.Fail("expected an array, got " + detail::DescribeJson(value));
-        }
+        const std::size_t count = detail::ReadArraySize(value, context);
         std::vector<T, A> items;
-        items.reserve(value.size());
-        for (std::size_t i = 0; i < value.size(); ++i) {
+        items.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
             ReadContext::Segment at(context, i);
             items.emplace_back();
-            FieldCodec<T>::Read(value[i], items.back(), context);
+            FieldCodec<T>::Read(detail::ArrayElement(value, i), items.back(), context);
         }
         out = std::move(items);
     }
@@ -255,15 +256,14 @@ K ReadMapKey(const std::string& key, ReadContext& context) {
 
 template <class Map>
 void ReadMap(const nlohmann::json& value, Map& out, ReadContext& context) {
-    if (!value.is_object()) {
-        context.Fail("expected an object, got " + DescribeJson(value));
-    }
     Map items;
-    for (auto it = value.begin(); it != value.end(); ++it) {
-        ReadContext::Segment at(context, it.key());
-        auto key = ReadMapKey<typename Map::key_type>(it.key(), context);
-        FieldCodec<typename Map::mapped_type>::Read(it.value(), items[key], context);
-    }
+    const MemberReader readMember = [](const std::string& key, const nlohmann::json& member,
+                                       void* state, ReadContext& at) {
+        Map& map = *static_cast<Map*>(state);
+        auto mapKey = ReadMapKey<typename Map::key_type>(key, at);
+        FieldCodec<typename Map::mapped_type>::Read(member, map[mapKey], at);
+    };
+    ReadMembers(value, readMember, &items, context);
     out = std::move(items);
 }
 }  // namespace detail
@@ -289,7 +289,7 @@ struct FieldCodec<std::unique_ptr<I, D>> {
     static_assert(std::has_virtual_destructor_v<I>, "interface fields need a virtual destructor");
     static void Read(const nlohmann::json& value, std::unique_ptr<I, D>& out,
                      ReadContext& context) {
-        if (value.is_null()) {
+        if (detail::IsNull(value)) {
             out.reset();
             return;
         }
@@ -313,28 +313,18 @@ struct FieldCodec<std::shared_ptr<I>> {
 template <class T>
 struct FieldCodec<Ref<T>> {
     static void Read(const nlohmann::json& value, Ref<T>& out, ReadContext& context) {
-        if (value.is_null()) {
+        if (detail::IsNull(value)) {
             out.Reset();
             return;
         }
         if constexpr (std::is_base_of_v<Asset, T>) {
-            if (!value.is_string()) {
-                context.Fail("expected the path of " + detail::ReadableTypeName(typeid(T)) +
-                             " asset or null, got " + detail::DescribeJson(value));
-            }
-            Asset& asset = detail::LoadReferencedAsset(value.get<std::string>(), context);
-            T* typed = dynamic_cast<T*>(&asset);
-            if (typed == nullptr) {
-                context.Fail("\"" + value.get<std::string>() + "\" is " +
-                             detail::ReadableTypeName(typeid(asset)) + ", not " +
-                             detail::ReadableTypeName(typeid(T)));
-            }
-            out = Ref<T>(typed);
+            void* (*cast)(Asset&) = [](Asset& asset) -> void* { return dynamic_cast<T*>(&asset); };
+            out = Ref<T>(static_cast<T*>(detail::ReadAssetPath(value, typeid(T), cast, context)));
         } else {
             static_assert(std::is_same_v<T, SceneObject> || std::is_base_of_v<Component, T>,
                           "Ref fields hold scene objects, components or assets");
-            if (!value.is_object() || value.size() != 1 || !value.contains("$ref") ||
-                !value["$ref"].is_string()) {
+            const std::string* id = detail::ReferenceId(value);
+            if (id == nullptr) {
                 context.Fail("expected a reference {\"$ref\": \"id\"} or null, got " +
                              detail::DescribeJson(value));
             }
@@ -345,7 +335,7 @@ struct FieldCodec<Ref<T>> {
                     "and templates");
             }
             LocalReference reference;
-            reference.id = value["$ref"].get<std::string>();
+            reference.id = *id;
             {
                 ReadContext::Segment at(context, "$ref");
                 reference.pointer = context.Pointer();

@@ -8,7 +8,7 @@
 //   null                  no state
 // Include this header where a type with such fields is registered.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 
@@ -30,22 +30,20 @@ struct FieldCodec<Quorvale::Ostrel::Common::FSM::StateRef<TState>> {
 
     static void Read(const nlohmann::json& value, Field& out, ReadContext& context) {
         const std::string stateName = detail::ReadableTypeName(typeid(TState));
-        if (value.is_null()) {
+        if (detail::IsNull(value)) {
             out = Field();
             return;
         }
-        if (value.is_string()) {
-            Asset& asset = detail::LoadReferencedAsset(value.get<std::string>(), context);
-            auto* state = dynamic_cast<TState*>(&asset);
-            if (state == nullptr) {
-                context.Fail("\"" + value.get<std::string>() + "\" is " +
-                             detail::ReadableTypeName(typeid(asset)) + ", not " + stateName);
-            }
-            out = Field(state);
+        if (detail::IsString(value)) {
+            void* (*cast)(Asset&) = [](Asset& asset) -> void* {
+                return dynamic_cast<TState*>(&asset);
+            };
+            out = Field(
+                static_cast<TState*>(detail::ReadAssetPath(value, typeid(TState), cast, context)));
             return;
         }
-        if (!value.is_object() || value.size() != 1 || !value.contains("$ref") ||
-            !value["$ref"].is_string()) {
+        const std::string* id = detail::ReferenceId(value);
+        if (id == nullptr) {
             context.Fail("expected a " + stateName +
                          ": a reference {\"$ref\": \"id\"} to a state component, the path of a "
                          "state asset, or null; got " +
@@ -58,7 +56,7 @@ struct FieldCodec<Quorvale::Ostrel::Common::FSM::StateRef<TState>> {
                 "outside them a state is the path of a state asset");
         }
         LocalReference reference;
-        reference.id = value["$ref"].get<std::string>();
+        reference.id = *id;
         {
             ReadContext::Segment at(context, "$ref");
             reference.pointer = context.Pointer();

@@ -15,7 +15,7 @@ struct FieldCodec<std::shared_ptr<Quorvale::Ostrel::Common::Snapshotting::Snapsh
     static void Read(const nlohmann::json& value, std::shared_ptr<Config>& out,
                      ReadContext& context) {
         auto config = std::make_shared<Config>();
-        if (!value.is_null()) {
+        if (!detail::IsNull(value)) {
             detail::ReadRegistered(typeid(Config), config.get(), value, context);
         }
         out = std::move(config);
