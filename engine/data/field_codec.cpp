@@ -113,15 +113,17 @@ const std::string& ReadString(const nlohmann::json& value, ReadContext& context)
 
 std::int64_t ReadEnumMember(const nlohmann::json& value, const EnumMembers& members,
                             ReadContext& context) {
-    const std::string typeName = ReadableTypeName(members.type);
+    // The type's name is worked out only for a message: demangling it on
+    // every member read would cost more than the read.
     if (!members.isRegistered()) {
-        context.Fail("the enumeration " + typeName + " has no registered member names");
+        context.Fail("the enumeration " + ReadableTypeName(members.type) +
+                     " has no registered member names");
     }
     if (value.is_string()) {
         const std::string& name = value.get_ref<const std::string&>();
         std::int64_t member = 0;
         if (!members.parse(name, member)) {
-            context.Fail("\"" + name + "\" is not a member of " + typeName +
+            context.Fail("\"" + name + "\" is not a member of " + ReadableTypeName(members.type) +
                          " (members: " + members.memberList() + ")");
         }
         return member;
@@ -133,8 +135,8 @@ std::int64_t ReadEnumMember(const nlohmann::json& value, const EnumMembers& memb
             return candidate;
         }
     }
-    context.Fail("expected a member name of " + typeName + " (" + members.memberList() + "), got " +
-                 DescribeJson(value));
+    context.Fail("expected a member name of " + ReadableTypeName(members.type) + " (" +
+                 members.memberList() + "), got " + DescribeJson(value));
 }
 
 std::size_t ReadArraySize(const nlohmann::json& value, ReadContext& context) {

@@ -29,7 +29,6 @@ struct FieldCodec<Quorvale::Ostrel::Common::FSM::StateRef<TState>> {
     using Field = Quorvale::Ostrel::Common::FSM::StateRef<TState>;
 
     static void Read(const nlohmann::json& value, Field& out, ReadContext& context) {
-        const std::string stateName = detail::ReadableTypeName(typeid(TState));
         if (detail::IsNull(value)) {
             out = Field();
             return;
@@ -44,7 +43,7 @@ struct FieldCodec<Quorvale::Ostrel::Common::FSM::StateRef<TState>> {
         }
         const std::string* id = detail::ReferenceId(value);
         if (id == nullptr) {
-            context.Fail("expected a " + stateName +
+            context.Fail("expected a " + detail::ReadableTypeName(typeid(TState)) +
                          ": a reference {\"$ref\": \"id\"} to a state component, the path of a "
                          "state asset, or null; got " +
                          detail::DescribeJson(value));
@@ -62,7 +61,7 @@ struct FieldCodec<Quorvale::Ostrel::Common::FSM::StateRef<TState>> {
             reference.pointer = context.Pointer();
         }
         reference.accepts = &Quorvale::Ostrel::Common::FSM::detail::IsStateObject<TState>;
-        reference.typeName = stateName;
+        reference.typeName = detail::ReadableTypeName(typeid(TState));
         Field* field = &out;
         reference.assign = [field](Object* target) {
             *field = Field(dynamic_cast<TState*>(target));
