@@ -68,23 +68,17 @@ Tween RotationTween(TweenKind kind, Transform& transform, Quat end, float durati
 
 }  // namespace
 
-Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
-         float duration) {
+Tween To(std::function<float()> getter, FloatSetter setter, float endValue, float duration) {
     TweenWorld& world = TweenWorld::Current();
     const std::uint32_t index = world.Create(TweenKind::Float, duration);
-    if (!setter) {
-        // Nothing to drive: keep the timing (callbacks, waits) but write nothing.
-        setter = [](float) {};
-    }
     detail::TweenDetails& d = world.Details(index);
     d.getter = std::move(getter);
     d.end[0] = endValue;
-    world.At(index).setter = std::move(setter);
+    world.At(index).setter = std::move(setter).MoveInto(d.setter);
     return world.HandleOf(index);
 }
 
-Tween Fade(std::function<float()> getter, std::function<void(float)> setter, float endValue,
-           float duration) {
+Tween Fade(std::function<float()> getter, FloatSetter setter, float endValue, float duration) {
     return To(std::move(getter), std::move(setter), endValue, duration);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/math/quat.hpp"
 #include "engine/math/vec.hpp"
+#include "engine/tweening/float_setter.hpp"
 #include "engine/tweening/sequence.hpp"
 #include "engine/tweening/tween.hpp"
 
@@ -18,11 +19,9 @@ class Transform;
 namespace Tweens {
 
 // A float read by `getter` when the tween starts and written by `setter`.
-Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
-         float duration);
+Tween To(std::function<float()> getter, FloatSetter setter, float endValue, float duration);
 // An opacity (of a UI group or anything else) by getter and setter.
-Tween Fade(std::function<float()> getter, std::function<void(float)> setter, float endValue,
-           float duration);
+Tween Fade(std::function<float()> getter, FloatSetter setter, float endValue, float duration);
 
 Tween Move(Transform& transform, Vec3 endValue, float duration, bool snapping = false);
 Tween MoveX(Transform& transform, float endValue, float duration, bool snapping = false);

@@ -81,7 +81,7 @@ Quat SlerpUnclamped(Quat a, Quat b, float t) {
 [[gnu::always_inline]] inline void Apply(TweenRecord& r, float progress) {
     const float e = EaseProgress(static_cast<EaseKind>(r.ease), progress, r.overshoot, r.period);
     if (r.kind == TweenKind::Float) [[likely]] {  // ahead of the switch; it never snaps
-        r.setter(r.from[0] + (r.to[0] - r.from[0]) * e);
+        r.setter(r.floatFrom + (r.floatTo - r.floatFrom) * e);
         return;
     }
     switch (r.kind) {
@@ -374,8 +374,8 @@ void TweenWorld::Capture(std::uint32_t index) {
     Transform* t = r.transform;
     switch (r.kind) {
         case TweenKind::Float:
-            r.from[0] = d.getter ? d.getter() : 0.0f;
-            r.to[0] = relative ? r.from[0] + d.end[0] : d.end[0];
+            r.floatFrom = d.getter ? d.getter() : 0.0f;
+            r.floatTo = relative ? r.floatFrom + d.end[0] : d.end[0];
             return;
         case TweenKind::Position:
         case TweenKind::LocalPosition:
@@ -712,14 +712,13 @@ void TweenWorld::KillNow(std::uint32_t index, bool runOnKill) {
 
 void TweenWorld::Reclaim() {
     // Clearing a record may destroy captures whose destructors call back in;
-    // take the list first, and the records' contents out before they go.
+    // take the list first, and the details' contents out before they go.
     auto dead = std::move(_dead);
     _dead.clear();
     for (std::uint32_t index : dead) {
         TweenRecord& r = At(index);
         TweenDetails& d = Details(index);
         const std::uint32_t generation = d.generation;
-        TweenRecord oldRecord = std::move(r);
         TweenDetails oldDetails = std::move(d);
         r = TweenRecord{};
         d = TweenDetails{};

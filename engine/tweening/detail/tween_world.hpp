@@ -7,6 +7,7 @@
 // the stack. Handles name a tween by index and generation.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/tweening/ease.hpp"
+#include "engine/tweening/float_setter.hpp"
 #include "engine/tweening/loop_type.hpp"
 #include "engine/tweening/sequence.hpp"
 #include "engine/tweening/tween.hpp"
@@ -66,15 +68,13 @@ inline const Liveness NothingWatched{};
 // Whatever may take a tween off the fast path (killing, pausing, nesting,
 // completing it, a new callback or target) sets fastUntil to -infinity, and
 // the full update that follows decides again.
-struct TweenRecord {
+// The first cache line holds all that the fast path of a float tween with
+// the default ease reads; transform tweens and other eases read the second.
+struct alignas(64) TweenRecord {
     double elapsed = 0.0;  // delay included
     double fastUntil = -std::numeric_limits<double>::infinity();
     double progressOrigin = 0.0;
     float progressRate = 0.0f;
-    float overshoot = EaseDefaultParameter;
-    float period = EaseDefaultParameter;
-    float jumpPower = 0.0f;
-    float jumps = 0.0f;
     TweenKind kind = TweenKind::Float;
     std::uint8_t ease = 0;      // an EaseKind; see TweenWorld::SetEase
     bool unscaled : 1 = false;  // first, for the one bit the update picks its step by
@@ -90,16 +90,26 @@ struct TweenRecord {
     // its transform), so the fast path checks nothing else.
     bool watchCovers : 1 = true;
     const Liveness* watch = &NothingWatched;
+    // A float tween's value and where it goes; the details own the setter.
+    float floatFrom = 0.0f;
+    float floatTo = 0.0f;
+    SetterCall setter;
+
     // Written by transform tweens; the details keep the Ref that says whether
     // it is still there.
     Transform* transform = nullptr;
     float from[4] = {};
     float to[4] = {};
-    std::function<void(float)> setter;
+    float overshoot = EaseDefaultParameter;
+    float period = EaseDefaultParameter;
+    float jumpPower = 0.0f;
+    float jumps = 0.0f;
 
     void LeaveFastPath() { fastUntil = -std::numeric_limits<double>::infinity(); }
 };
 static_assert(sizeof(TweenRecord) <= 128, "the frame update reads at most two cache lines");
+static_assert(offsetof(TweenRecord, setter) + sizeof(SetterCall) <= 64,
+              "a float tween's fast path reads one cache line");
 
 // Settings, callbacks and structure, read when a tween starts, changes cycle
 // or ends.
@@ -116,6 +126,7 @@ struct TweenDetails {
     bool relative = false;
     float end[4] = {};  // as given: an offset when relative
     std::function<float()> getter;
+    FloatSetter::Function setter;  // called through TweenRecord::setter
     Ref<Object> target;
     Ref<Transform> transform;
     std::unique_ptr<TweenCallbacks> callbacks;
