@@ -254,7 +254,7 @@ void TweenWorld::Watch(std::uint32_t index) {
     const Object* target = d.target.Get();
     const Object* transform = d.transform.Get();
     const Object* watched = target != nullptr ? target : transform;
-    r.watch = watched != nullptr ? watched->LivenessToken().get() : &NothingWatched;
+    r.watch = watched != nullptr ? watched->LivenessToken().get() : nullptr;
     // One token covers both only when they are one object; a handle set to an
     // object already gone is left to the slow path, which ends the tween.
     r.watchCovers = (!d.target.WasSet() || target != nullptr) &&
@@ -326,18 +326,21 @@ void TweenWorld::Invoke(std::uint32_t index, std::function<void()> TweenCallback
 void TweenWorld::Update(float delta, float unscaledDelta) {
     Scope scope(*this);
     _updating = true;
-    const double steps[2] = {delta, unscaledDelta};  // by TweenRecord::unscaled
+    const double scaledStep = delta;
+    const double unscaledStep = unscaledDelta;
     const std::uint32_t count = _count;
     for (std::uint32_t c = 0; c * ChunkSize < count; ++c) {
         TweenRecord* const first = _chunks[c]->records.data();
         TweenRecord* const last = first + std::min(ChunkSize, count - c * ChunkSize);
         for (TweenRecord* p = first; p != last; ++p) {
             TweenRecord& r = *p;
-            const double total = r.elapsed + steps[r.unscaled];
+            // A branch rather than an index into the two steps, so that the
+            // sum need not wait for the flags to load.
+            const double total = r.elapsed + (r.unscaled ? unscaledStep : scaledStep);
             const auto index = [&] {
                 return c * ChunkSize + static_cast<std::uint32_t>(p - first);
             };
-            if (total < r.fastUntil && r.watch->alive) [[likely]] {
+            if (total < r.fastUntil && (r.watch == nullptr || r.watch->alive)) [[likely]] {
                 // Inside the running cycle with nothing else to do: just the value.
                 assert(r.alive && r.playing && !r.nested && !r.joining && !r.complete);
                 r.elapsed = total;

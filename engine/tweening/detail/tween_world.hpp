@@ -58,9 +58,6 @@ struct SequenceData {
     double cursor = -1.0;    // timeline position last applied; -1 before the start
 };
 
-// An object to watch for tweens that depend on none: always there.
-inline const Liveness NothingWatched{};
-
 // What the frame update reads. A started plain tween inside its running
 // cycle takes the fast path: while `elapsed` stays below `fastUntil` (the
 // cycle's end), its progress is (elapsed - progressOrigin) * progressRate:
@@ -87,9 +84,10 @@ struct alignas(64) TweenRecord {
     bool joining : 1 = false;  // made during the update; joins at the next one
     bool snapping : 1 = false;
     // `watch` stands for every object the tween depends on (its target and
-    // its transform), so the fast path checks nothing else.
+    // its transform), so the fast path checks nothing else; null when it
+    // depends on none.
     bool watchCovers : 1 = true;
-    const Liveness* watch = &NothingWatched;
+    const Liveness* watch = nullptr;
     // A float tween's value and where it goes; the details own the setter.
     float floatFrom = 0.0f;
     float floatTo = 0.0f;
