@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -193,6 +195,66 @@ TEST_F(FloatTweenTest, ErrorsInCallbacksAndSettersAreLoggedAndSurvived) {
     EXPECT_EQ(log.Sink().Count(Log::Level::Error, "setter failed"), 1) << "reported once";
     EXPECT_EQ(after, 1) << "the failing tween is stopped";
     EXPECT_FLOAT_EQ(value, 1.0f);
+}
+
+float setByFunction = 0.0f;
+void SetByFunction(float v) {
+    setByFunction = v;
+}
+
+// A small trivially copied setter is kept in the record, anything else beside
+// it: each form must write every frame, keep its own state between frames and
+// release its captures when the tween ends.
+TEST_F(FloatTweenTest, EverySetterFormWritesAndReleasesItsCaptures) {
+    float small = 0.0f;
+    float large = 0.0f;
+    float wrapped = 0.0f;
+    float counted = 0.0f;
+    auto held = std::make_shared<int>(0);
+    const std::string padding = "a capture too large to keep in the record";
+    setByFunction = 0.0f;
+    struct Case {
+        const char* form;
+        FloatSetter setter;
+        const float* written;
+        float expected;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"one pointer", [&small](float v) { small = v; }, &small, 1.0f});
+    cases.push_back({"large capture",
+                     [&large, padding, held](float v) { large = padding.empty() ? 0.0f : v; },
+                     &large, 1.0f});
+    cases.push_back({"std::function", std::function<void(float)>([&](float v) { wrapped = v; }),
+                     &wrapped, 1.0f});
+    cases.push_back({"function pointer", &SetByFunction, &setByFunction, 1.0f});
+    cases.push_back(
+        {"state kept between frames",
+         [&counted, calls = 0](float) mutable { counted = static_cast<float>(++calls); }, &counted,
+         30.0f});
+    for (Case& c : cases) {
+        Tweens::To([] { return 0.0f; }, std::move(c.setter), 1.0f, 0.5f).SetEase(EaseKind::Linear);
+    }
+    EXPECT_GT(held.use_count(), 1) << "the tween holds its captures";
+    Frames(15);
+    EXPECT_NEAR(small, 0.5f, 1e-3f);
+    Frames(15);
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(*c.written, c.expected) << c.form;
+    }
+    cases.clear();
+    EXPECT_EQ(held.use_count(), 1) << "released with the ended tween";
+}
+
+TEST_F(FloatTweenTest, EmptySetterKeepsTheTimingAlone) {
+    for (FloatSetter empty : {FloatSetter{}, FloatSetter{std::function<void(float)>{}},
+                              FloatSetter{static_cast<void (*)(float)>(nullptr)}}) {
+        bool completed = false;
+        Tweens::To([] { return 0.0f; }, std::move(empty), 1.0f, 0.25f).OnComplete([&] {
+            completed = true;
+        });
+        Frames(15);
+        EXPECT_TRUE(completed);
+    }
 }
 
 TEST_F(FloatTweenTest, TweenMadeInACallbackStartsInTheNextFrame) {
