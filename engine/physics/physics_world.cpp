@@ -960,35 +960,60 @@ struct PhysicsWorld::Impl {
         apply(c.directions[0] * dn, p.angA[0] * dn, p.angB[0] * dn);
     }
 
+    // Which side of a constraint moves, and whether the other is the ground
+    // (a static collider: no velocity at all, so its terms drop out of the
+    // relative speed and its velocities are never read).
+    enum class Sides { Both, OnlyA, OnlyB, OnlyAOnGround, OnlyBOnGround, Neither };
+
     // Runs `solve(c, speed, apply)` on one constraint with the velocities of
     // its sides (their velocities, or their pseudo velocities) in locals; the
     // sides that move (known at compile time here) take them back.
-    template <bool MoveA, bool MoveB, class F>
+    template <Sides S, class F>
     static void SolveConstraint(Constraint& c, Packed SolverBody::*linear,
                                 Packed SolverBody::*angular, F& solve) {
-        Packed vA = c.bodyA->*linear, wA = c.bodyA->*angular;
-        Packed vB = c.bodyB->*linear, wB = c.bodyB->*angular;
-        // B's velocity relative to A at the point, along direction k.
+        constexpr bool moveA = S == Sides::Both || S == Sides::OnlyA || S == Sides::OnlyAOnGround;
+        constexpr bool moveB = S == Sides::Both || S == Sides::OnlyB || S == Sides::OnlyBOnGround;
+        constexpr bool groundA = S == Sides::OnlyBOnGround;
+        constexpr bool groundB = S == Sides::OnlyAOnGround;
+        Packed vA{}, wA{}, vB{}, wB{};
+        if constexpr (!groundA) {
+            vA = c.bodyA->*linear;
+            wA = c.bodyA->*angular;
+        }
+        if constexpr (!groundB) {
+            vB = c.bodyB->*linear;
+            wB = c.bodyB->*angular;
+        }
+        // B's velocity relative to A at the point, along direction k. Against
+        // the ground the same sum without its zero terms (equal but for the
+        // sign of a zero).
         auto speed = [&](const Constraint::Point& p, int k) {
-            return detail::Sum3((vB - vA) * c.directions[k] + wB * p.rBxD[k] - wA * p.rAxD[k]);
+            const Packed& d = c.directions[k];
+            if constexpr (groundB) {
+                return detail::Sum3(-(vA * d) - wA * p.rAxD[k]);
+            } else if constexpr (groundA) {
+                return detail::Sum3(vB * d + wB * p.rBxD[k]);
+            } else {
+                return detail::Sum3((vB - vA) * d + wB * p.rBxD[k] - wA * p.rAxD[k]);
+            }
         };
         // An impulse: its linear part and its angular effect on each side.
         auto apply = [&](Packed impulse, Packed angularA, Packed angularB) {
-            if constexpr (MoveA) {
+            if constexpr (moveA) {
                 vA -= impulse * c.imA;
                 wA -= angularA;
             }
-            if constexpr (MoveB) {
+            if constexpr (moveB) {
                 vB += impulse * c.imB;
                 wB += angularB;
             }
         };
         solve(c, speed, apply);
-        if constexpr (MoveA) {
+        if constexpr (moveA) {
             c.bodyA->*linear = vA;
             c.bodyA->*angular = wA;
         }
-        if constexpr (MoveB) {
+        if constexpr (moveB) {
             c.bodyB->*linear = vB;
             c.bodyB->*angular = wB;
         }
@@ -1004,13 +1029,21 @@ struct PhysicsWorld::Impl {
             const bool moveA = c.imA > 0.0f;
             const bool moveB = c.imB > 0.0f;
             if (moveA && moveB) {
-                SolveConstraint<true, true>(c, linear, angular, solve);
+                SolveConstraint<Sides::Both>(c, linear, angular, solve);
             } else if (moveA) {
-                SolveConstraint<true, false>(c, linear, angular, solve);
+                if (c.b < 0) {
+                    SolveConstraint<Sides::OnlyAOnGround>(c, linear, angular, solve);
+                } else {
+                    SolveConstraint<Sides::OnlyA>(c, linear, angular, solve);
+                }
             } else if (moveB) {
-                SolveConstraint<false, true>(c, linear, angular, solve);
+                if (c.a < 0) {
+                    SolveConstraint<Sides::OnlyBOnGround>(c, linear, angular, solve);
+                } else {
+                    SolveConstraint<Sides::OnlyB>(c, linear, angular, solve);
+                }
             } else {
-                SolveConstraint<false, false>(c, linear, angular, solve);
+                SolveConstraint<Sides::Neither>(c, linear, angular, solve);
             }
         }
     }
