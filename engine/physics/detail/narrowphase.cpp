@@ -115,6 +115,7 @@ bool BoxSat(const WorldShape& a, const WorldShape& b, SatResult& r, float margin
         tb[i] = Dot(d, b.axis[i]);
     }
     SatResult faceA, faceB, edge;
+    float edgeLength = 1.0f;
     for (int i = 0; i < 3; ++i) {
         const float radiusB =
             absCosine[i][0] * hb[0] + absCosine[i][1] * hb[1] + absCosine[i][2] * hb[2];
@@ -156,10 +157,13 @@ bool BoxSat(const WorldShape& a, const WorldShape& b, SatResult& r, float margin
                 return false;
             }
             if (o < edge.overlap) {
-                edge = {o, 2, i, j, axis / len};
+                // The axis stays unnormalised until the best edge pair is known.
+                edge = {o, 2, i, j, axis};
+                edgeLength = len;
             }
         }
     }
+    edge.axis = edge.axis / edgeLength;
     // Prefer faces, and a's faces over b's, unless clearly worse: this keeps
     // the choice stable from step to step for resting contacts.
     r = faceA;
@@ -173,13 +177,19 @@ bool BoxSat(const WorldShape& a, const WorldShape& b, SatResult& r, float margin
 }
 
 int ClipAgainst(const Vec3* in, int count, Vec3 planeNormal, float offset, Vec3* out) {
-    // Keeps the part of the polygon where Dot(p, n) <= offset.
+    // Keeps the part of the polygon where Dot(p, n) <= offset. Each corner's
+    // distance is worked out once (every edge reads two).
+    float distance[8];
+    for (int k = 0; k < count; ++k) {
+        distance[k] = Dot(in[k], planeNormal) - offset;
+    }
     int n = 0;
     for (int k = 0; k < count; ++k) {
+        const int next = k + 1 < count ? k + 1 : 0;
         const Vec3 p = in[k];
-        const Vec3 q = in[k + 1 < count ? k + 1 : 0];
-        const float dp = Dot(p, planeNormal) - offset;
-        const float dq = Dot(q, planeNormal) - offset;
+        const Vec3 q = in[next];
+        const float dp = distance[k];
+        const float dq = distance[next];
         if (dp <= 0.0f) {
             out[n++] = p;
         }
