@@ -78,12 +78,14 @@ public:
 private:
     friend struct detail::Lifecycle;
 
+    // The parent and the stamp side by side: WorldChangeStamp (read for
+    // every collider at every physics step) walks them together.
     Transform* _parent = nullptr;
+    std::uint64_t _changeStamp = 0;
     std::vector<Transform*> _children;
     Vec3 _localPosition{};
     Quat _localRotation{};
     Vec3 _localScale = Vec3::One();
-    std::uint64_t _changeStamp = 0;
 
     void Touch() { _changeStamp = ++s_changeClock; }
     static inline std::uint64_t s_changeClock = 0;

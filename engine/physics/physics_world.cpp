@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -109,19 +110,22 @@ bool SameBits(const Vec3& a, const Vec3& b) {
 struct PhysicsWorld::Impl {
     enum class Place : std::uint8_t { None, Grid, Large, Moving };
 
-    struct ColliderEntry {
-        // First what the check of a settled static reads, in one cache line.
+    enum class ShapeKind : std::uint8_t { Box, Sphere, Other };
+
+    // Aligned to a cache line, so that what the check of a settled static
+    // reads (the first members) lies in one.
+    struct alignas(64) ColliderEntry {
         Collider* collider = nullptr;  // null: free slot
-        const BoxCollider* box = nullptr;
-        const SphereCollider* sphere = nullptr;
         const Transform* transform = nullptr;
         std::uint64_t stamp = 0;
         std::uint64_t bodyEpoch = 0;
         ShapeFields fields;
-        int body = -1;  // body slot, -1 for static
-        bool synced = false;
         Place place = Place::None;
+        ShapeKind kind = ShapeKind::Other;
         bool movedThisStep = false;
+        // The rest is read once a collider moves or changes.
+        bool synced = false;
+        int body = -1;               // body slot, -1 for static
         int id = 0;                  // instance id, for pair keys
         std::uint64_t ancestry = 0;  // AncestryOf when the body was last resolved
         WorldShape shape;
@@ -134,7 +138,13 @@ struct PhysicsWorld::Impl {
         Aabb neighbourhood;
         std::uint64_t neighboursVersion = 0;
         std::vector<int> neighbours;
+
+        const BoxCollider& Box() const { return static_cast<const BoxCollider&>(*collider); }
+        const SphereCollider& Sphere() const {
+            return static_cast<const SphereCollider&>(*collider);
+        }
     };
+    static_assert(offsetof(ColliderEntry, synced) <= 64);
 
     struct BodyEntry {
         Rigidbody* body = nullptr;  // null: free slot
@@ -251,10 +261,10 @@ struct PhysicsWorld::Impl {
     static ShapeFields FieldsOf(const ColliderEntry& e) {
         const Collider& c = *e.collider;
         ShapeFields f{c.center, {}, c.isTrigger};
-        if (e.box != nullptr) {
-            f.size = e.box->size;
-        } else if (e.sphere != nullptr) {
-            f.size = {e.sphere->radius, 0, 0};
+        if (e.kind == ShapeKind::Box) {
+            f.size = e.Box().size;
+        } else if (e.kind == ShapeKind::Sphere) {
+            f.size = {e.Sphere().radius, 0, 0};
         }
         return f;
     }
@@ -265,11 +275,11 @@ struct PhysicsWorld::Impl {
         if (!SameBits(c.center, fields.center) || c.isTrigger != fields.isTrigger) {
             return false;
         }
-        if (e.box != nullptr) {
-            return SameBits(e.box->size, fields.size);
+        if (e.kind == ShapeKind::Box) {
+            return SameBits(e.Box().size, fields.size);
         }
         // A sphere's size holds its radius and zeros (see FieldsOf).
-        return e.sphere == nullptr || SameBits(e.sphere->radius, fields.size.x);
+        return e.kind != ShapeKind::Sphere || SameBits(e.Sphere().radius, fields.size.x);
     }
 
     // --- registration -------------------------------------------------
@@ -289,8 +299,9 @@ struct PhysicsWorld::Impl {
         ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
         e = ColliderEntry{};
         e.collider = &c;
-        e.box = dynamic_cast<const BoxCollider*>(&c);
-        e.sphere = dynamic_cast<const SphereCollider*>(&c);
+        e.kind = dynamic_cast<const BoxCollider*>(&c) != nullptr      ? ShapeKind::Box
+                 : dynamic_cast<const SphereCollider*>(&c) != nullptr ? ShapeKind::Sphere
+                                                                      : ShapeKind::Other;
         e.transform = &c.GetTransform();
         e.id = c.InstanceId();
         c._slot = slot;
