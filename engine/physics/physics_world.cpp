@@ -91,18 +91,20 @@ struct ShapeFields {
 };
 
 // Bit for bit: a value written again is no change, and NaN equals itself.
-bool SameBits(float a, float b) {
+// Zero when the bits are the same; differences are OR-ed together, so that a
+// settled static is checked without a branch per field.
+std::uint64_t BitDifference(float a, float b) {
     std::uint32_t x, y;
     std::memcpy(&x, &a, sizeof x);
     std::memcpy(&y, &b, sizeof y);
-    return x == y;
+    return x ^ y;
 }
-bool SameBits(const Vec3& a, const Vec3& b) {
+std::uint64_t BitDifference(const Vec3& a, const Vec3& b) {
     static_assert(sizeof(Vec3) == 12);
     std::uint64_t xyA, xyB;
     std::memcpy(&xyA, &a, sizeof xyA);
     std::memcpy(&xyB, &b, sizeof xyB);
-    return xyA == xyB && SameBits(a.z, b.z);
+    return (xyA ^ xyB) | BitDifference(a.z, b.z);
 }
 
 }  // namespace
@@ -269,17 +271,18 @@ struct PhysicsWorld::Impl {
         return f;
     }
 
-    // Whether FieldsOf(e) gives `fields` (bit for bit), without copying them out.
-    static bool HasFields(const ColliderEntry& e, const ShapeFields& fields) {
+    // Zero when FieldsOf(e) gives `fields` (bit for bit), without copying them out.
+    static std::uint64_t FieldDifference(const ColliderEntry& e, const ShapeFields& fields) {
         const Collider& c = *e.collider;
-        if (!SameBits(c.center, fields.center) || c.isTrigger != fields.isTrigger) {
-            return false;
-        }
+        std::uint64_t difference = BitDifference(c.center, fields.center) |
+                                   static_cast<std::uint64_t>(c.isTrigger != fields.isTrigger);
         if (e.kind == ShapeKind::Box) {
-            return SameBits(e.Box().size, fields.size);
+            difference |= BitDifference(e.Box().size, fields.size);
+        } else if (e.kind == ShapeKind::Sphere) {
+            // A sphere's size holds its radius and zeros (see FieldsOf).
+            difference |= BitDifference(e.Sphere().radius, fields.size.x);
         }
-        // A sphere's size holds its radius and zeros (see FieldsOf).
-        return e.kind != ShapeKind::Sphere || SameBits(e.Sphere().radius, fields.size.x);
+        return difference;
     }
 
     // --- registration -------------------------------------------------
@@ -611,14 +614,15 @@ struct PhysicsWorld::Impl {
             }
             const Collider& c = *e.collider;
             const std::uint64_t stamp = WorldChangeStampOf(e.transform);
-            if ((e.place == Place::Grid || e.place == Place::Large) && e.bodyEpoch == bodyEpoch &&
-                stamp == e.stamp && HasFields(e, e.fields)) {
+            if ((e.place == Place::Grid || e.place == Place::Large) &&
+                ((e.bodyEpoch ^ bodyEpoch) | (stamp ^ e.stamp) | FieldDifference(e, e.fields)) ==
+                    0) {
                 // A settled static that did not move, change or come under a body.
                 e.movedThisStep = false;
                 continue;
             }
             const bool firstSync = !e.synced;
-            const bool changed = firstSync || stamp != e.stamp || !HasFields(e, e.fields);
+            const bool changed = firstSync || stamp != e.stamp || FieldDifference(e, e.fields) != 0;
             std::uint64_t ancestry = e.ancestry;
             if (!firstSync && e.bodyEpoch == bodyEpoch && stamp != e.stamp) {
                 ancestry = AncestryOf(e.transform);
