@@ -75,31 +75,6 @@ Vec3 Quat::EulerAngles() const {
     return {wrap(ex), wrap(ey), wrap(ez)};
 }
 
-Quat Quat::Normalized() const {
-    const float len = std::sqrt(x * x + y * y + z * z + w * w);
-    if (len < 1e-12f) {
-        return Identity();
-    }
-    return {x / len, y / len, z / len, w / len};
-}
-
-Quat operator*(Quat a, Quat b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Vec3 operator*(Quat q, Vec3 v) {
-    const Vec3 u{q.x, q.y, q.z};
-    const Vec3 t = Cross(u, v) * 2.0f;
-    return v + t * q.w + Cross(u, t);
-}
-
-float Dot(Quat a, Quat b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
-
 Quat Slerp(Quat a, Quat b, float t) {
     float d = Dot(a, b);
     if (d < 0.0f) {

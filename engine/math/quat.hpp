@@ -3,6 +3,8 @@
 // Euler angles are in degrees, applied Z, then X, then Y (roll, pitch, yaw),
 // with +Y up and +Z forward (left-handed, as most engines' scene editors).
 
+#include <cmath>
+
 #include "engine/math/vec.hpp"
 
 namespace Engine {
@@ -27,9 +29,32 @@ struct Quat {
     Quat Inverse() const { return {-x, -y, -z, w}; }  // for unit quaternions
 };
 
-Quat operator*(Quat a, Quat b);
-Vec3 operator*(Quat q, Vec3 v);
-float Dot(Quat a, Quat b);
+// Inline: physics composes and applies rotations in its inner loops.
+inline Quat operator*(Quat a, Quat b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
+            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+inline Vec3 operator*(Quat q, Vec3 v) {
+    const Vec3 u{q.x, q.y, q.z};
+    const Vec3 t = Cross(u, v) * 2.0f;
+    return v + t * q.w + Cross(u, t);
+}
+
+inline float Dot(Quat a, Quat b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
+
+inline Quat Quat::Normalized() const {
+    const float len = std::sqrt(x * x + y * y + z * z + w * w);
+    if (len < 1e-12f) {
+        return Identity();
+    }
+    return {x / len, y / len, z / len, w / len};
+}
+
 // Spherical interpolation along the shorter arc.
 Quat Slerp(Quat a, Quat b, float t);
 // Angle in degrees between two rotations.
