@@ -135,10 +135,9 @@ bool FrameRenderer::Init(int width, int height, int samples, FontAtlas font, int
     if (_samples == 1) {
         _samples = 0;
     }
-    _shaderResolve = _desktopGl && _samples > 0;
     {
         StartupProfile::Step step("renderer: compile and link the shaders");
-        if (_shaderResolve &&
+        if (ShaderResolve() &&
             !_resolve.Build("resolve", Shaders::SkyVertex, Shaders::ResolveFragment, error)) {
             return false;
         }
@@ -299,8 +298,10 @@ void FrameRenderer::DrawShadowMap(const FrameScene& frame, float aspect) {
     // depth range starts at the one nearest the light.
     const glm::vec3 f = -glm::normalize(ToGlm(frame.light.towardsLight));
     float nearest = 1e30f;
+    bool casters = false;
     for (const MeshDraw& d : frame.opaque) {
         if (d.castShadows) {
+            casters = true;
             const glm::vec3 lo = ToGlm(d.boundsMin), hi = ToGlm(d.boundsMax);
             const glm::vec3 centre = (lo + hi) * 0.5f;
             nearest = std::min(nearest, glm::dot(centre, f) - glm::length(hi - lo) * 0.5f);
@@ -319,8 +320,6 @@ void FrameRenderer::DrawShadowMap(const FrameScene& frame, float aspect) {
     // Depth pushed away from the light by the slope, against shadow acne.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    const bool casters = std::any_of(frame.opaque.begin(), frame.opaque.end(),
-                                     [](const MeshDraw& d) { return d.castShadows; });
     if (!casters || !Ready(_depth, "depth", Shaders::DepthVertex, Shaders::DepthFragment)) {
         glDisable(GL_POLYGON_OFFSET_FILL);
         return;
@@ -372,7 +371,7 @@ bool FrameRenderer::CreateTarget(std::string& error) {
     glGenFramebuffers(1, &_msaaFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo);
 #ifndef __EMSCRIPTEN__
-    if (_shaderResolve) {
+    if (ShaderResolve()) {
         glGenTextures(1, &_msaaColorTexture);
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, _msaaColorTexture);
         glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, _samples, GL_RGBA8, _width, _height,
@@ -386,7 +385,7 @@ bool FrameRenderer::CreateTarget(std::string& error) {
                                _msaaColorTexture, 0);
     }
 #endif
-    if (!_shaderResolve) {
+    if (!ShaderResolve()) {
         glGenRenderbuffers(1, &_msaaColor);
         glBindRenderbuffer(GL_RENDERBUFFER, _msaaColor);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, _width, _height);
@@ -527,17 +526,11 @@ bool FrameRenderer::Ready(ShaderProgram& program, const char* name, const char* 
 
 void FrameRenderer::Resolve() {
 #ifndef __EMSCRIPTEN__
-    if (_shaderResolve) {
+    if (ShaderResolve()) {
         glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
         _resolve.Use();
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, _msaaColorTexture);
-        glUniform1i(_resolve.Uniform("uFrame"), 0);
         glUniform1i(_resolve.Uniform("uSamples"), _resolveSamples);
-        glBindVertexArray(_emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+        DrawFullScreen(_resolve, GL_TEXTURE_2D_MULTISAMPLE, _msaaColorTexture);
         return;
     }
 #endif
@@ -552,18 +545,22 @@ void FrameRenderer::Show(int width, int height) {
     glViewport(0, 0, width, height);
     if (_desktopGl && Ready(_show, "show", Shaders::SkyVertex, Shaders::ShowFragment)) {
         _show.Use();
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, _resolveTexture);
-        glUniform1i(_show.Uniform("uFrame"), 0);
-        glBindVertexArray(_emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        DrawFullScreen(_show, GL_TEXTURE_2D, _resolveTexture);
         return;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void FrameRenderer::DrawFullScreen(ShaderProgram& program, GLenum target, GLuint texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(target, texture);
+    glUniform1i(program.Uniform("uFrame"), 0);
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(target, 0);
 }
 
 void FrameRenderer::DrawMeshes(const FrameScene& frame, const std::vector<MeshDraw>& draws,

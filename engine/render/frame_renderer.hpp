@@ -79,14 +79,17 @@ private:
     bool Ready(ShaderProgram& program, const char* name, const char* vertex, const char* fragment);
     // The multisampled buffer averaged into the resolved one.
     void Resolve();
+    // Whether Resolve draws with the resolve program (desktop GL with
+    // multisampling) rather than blitting.
+    bool ShaderResolve() const { return _desktopGl && _samples > 0; }
+    // Draws a triangle over the whole target with `program`, which reads
+    // `texture` (bound as `target`) through its uFrame sampler.
+    void DrawFullScreen(ShaderProgram& program, GLenum target, GLuint texture);
 
     int _width = 0, _height = 0, _samples = 0;
     // Desktop GL (not ES 3.0 or WebGL2): the resolve and Show draw with
     // programs of their own instead of blitting.
     bool _desktopGl = false;
-    // Whether Resolve draws with the resolve program (desktop GL with
-    // multisampling).
-    bool _shaderResolve = false;
 #ifndef __EMSCRIPTEN__
     GLint _resolveSamples = 0;  // the samples the colour texture has (desktop GL only)
 #endif

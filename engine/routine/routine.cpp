@@ -57,9 +57,7 @@ std::string DescribeError(const std::exception_ptr& error) {
         return "unknown error";
     }
 }
-}  // namespace
 
-namespace {
 std::uint32_t NextSchedulerSerial() {
     static std::uint32_t serial = 0;
     return ++serial;

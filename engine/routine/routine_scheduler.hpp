@@ -49,10 +49,10 @@ private:
     // ends the task if it is done.
     [[gnu::noinline]] void AfterStep(detail::RoutineTask& task);
     void Finish(detail::RoutineTask& task);
-    // Whether a task's wait condition holds; an error in it ends the task.
     // For a task whose gate is not below the frame number: whether its wait
     // for time or a condition is over.
     [[gnu::noinline]] bool OtherWaitOver(detail::RoutineTask& task, std::int64_t frame);
+    // Whether a task's wait condition holds; an error in it ends the task.
     bool ConditionHolds(detail::RoutineTask& task);
     // Whether a step of the task is on the stack, so that its frames stay.
     bool Stepping(const detail::RoutineTask& task) const {

@@ -44,6 +44,12 @@ private:
     void Join(const MachineLifetime* machine);
     void Leave();
     void TakePlaceOf(MachineWatch& other) noexcept;
+    // Out of every list, watching nothing.
+    void Forget() noexcept {
+        _machine = nullptr;
+        _previous = nullptr;
+        _next = nullptr;
+    }
 
     const MachineLifetime* _machine = nullptr;
     MachineWatch* _previous = nullptr;
@@ -59,9 +65,7 @@ protected:
     ~MachineLifetime() {
         for (MachineWatch* watch = _watches; watch != nullptr;) {
             MachineWatch* next = watch->_next;
-            watch->_machine = nullptr;
-            watch->_previous = nullptr;
-            watch->_next = nullptr;
+            watch->Forget();
             watch = next;
         }
     }
@@ -96,9 +100,7 @@ inline void MachineWatch::Leave() {
     if (_next != nullptr) {
         _next->_previous = _previous;
     }
-    _machine = nullptr;
-    _previous = nullptr;
-    _next = nullptr;
+    Forget();
 }
 
 inline void MachineWatch::TakePlaceOf(MachineWatch& other) noexcept {
@@ -115,9 +117,7 @@ inline void MachineWatch::TakePlaceOf(MachineWatch& other) noexcept {
             _next->_previous = this;
         }
     }
-    other._machine = nullptr;
-    other._previous = nullptr;
-    other._next = nullptr;
+    other.Forget();
 }
 
 }  // namespace Quorvale::Ostrel::Common::FSM::detail
