@@ -44,20 +44,30 @@ uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 out vec4 fragColor;
 
-// The share of the light that reaches this point: nine filtered lookups of
-// the light's depth map (each itself a 2 x 2 comparison), for soft edges;
-// fading to fully lit towards the edge of the mapped area.
+// The share of the light that reaches this point: the light's depth map
+// compared around it with a 3 x 3 tent of filtered lookups (each itself a
+// 2 x 2 comparison), for soft edges; fading to fully lit towards the edge of
+// the mapped area.
+//
+// Nine filtered lookups one texel apart weigh the 4 x 4 texels around the
+// point by (1 - f, 1, 1, f) along each axis, f being where the point falls
+// between texels. Each pair of neighbouring texels is read by one filtered
+// lookup, placed between them so that its blend gives the pair's weights,
+// and scaled by their sum: the same weights from four lookups.
 float LightReaching() {
     vec3 c = vShadowCoord;
     if (uShadowStrength <= 0.0 || c.z >= 1.0) return 1.0;
     float edge = max(abs(c.x - 0.5), abs(c.y - 0.5)) * 2.0;
     if (edge >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y) {
-        for (int x = -1; x <= 1; ++x) {
-            sum += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * uShadowTexel, c.z));
-        }
-    }
+    vec2 f = fract(c.xy / uShadowTexel - 0.5);
+    vec2 lowWeight = 2.0 - f;   // the texels below: 1 - f and 1
+    vec2 highWeight = 1.0 + f;  // the texels above: 1 and f
+    vec2 low = (1.0 / lowWeight - 1.0 - f) * uShadowTexel;
+    vec2 high = (f / highWeight + 1.0 - f) * uShadowTexel;
+    float sum = lowWeight.x * lowWeight.y * texture(uShadowMap, vec3(c.xy + low, c.z)) +
+                highWeight.x * lowWeight.y * texture(uShadowMap, vec3(c.x + high.x, c.y + low.y, c.z)) +
+                lowWeight.x * highWeight.y * texture(uShadowMap, vec3(c.x + low.x, c.y + high.y, c.z)) +
+                highWeight.x * highWeight.y * texture(uShadowMap, vec3(c.xy + high, c.z));
     return mix(sum / 9.0, 1.0, smoothstep(0.8, 1.0, edge));
 }
 
