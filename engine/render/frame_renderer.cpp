@@ -39,6 +39,21 @@ glm::mat4 ViewProjection(const CameraView& view, float aspect) {
     return projection * glm::inverse(cameraToWorld);
 }
 
+// How far from the eye the near clipping plane reaches, out to its corners
+// (with ViewProjection's clamps).
+float NearPlaneReach(const CameraView& view, float aspect) {
+    const float nearClip = std::max(view.nearClip, 0.001f);
+    const float slope = std::tan(glm::radians(std::clamp(view.fieldOfView, 1.0f, 170.0f)) * 0.5f);
+    return nearClip * std::sqrt(1.0f + slope * slope * (1.0f + aspect * aspect));
+}
+
+// Whether `point` is within `reach` of the box from `lo` to `hi` along
+// every axis.
+bool NearBox(Vec3 point, Vec3 lo, Vec3 hi, float reach) {
+    return point.x > lo.x - reach && point.x < hi.x + reach && point.y > lo.y - reach &&
+           point.y < hi.y + reach && point.z > lo.z - reach && point.z < hi.z + reach;
+}
+
 // The light's orthographic view of `corners` (world points), as a matrix to
 // clip space: x and y span the points' box across the light, snapped to
 // whole texels of a map `size` texels wide so that the shadows of still
@@ -473,7 +488,7 @@ void FrameRenderer::Draw(const FrameScene& frame) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    DrawMeshes(frame, frame.opaque, vp);
+    DrawMeshes(frame, frame.opaque, vp, true);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -489,8 +504,8 @@ void FrameRenderer::Draw(const FrameScene& frame) {
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
-    // See-through meshes, back to front.
-    DrawMeshes(frame, frame.transparent, vp);
+    // See-through meshes, back to front, their far sides showing through.
+    DrawMeshes(frame, frame.transparent, vp, false);
     if (!frame.particles.Empty() &&
         Ready(_particle, "particle", Shaders::QuadVertex, Shaders::ParticleFragment)) {
         DrawWorldQuads(frame.particles, _particle, frame, vp);
@@ -564,7 +579,7 @@ void FrameRenderer::DrawFullScreen(ShaderProgram& program, GLenum target, GLuint
 }
 
 void FrameRenderer::DrawMeshes(const FrameScene& frame, const std::vector<MeshDraw>& draws,
-                               const float* viewProj) {
+                               const float* viewProj, bool cullHiddenFaces) {
     if (draws.empty() || !Ready(_lit, "lit", Shaders::LitVertex, Shaders::LitFragment)) {
         return;
     }
@@ -593,11 +608,33 @@ void FrameRenderer::DrawMeshes(const FrameScene& frame, const std::vector<MeshDr
     const GLint color = _lit.Uniform("uColor");
     const GLint gloss = _lit.Uniform("uGloss");
     const GLint emission = _lit.Uniform("uEmission");
+    const float reach =
+        NearPlaneReach(frame.view, static_cast<float>(_width) / static_cast<float>(_height));
+    bool culling = false;
+    GLenum frontFace = GL_CCW;
     for (const MeshDraw& d : draws) {
         const GpuMesh& mesh = _meshes[static_cast<std::size_t>(d.kind)];
         glUniformMatrix4fv(model, 1, GL_FALSE, d.model.data());
-        const glm::mat3 normal =
-            glm::transpose(glm::inverse(glm::mat3(glm::make_mat4(d.model.data()))));
+        const glm::mat3 linear(glm::make_mat4(d.model.data()));
+        const glm::mat3 normal = glm::transpose(glm::inverse(linear));
+        // The faces of a closed mesh turned away from the camera lie behind
+        // its other faces and are left out, about half of what it would
+        // fill; unless the camera may be inside it or the near plane may cut
+        // into it, which cannot be while the camera keeps the near plane's
+        // reach from its box. A mirroring transform turns the winding round;
+        // a flattened one (no volume) keeps both sides.
+        const float volume = glm::determinant(linear);
+        const bool cull = cullHiddenFaces && IsClosed(d.kind) && std::fabs(volume) > 1e-12f &&
+                          !NearBox(frame.view.position, d.boundsMin, d.boundsMax, reach);
+        if (cull != culling) {
+            culling = cull;
+            culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        }
+        const GLenum face = volume > 0.0f ? GL_CCW : GL_CW;
+        if (cull && face != frontFace) {
+            frontFace = face;
+            glFrontFace(face);
+        }
         glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
         glUniform4f(color, d.color.r, d.color.g, d.color.b, d.color.a);
         glUniform1f(gloss, std::clamp(d.glossiness, 0.0f, 1.0f));
@@ -605,6 +642,8 @@ void FrameRenderer::DrawMeshes(const FrameScene& frame, const std::vector<MeshDr
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }
 
 void FrameRenderer::DrawWorldQuads(const WorldQuadBatch& batch, ShaderProgram& program,

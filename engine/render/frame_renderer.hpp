@@ -69,8 +69,10 @@ private:
     // Fits the light's view to the part of the camera's view within
     // ShadowDistance and draws the casters' depth into the map.
     void DrawShadowMap(const FrameScene& frame, float aspect);
+    // `cullHiddenFaces`: leave out the faces of closed meshes that cannot
+    // be seen (opaque meshes only: see-through ones show their far side).
     void DrawMeshes(const FrameScene& frame, const std::vector<MeshDraw>& draws,
-                    const float* viewProj);
+                    const float* viewProj, bool cullHiddenFaces);
     void DrawWorldQuads(const WorldQuadBatch& batch, ShaderProgram& program,
                         const FrameScene& frame, const float* viewProj);
     void DrawUi(const FrameScene& frame);

@@ -55,8 +55,9 @@ void AddQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-// The faces of a cube: each one's normal and two in-plane axes. The
-// renderer draws both sides of every triangle, so only the normals matter.
+// The faces of a cube: each one's normal and two in-plane axes, u x v
+// pointing inwards, so that the quads come out wound like every shape's
+// triangles (MeshData::indices).
 struct CubeFace {
     Vec3 n, u, v;
 };
@@ -81,7 +82,7 @@ MeshData Box() {
 MeshData Plane() {
     MeshData m;
     const float h = 5.0f;
-    AddQuad(m, {-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}, {0, 1, 0});
+    AddQuad(m, {-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}, {0, 1, 0});
     return m;
 }
 
@@ -107,7 +108,7 @@ void AddLathe(MeshData& m, const std::vector<Ring>& rings, int segments) {
         for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
             const std::uint32_t a = base + r * stride + s;
             const std::uint32_t b = a + stride;
-            m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+            m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
         }
     }
 }
@@ -142,8 +143,13 @@ void AddDisc(MeshData& m, float y, float radius, int segments, bool up) {
         const float a = 2.0f * Pi * static_cast<float>(s) / static_cast<float>(segments);
         m.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, n});
     }
+    // A disc facing down takes its corners the other way round.
     for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
-        m.indices.insert(m.indices.end(), {base, base + 1 + s, base + 2 + s});
+        if (up) {
+            m.indices.insert(m.indices.end(), {base, base + 1 + s, base + 2 + s});
+        } else {
+            m.indices.insert(m.indices.end(), {base, base + 2 + s, base + 1 + s});
+        }
     }
 }
 

@@ -17,7 +17,9 @@ struct MeshVertex {
 
 struct MeshData {
     std::vector<MeshVertex> vertices;
-    std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
+    // Triangles whose corners run counter-clockwise on the screen when seen
+    // from outside: GL's front faces.
+    std::vector<std::uint32_t> indices;
 
     // Smallest box holding every vertex.
     Vec3 BoundsMin() const;
@@ -26,5 +28,12 @@ struct MeshData {
 
 // The shape with smooth normals on curved faces and flat ones on flat faces.
 MeshData BuildMesh(MeshKind kind);
+
+// Whether the shape's surface is closed (every kind but the plane): seen
+// from outside, each of its faces turned away from the viewer lies behind
+// one turned towards it.
+constexpr bool IsClosed(MeshKind kind) {
+    return kind != MeshKind::Plane;
+}
 
 }  // namespace Engine::Render

@@ -147,4 +147,47 @@ TEST_F(RenderBackends, RefusesImpossibleSizes) {
     EXPECT_EQ(log.Sink().Count(Engine::Log::Level::Error, "Cannot render at 0 x 960 pixels"), 1);
 }
 
+// The faces of closed meshes turned away from the camera are left out only
+// where nothing could show them: a red box, 4 units wide, around a blue
+// ball, seen by a camera looking along +Z.
+class HiddenFaces : public EngineTest {
+protected:
+    Engine::Color4 CentreSeenFrom(Engine::Vec3 camera, Engine::Vec3 boxScale, Engine::Vec3 ball) {
+        auto& scene = Engine::SceneManager::ActiveScene();
+        RenderTestScene::AddMesh(scene, "Box", Engine::MeshKind::Box, {0, 0, 4}, boxScale,
+                                 RenderTestScene::Red);
+        RenderTestScene::AddMesh(scene, "Ball", Engine::MeshKind::Sphere, ball, {1, 1, 1},
+                                 RenderTestScene::Blue);
+        Engine::CameraView view;
+        view.position = camera;
+        view.rotation = Engine::Quat::Identity();
+        Engine::Rendering::SetFallbackCamera(view);
+        EXPECT_TRUE(Engine::Rendering::Open(
+            {.backend = Engine::RenderBackend::Headless, .width = 90, .height = 160}));
+        Frames(1);
+        EXPECT_TRUE(Engine::Rendering::DrawNow());
+        const auto image = Engine::Rendering::ReadFrame();
+        return image.At(image.width / 2, image.height / 2);
+    }
+};
+
+TEST_F(HiddenFaces, AMirroredBoxStillHidesWhatIsInIt) {
+    const Engine::Color4 seen = CentreSeenFrom({0, 0, -4}, {-4, 4, 4}, {0, 0, 4});
+    EXPECT_TRUE(RenderChecks::LooksLike(seen, RenderTestScene::Red))
+        << seen.r << " " << seen.g << " " << seen.b;
+}
+
+TEST_F(HiddenFaces, FromInsideABoxItsWallShows) {
+    const Engine::Color4 seen = CentreSeenFrom({0, 0, 3}, {4, 4, 4}, {0, 1.4f, 4});
+    EXPECT_TRUE(RenderChecks::LooksLike(seen, RenderTestScene::Red))
+        << seen.r << " " << seen.g << " " << seen.b;
+}
+
+TEST_F(HiddenFaces, ANearPlaneCuttingIntoABoxShowsItsFarWall) {
+    // Outside the near wall (at z = 2), closer to it than the near plane.
+    const Engine::Color4 seen = CentreSeenFrom({0, 0, 1.98f}, {4, 4, 4}, {0, 1.4f, 4});
+    EXPECT_TRUE(RenderChecks::LooksLike(seen, RenderTestScene::Red))
+        << seen.r << " " << seen.g << " " << seen.b;
+}
+
 }  // namespace
