@@ -29,13 +29,24 @@ public:
     bool Linked() const { return _program != 0; }
     // Whether a Build failed (and the program stays unusable).
     bool Failed() const { return _failed; }
-    void Use() const { glUseProgram(_program); }
+    // Its first use hands what was drawn before to the rasteriser
+    // (glFlush): a driver may build a program's machine code at its first
+    // draw, and a software rasteriser then draws the earlier passes
+    // meanwhile instead of after it.
+    void Use() {
+        if (!_used) {
+            _used = true;
+            glFlush();
+        }
+        glUseProgram(_program);
+    }
     // Location of a uniform, -1 when the program has none of that name.
     GLint Uniform(const char* name);
 
 private:
     GLuint _program = 0;
     bool _failed = false;
+    bool _used = false;
     std::unordered_map<std::string, GLint> _uniforms;
 };
 
