@@ -73,7 +73,9 @@ float LightReaching() {
 
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCameraPos - vWorldPos);
+    vec3 toCamera = uCameraPos - vWorldPos;
+    float dist = length(toCamera);
+    vec3 v = toCamera / dist;
     if (dot(n, v) < 0.0) n = -n;
     float lit = LightReaching();
     float wrap = max((dot(n, uLightDir) + 0.3) / 1.3, 0.0) * lit;
@@ -83,11 +85,11 @@ void main() {
     vec3 h = normalize(uLightDir + v);
     float shininess = mix(8.0, 80.0, uGloss);
     float specular = pow(max(dot(n, h), 0.0), shininess) * uGloss * 0.6 * lit;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+    float away = 1.0 - max(dot(n, v), 0.0);
+    float rim = away * away * away * 0.12;
     vec3 base = uColor.rgb;
     vec3 color = base * (ambient + uLightColor * wrap) + uLightColor * specular
                + uSkyAmbient * rim + uEmission;
-    float dist = length(vWorldPos - uCameraPos);
     float fog = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
     fragColor = vec4(color, uColor.a);
