@@ -151,11 +151,24 @@ bool FrameRenderer::Init(int width, int height, int samples, FontAtlas font, int
         _samples = 0;
     }
     {
-        StartupProfile::Step step("renderer: compile and link the shaders");
-        if (ShaderResolve() &&
-            !_resolve.Build("resolve", Shaders::SkyVertex, Shaders::ResolveFragment, error)) {
+        StartupProfile::Step step("renderer: render target");
+        if (!CreateTarget(error)) {
             return false;
         }
+    }
+    {
+        StartupProfile::Step step("renderer: compile and link the shaders");
+#ifndef __EMSCRIPTEN__
+        // The resolve averages as many samples as the target was given, a
+        // count written into its code so that its loop unrolls.
+        if (ShaderResolve() &&
+            !_resolve.Build(
+                "resolve", Shaders::SkyVertex,
+                fmt::format("#define SAMPLES {0}\n{1}", _resolveSamples, Shaders::ResolveFragment),
+                error)) {
+            return false;
+        }
+#endif
         // The programs of every frame; the others are built by the first
         // frame that draws with them (Ready), so that a start on a screen
         // without meshes, as the splash, compiles none of them.
@@ -253,8 +266,7 @@ bool FrameRenderer::Init(int width, int height, int samples, FontAtlas font, int
                 shadowMapSize));
         }
     }
-    StartupProfile::Step step("renderer: render target");
-    return CreateTarget(error);
+    return true;
 }
 
 bool FrameRenderer::CreateShadowMap(int size) {
@@ -544,7 +556,6 @@ void FrameRenderer::Resolve() {
     if (ShaderResolve()) {
         glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
         _resolve.Use();
-        glUniform1i(_resolve.Uniform("uSamples"), _resolveSamples);
         DrawFullScreen(_resolve, GL_TEXTURE_2D_MULTISAMPLE, _msaaColorTexture);
         return;
     }

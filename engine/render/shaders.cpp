@@ -237,15 +237,14 @@ void main() {
 
 const char* const ResolveFragment = R"(
 uniform sampler2DMS uFrame;
-uniform int uSamples;
 out vec4 fragColor;
 void main() {
     ivec2 pixel = ivec2(gl_FragCoord.xy);
     vec4 sum = vec4(0.0);
-    for (int i = 0; i < uSamples; ++i) {
+    for (int i = 0; i < SAMPLES; ++i) {
         sum += texelFetch(uFrame, pixel, i);
     }
-    fragColor = sum / float(uSamples);
+    fragColor = sum / float(SAMPLES);
 }
 )";
 

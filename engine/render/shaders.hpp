@@ -24,8 +24,9 @@ extern const char* const ParticleFragment;
 extern const char* const UiVertex;
 extern const char* const UiFragment;
 // The multisampled frame resolved into the plain one: each pixel the mean of
-// its samples, drawn over the screen with SkyVertex's triangle. GLSL 330
-// only (ES 3.0 has no multisampled textures).
+// its SAMPLES samples (a #define put before the body), drawn over the screen
+// with SkyVertex's triangle. GLSL 330 only (ES 3.0 has no multisampled
+// textures).
 extern const char* const ResolveFragment;
 // The resolved frame drawn over a window's framebuffer, scaled to it with
 // linear filtering (SkyVertex's triangle).
