@@ -93,6 +93,10 @@ void FunctionPointerList(benchmark::State& state) {
                                  static_cast<Receiver*>(self)->OnScore(s, e);
                              }});
     }
+    // A list of listeners may change between emits, so each emit reads it
+    // afresh, as a bus reads its own: the list is made visible to the memory
+    // clobber below, which the compiler must then assume changes it.
+    benchmark::DoNotOptimize(listeners);
     const long before = g_allocations.load();
     for (auto _ : state) {
         const ScoreEvent e{1};
@@ -110,6 +114,7 @@ void StdFunctionReverse(benchmark::State& state) {
     for (Receiver& r : receivers) {
         listeners.emplace_back([&r](EventSender s, const ScoreEvent& e) { r.OnScore(s, e); });
     }
+    benchmark::DoNotOptimize(listeners);  // read afresh by each emit, as above
     const long before = g_allocations.load();
     for (auto _ : state) {
         const ScoreEvent e{1};
