@@ -23,6 +23,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -154,8 +155,11 @@ template <class TEvent>
 void EventBus<TEvent>::Emit(EventSender sender, const TEvent& e) {
     const EventBusConfigModule& config = Config();
     State& state = _state;
-    // One test for both rare cases: logging and an observer.
-    if (config.LogEmit() | (detail::g_emitObserver != nullptr)) [[unlikely]] {
+    // One test for both rare cases, logging and an observer: the flag and
+    // the observer's address or-ed together, which compilers otherwise
+    // split into two branches.
+    if ((static_cast<std::uintptr_t>(config.LogEmit()) |
+         reinterpret_cast<std::uintptr_t>(detail::g_emitObserver)) != 0) [[unlikely]] {
         NoteEmit(state, e, config);
     }
     EmitScope scope(state);
