@@ -344,13 +344,12 @@ void FrameRenderer::DrawShadowMap(const FrameScene& frame, float aspect) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    if (!casters || !Ready(_depth, "depth", Shaders::DepthVertex, Shaders::DepthFragment)) {
+        return;  // cleared: nothing shadows
+    }
     // Depth pushed away from the light by the slope, against shadow acne.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    if (!casters || !Ready(_depth, "depth", Shaders::DepthVertex, Shaders::DepthFragment)) {
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        return;
-    }
     _depth.Use();
     glUniformMatrix4fv(_depth.Uniform("uLightViewProj"), 1, GL_FALSE, _lightViewProj.data());
     const GLint model = _depth.Uniform("uModel");
@@ -510,18 +509,12 @@ void FrameRenderer::Draw(const FrameScene& frame) {
     if (!HasShadowMap()) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -2.0f);
-        if (!frame.shadows.Empty() &&
-            Ready(_shadow, "shadow", Shaders::QuadVertex, Shaders::ShadowFragment)) {
-            DrawWorldQuads(frame.shadows, _shadow, frame, vp);
-        }
+        DrawWorldQuads(frame.shadows, _shadow, "shadow", Shaders::ShadowFragment, frame, vp);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
     // See-through meshes, back to front, their far sides showing through.
     DrawMeshes(frame, frame.transparent, vp, false);
-    if (!frame.particles.Empty() &&
-        Ready(_particle, "particle", Shaders::QuadVertex, Shaders::ParticleFragment)) {
-        DrawWorldQuads(frame.particles, _particle, frame, vp);
-    }
+    DrawWorldQuads(frame.particles, _particle, "particle", Shaders::ParticleFragment, frame, vp);
 
     // The UI over everything.
     glDisable(GL_DEPTH_TEST);
@@ -555,7 +548,6 @@ void FrameRenderer::Resolve() {
 #ifndef __EMSCRIPTEN__
     if (ShaderResolve()) {
         glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
-        _resolve.Use();
         DrawFullScreen(_resolve, GL_TEXTURE_2D_MULTISAMPLE, _msaaColorTexture);
         return;
     }
@@ -570,7 +562,6 @@ void FrameRenderer::Show(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     if (_desktopGl && Ready(_show, "show", Shaders::SkyVertex, Shaders::ShowFragment)) {
-        _show.Use();
         DrawFullScreen(_show, GL_TEXTURE_2D, _resolveTexture);
         return;
     }
@@ -580,6 +571,7 @@ void FrameRenderer::Show(int width, int height) {
 }
 
 void FrameRenderer::DrawFullScreen(ShaderProgram& program, GLenum target, GLuint texture) {
+    program.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(target, texture);
     glUniform1i(program.Uniform("uFrame"), 0);
@@ -658,8 +650,9 @@ void FrameRenderer::DrawMeshes(const FrameScene& frame, const std::vector<MeshDr
 }
 
 void FrameRenderer::DrawWorldQuads(const WorldQuadBatch& batch, ShaderProgram& program,
-                                   const FrameScene& frame, const float* viewProj) {
-    if (batch.Empty()) {
+                                   const char* name, const char* fragment, const FrameScene& frame,
+                                   const float* viewProj) {
+    if (batch.Empty() || !Ready(program, name, Shaders::QuadVertex, fragment)) {
         return;
     }
     program.Use();

@@ -73,8 +73,9 @@ private:
     // be seen (opaque meshes only: see-through ones show their far side).
     void DrawMeshes(const FrameScene& frame, const std::vector<MeshDraw>& draws,
                     const float* viewProj, bool cullHiddenFaces);
-    void DrawWorldQuads(const WorldQuadBatch& batch, ShaderProgram& program,
-                        const FrameScene& frame, const float* viewProj);
+    // `program` is built from QuadVertex and `fragment` on first use.
+    void DrawWorldQuads(const WorldQuadBatch& batch, ShaderProgram& program, const char* name,
+                        const char* fragment, const FrameScene& frame, const float* viewProj);
     void DrawUi(const FrameScene& frame);
     // Builds the program on first use; false, with the compiler's message
     // logged once, when it does not build.
@@ -84,8 +85,8 @@ private:
     // Whether Resolve draws with the resolve program (desktop GL with
     // multisampling) rather than blitting.
     bool ShaderResolve() const { return _desktopGl && _samples > 0; }
-    // Draws a triangle over the whole target with `program`, which reads
-    // `texture` (bound as `target`) through its uFrame sampler.
+    // Draws a triangle over the whole target with `program` (made current),
+    // which reads `texture` (bound as `target`) through its uFrame sampler.
     void DrawFullScreen(ShaderProgram& program, GLenum target, GLuint texture);
 
     int _width = 0, _height = 0, _samples = 0;

@@ -275,11 +275,8 @@ bool RoutineScheduler::ConditionHolds(detail::RoutineTask& task) {
     task.running = true;
     try {
         holds = (*condition)();
-    } catch (const std::exception& e) {
-        Log::Error(e.what());
-        failed = true;
     } catch (...) {
-        Log::Error("unknown error");
+        Log::Error(DescribeError(std::current_exception()));
         failed = true;
     }
     task.running = false;
