@@ -7,7 +7,7 @@ preset="${1:-default}"
 shift || true
 cd "$root"
 export NODE_PATH=/usr/share/nodejs
-jobs="$(nproc)"
+jobs="${JOBS:-$(nproc)}"
 cmake --preset "$preset" >/dev/null
 if [ $# -gt 0 ]; then
     cmake --build --preset "$preset" -j "$jobs" --target "$@"
