@@ -1,7 +1,7 @@
 #pragma once
 // The physics world of a runtime (Runtime::Service<PhysicsWorld>()): every
-// enabled collider and body, stepped at the fixed step (Time::FixedDelta)
-// in the frame's physics phase, however long the frame was.
+// enabled collider and body, stepped in the frame's physics phase at the
+// runtime's fixed step (Time::FixedDelta), however long the frame was.
 //
 // One step: read the poses of bodies whose transforms were set, apply
 // gravity and forces, find touching pairs (a sparse grid caches the static
@@ -33,8 +33,8 @@ public:
     // dropped rather than slowing every later frame down.
     int maxStepsPerFrame = 5;
 
-    // Runs the fixed steps that `seconds` of frame time make due.
-    void Advance(float seconds);
+    // Runs the steps of `step` seconds that `seconds` of frame time make due.
+    void Advance(float seconds, float step);
     // One step of `dt` seconds.
     void Step(float dt);
 

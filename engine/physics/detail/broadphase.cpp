@@ -1,0 +1,142 @@
+// Touching pairs: moving colliders against the statics near them (found in
+// the grid) and against each other (sort and sweep), then the narrowphase's
+// contacts for each pair that may touch.
+
+#include "engine/physics/detail/world_impl.hpp"
+
+#include <algorithm>
+
+namespace Engine {
+
+using detail::Grow;
+using detail::IsMovingFast;
+using detail::PairKey;
+using namespace detail::tuning;
+
+bool PhysicsWorld::Impl::Contains(const Aabb& outer, const Aabb& inner) {
+    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
+           outer.max.x >= inner.max.x && outer.max.y >= inner.max.y && outer.max.z >= inner.max.z;
+}
+
+// The statics near a moving collider, looked up again only when it left
+// the region they were found for or the statics changed.
+const std::vector<int>& PhysicsWorld::Impl::NeighboursOf(ColliderEntry& e) {
+    if (e.neighboursVersion == staticsVersion && Contains(e.neighbourhood, e.bounds)) {
+        return e.neighbours;
+    }
+    e.neighbourhood = Grow(e.bounds, kNeighbourhood);
+    e.neighboursVersion = staticsVersion;
+    e.neighbours.clear();
+    const std::uint32_t mark = ++queryMark;
+    grid.Query(e.neighbourhood, [&](int s) {
+        ColliderEntry& st = colliders[static_cast<std::size_t>(s)];
+        if (st.mark != mark) {
+            st.mark = mark;
+            if (st.bounds.Overlaps(e.neighbourhood)) {
+                e.neighbours.push_back(s);
+            }
+        }
+    });
+    for (int s : large) {
+        if (colliders[static_cast<std::size_t>(s)].bounds.Overlaps(e.neighbourhood)) {
+            e.neighbours.push_back(s);
+        }
+    }
+    return e.neighbours;
+}
+
+void PhysicsWorld::Impl::Broadphase(float dt) {
+    // Moving colliders against the statics near them.
+    for (int m : moving) {
+        ColliderEntry& e = colliders[static_cast<std::size_t>(m)];
+        for (int s : NeighboursOf(e)) {
+            if (colliders[static_cast<std::size_t>(s)].bounds.Overlaps(e.bounds)) {
+                HandlePair(m, s, dt);
+            }
+        }
+    }
+    // Moving colliders against each other: sort and sweep on x.
+    if (sweepOrderOf != movingChanges) {
+        sweepOrder = moving;
+        sweepOrderOf = movingChanges;
+    }
+    // Insertion sort: nearly in order already.
+    auto before = [&](int x, int y) {
+        const float ax = colliders[static_cast<std::size_t>(x)].bounds.min.x;
+        const float bx = colliders[static_cast<std::size_t>(y)].bounds.min.x;
+        return ax < bx || (ax == bx && x < y);
+    };
+    for (std::size_t i = 1; i < sweepOrder.size(); ++i) {
+        const int slot = sweepOrder[i];
+        std::size_t k = i;
+        for (; k > 0 && before(slot, sweepOrder[k - 1]); --k) {
+            sweepOrder[k] = sweepOrder[k - 1];
+        }
+        sweepOrder[k] = slot;
+    }
+    for (std::size_t i = 0; i < sweepOrder.size(); ++i) {
+        const ColliderEntry& e = colliders[static_cast<std::size_t>(sweepOrder[i])];
+        for (std::size_t j = i + 1; j < sweepOrder.size(); ++j) {
+            const ColliderEntry& o = colliders[static_cast<std::size_t>(sweepOrder[j])];
+            if (o.bounds.min.x > e.bounds.max.x) {
+                break;
+            }
+            if (e.bounds.Overlaps(o.bounds) && (e.body >= 0 || o.body >= 0)) {
+                HandlePair(sweepOrder[i], sweepOrder[j], dt);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Impl::HandlePair(int sa, int sb, float dt) {
+    ColliderEntry& a = colliders[static_cast<std::size_t>(sa)];
+    ColliderEntry& b = colliders[static_cast<std::size_t>(sb)];
+    if (a.body == b.body) {
+        return;  // same body, or both static
+    }
+    if (a.fields.isTrigger || b.fields.isTrigger) {
+        if (detail::Overlaps(a.shape, b.shape)) {
+            NoteTrigger(a, b);
+        }
+        return;
+    }
+    BodyEntry* ba = a.body >= 0 ? &bodies[static_cast<std::size_t>(a.body)] : nullptr;
+    BodyEntry* bb = b.body >= 0 ? &bodies[static_cast<std::size_t>(b.body)] : nullptr;
+    const bool dynA = ba != nullptr && ba->dynamic;
+    const bool dynB = bb != nullptr && bb->dynamic;
+    if (!dynA && !dynB) {
+        return;
+    }
+    const bool awakeA = ba != nullptr && ba->Awake();
+    const bool awakeB = bb != nullptr && bb->Awake();
+    // Does the other side disturb a sleeping body?
+    auto disturbs = [&](const BodyEntry* other, const ColliderEntry& otherCollider, bool awake) {
+        if (other == nullptr) {
+            return otherCollider.movedThisStep;
+        }
+        // Judged by the velocity the step started with: the working one
+        // already holds this step's gravity.
+        return other->dynamic
+                   ? (awake && IsMovingFast(other->body->_velocity, other->body->_angularVelocity))
+                   : other->moved;
+    };
+    if (!awakeA && !awakeB) {
+        const bool wakeA = dynA && disturbs(bb, b, awakeB);
+        const bool wakeB = dynB && disturbs(ba, a, awakeA);
+        if (!wakeA && !wakeB) {
+            return;
+        }
+    }
+    Manifold m;
+    if (!detail::Collide(a.shape, b.shape, m, kContactMargin)) {
+        return;
+    }
+    if (dynA && !awakeA && disturbs(bb, b, awakeB)) {
+        WakeBody(*ba);
+    }
+    if (dynB && !awakeB && disturbs(ba, a, awakeA)) {
+        WakeBody(*bb);
+    }
+    AddConstraint(a, b, m, dt);
+}
+}  // namespace Engine

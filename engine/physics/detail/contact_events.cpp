@@ -1,0 +1,144 @@
+// Trigger contacts: noted by the broadphase, begun, continued and ended
+// once per step, and delivered to the components of both objects.
+
+#include "engine/physics/detail/world_impl.hpp"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/runtime/application.hpp"
+
+namespace Engine {
+
+using detail::Grow;
+using detail::IsMovingFast;
+using detail::PairKey;
+using namespace detail::tuning;
+
+// The body a collider moves with: the one found at its last sync while
+// the set of bodies and the transforms above it are unchanged, otherwise
+// searched for again.
+Rigidbody* PhysicsWorld::Impl::BodyOf(const Collider& c) const {
+    if (c._slot >= 0) {
+        const ColliderEntry& e = colliders[static_cast<std::size_t>(c._slot)];
+        if (e.synced && e.bodyEpoch == bodyEpoch && AncestryOf(e.transform) == e.ancestry) {
+            return e.body >= 0 ? bodies[static_cast<std::size_t>(e.body)].body : nullptr;
+        }
+    }
+    return c.AttachedRigidbody();
+}
+
+void PhysicsWorld::Impl::Notify(Collider& self, detail::TriggerCall kind, Collider& other) {
+    SceneObject& owner = self.Owner();
+    for (Component* c : owner.Components()) {
+        detail::Lifecycle::CallTrigger(*c, kind, other);
+    }
+    if (!self.IsAlive()) {
+        return;
+    }
+    if (Rigidbody* body = BodyOf(self); body != nullptr && &body->Owner() != &owner) {
+        for (Component* c : body->Owner().Components()) {
+            detail::Lifecycle::CallTrigger(*c, kind, other);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::Dispatch(detail::TriggerCall kind, const Ref<Collider>& a,
+                                  const Ref<Collider>& b) {
+    if (Application::IsQuitting()) {
+        return;
+    }
+    Collider* ca = a.Get();
+    Collider* cb = b.Get();
+    if (ca == nullptr || cb == nullptr) {
+        return;
+    }
+    Notify(*ca, kind, *cb);
+    if (a.Get() != nullptr && b.Get() != nullptr) {
+        Notify(*cb, kind, *ca);
+    }
+}
+
+void PhysicsWorld::Impl::ReindexTriggers() {
+    triggerIndex.clear();
+    for (std::size_t i = 0; i < triggers.size(); ++i) {
+        triggerIndex[triggers[i].key] = i;
+    }
+}
+
+void PhysicsWorld::Impl::EndContactsOf(Collider& c) {
+    std::vector<TriggerContact> ended;
+    for (const TriggerContact& t : triggers) {
+        if (t.rawA == &c || t.rawB == &c) {
+            ended.push_back(t);
+        }
+    }
+    if (ended.empty()) {
+        return;
+    }
+    std::erase_if(triggers, [&](const TriggerContact& t) { return t.rawA == &c || t.rawB == &c; });
+    ReindexTriggers();
+    for (const TriggerContact& t : ended) {
+        if (t.begun) {
+            Dispatch(detail::TriggerCall::End, t.a, t.b);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::NoteTrigger(const ColliderEntry& a, const ColliderEntry& b) {
+    const std::uint64_t key = PairKey(a.id, b.id);
+    const auto it = triggerIndex.find(key);
+    if (it != triggerIndex.end()) {
+        triggers[it->second].seen = stepCount;
+        return;
+    }
+    // The older collider first, so the calls come in a stable order.
+    Collider* first = a.id < b.id ? a.collider : b.collider;
+    Collider* second = a.id < b.id ? b.collider : a.collider;
+    triggerIndex[key] = triggers.size();
+    triggers.push_back({first, second, first, second, key, false, stepCount});
+}
+
+void PhysicsWorld::Impl::ReportTriggers() {
+    events.clear();
+    bool removed = false;
+    for (TriggerContact& t : triggers) {
+        if (t.seen == stepCount) {
+            events.push_back({t.begun ? detail::TriggerCall::Continue : detail::TriggerCall::Begin,
+                              t.key, t.a, t.b});
+        } else {
+            if (t.begun) {
+                events.push_back({detail::TriggerCall::End, t.key, t.a, t.b});
+            }
+            t.key = 0;
+            removed = true;
+        }
+    }
+    if (removed) {
+        std::erase_if(triggers, [](const TriggerContact& t) { return t.key == 0; });
+        ReindexTriggers();
+    }
+    // Callbacks may enable, disable or destroy colliders: every event
+    // checks that its contact still stands before it is delivered.
+    for (const TriggerEvent& ev : events) {
+        if (ev.kind == detail::TriggerCall::End) {
+            Dispatch(ev.kind, ev.a, ev.b);
+            continue;
+        }
+        const auto it = triggerIndex.find(ev.key);
+        if (it == triggerIndex.end()) {
+            continue;
+        }
+        TriggerContact& t = triggers[it->second];
+        if (ev.kind == detail::TriggerCall::Begin) {
+            if (t.begun) {
+                continue;
+            }
+            t.begun = true;
+        } else if (!t.begun) {
+            continue;
+        }
+        Dispatch(ev.kind, ev.a, ev.b);
+    }
+}
+}  // namespace Engine

@@ -1,0 +1,296 @@
+#pragma once
+// Engine-internal: the state of a physics world and its step's phases, one
+// file each: reading the scene (world_sync.cpp), finding touching pairs
+// (broadphase.cpp, with narrowphase.cpp for the shapes), solving contacts
+// (solver.cpp), moving bodies and letting them sleep (integration.cpp), and
+// reporting trigger contacts (contact_events.cpp). physics_world.cpp runs
+// the phases in order.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/lifecycle.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/detail/mat3.hpp"
+#include "engine/physics/detail/narrowphase.hpp"
+#include "engine/physics/detail/packed.hpp"
+#include "engine/physics/detail/static_grid.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/sphere_collider.hpp"
+
+namespace Engine {
+
+namespace detail {
+
+// Tuning. Lengths in world units, speeds in units per second.
+namespace tuning {
+
+inline constexpr float kSlop = 0.005f;           // penetration left alone, keeps contacts alive
+inline constexpr float kBaumgarte = 0.2f;        // share of the penetration corrected per step
+inline constexpr float kMaxCorrection = 3.0f;    // cap of the correcting speed
+inline constexpr float kBounceThreshold = 1.0f;  // slower impacts do not bounce
+inline constexpr float kSleepLinear = 0.08f;     // below these a body counts as still...
+inline constexpr float kSleepAngular = 0.12f;
+inline constexpr float kSleepTime = 0.5f;       // ...and sleeps after this long
+inline constexpr float kMatchDistance = 0.08f;  // contact points kept from the previous step
+inline constexpr int kStaticSettleSteps =
+    25;  // a moved static rejoins the grid once still this long
+inline constexpr float kContactMargin = 0.02f;  // gaps below this already make contacts
+inline constexpr float kAabbMargin = 0.03f;
+// A moving collider keeps the statics near it (within this distance of its
+// bounds) and looks the grid up again only once it leaves that region.
+inline constexpr float kNeighbourhood = 1.0f;
+
+}  // namespace tuning
+
+inline std::uint64_t PairKey(int a, int b) {
+    if (a > b) {
+        std::swap(a, b);
+    }
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+           static_cast<std::uint32_t>(b);
+}
+
+inline Aabb Grow(Aabb b, float m) {
+    return {b.min - Vec3{m, m, m}, b.max + Vec3{m, m, m}};
+}
+
+inline bool IsMovingFast(Vec3 v, Vec3 w) {
+    return v.SqrLength() > tuning::kSleepLinear * tuning::kSleepLinear ||
+           w.SqrLength() > tuning::kSleepAngular * tuning::kSleepAngular;
+}
+
+// Fields of a collider that change its shape, compared at every step.
+struct ShapeFields {
+    Vec3 center{};
+    Vec3 size{};
+    bool isTrigger = false;
+};
+
+}  // namespace detail
+
+struct PhysicsWorld::Impl {
+    using Aabb = detail::Aabb;
+    using Manifold = detail::Manifold;
+    using Mat3 = detail::Mat3;
+    using Packed = detail::Packed;
+    using ShapeFields = detail::ShapeFields;
+    using WorldShape = detail::WorldShape;
+
+    enum class Place : std::uint8_t { None, Grid, Large, Moving };
+
+    enum class ShapeKind : std::uint8_t { Box, Sphere, Other };
+
+    // Aligned to a cache line, so that what the check of a settled static
+    // reads (the first members) lies in one.
+    struct alignas(64) ColliderEntry {
+        Collider* collider = nullptr;  // null: free slot
+        const Transform* transform = nullptr;
+        std::uint64_t stamp = 0;
+        std::uint64_t bodyEpoch = 0;
+        ShapeFields fields;
+        Place place = Place::None;
+        ShapeKind kind = ShapeKind::Other;
+        bool movedThisStep = false;
+        // The rest is read once a collider moves or changes.
+        bool synced = false;
+        int body = -1;               // body slot, -1 for static
+        int id = 0;                  // instance id, for pair keys
+        std::uint64_t ancestry = 0;  // AncestryOf when the body was last resolved
+        WorldShape shape;
+        Aabb bounds;      // as used by the broadphase
+        Aabb gridBounds;  // as inserted in the grid
+        int stillSteps = 0;
+        std::uint32_t mark = 0;  // dedupes grid hits per query
+        // Moving colliders: the statics whose bounds meet `neighbourhood`, as
+        // found when the statics were at `neighboursVersion`.
+        Aabb neighbourhood;
+        std::uint64_t neighboursVersion = 0;
+        std::vector<int> neighbours;
+
+        const BoxCollider& Box() const { return static_cast<const BoxCollider&>(*collider); }
+        const SphereCollider& Sphere() const {
+            return static_cast<const SphereCollider&>(*collider);
+        }
+    };
+    static_assert(offsetof(ColliderEntry, synced) <= 64);
+
+    struct BodyEntry {
+        Rigidbody* body = nullptr;  // null: free slot
+        Transform* transform = nullptr;
+        bool synced = false;
+        std::uint64_t writtenStamp = 0;
+        bool dynamic = false;
+        bool massDirty = true;
+        bool moved = false;  // kinematic: moved since the previous step
+        Vec3 origin{};       // world position of the transform
+        Quat rotation{};
+        Vec3 localCom{};
+        float invMass = 0.0f;
+        Vec3 invInertiaLocal{};
+        Mat3 invInertia;  // world, refreshed per step
+        Vec3 v{};         // working velocities
+        Vec3 w{};
+        Vec3 pv{};  // pseudo velocities of the penetration fix
+        Vec3 pw{};
+        float sleepTimer = 0.0f;
+
+        Vec3 Com() const { return origin + rotation * localCom; }
+        bool Awake() const { return dynamic && !body->_sleeping; }
+    };
+
+    // A body's velocities and pseudo velocities while the contacts are solved.
+    struct SolverBody {
+        Packed v, w, pv, pw;
+    };
+
+    struct Constraint {
+        // Left uninitialised: AddConstraint and PrepareSolve set every field
+        // read (of the points, the first `count`), and zeroing 1 KB per
+        // contact would cost more than building it.
+        Constraint() {}
+        int a, b;  // body slots, -1 for none
+        Vec3 normal, t1, t2;
+        float friction;
+        std::uint64_t key;
+        int count;
+        // Set when the solve starts, once every body that wakes in this step
+        // is awake: the velocities of each side (the ground's, no motion, for
+        // a static side) and the inverse masses of the sides that move (0 for
+        // the others, which take no impulse).
+        SolverBody* bodyA;
+        SolverBody* bodyB;
+        float imA, imB;
+        bool pushes;  // some point is in far enough to be pushed out
+        struct Point {
+            Vec3 position, rA, rB;
+            float nMass, t1Mass, t2Mass;
+            float bounce;  // target separating speed from restitution
+            float push;    // target pseudo speed that removes the penetration
+            float pn, pt1, pt2, pp;
+            // Along each direction (normal, t1, t2): r x d of each side, and
+            // the change of its angular velocity per unit of impulse.
+            Packed rAxD[3], rBxD[3], angA[3], angB[3];
+        } points[4];
+        Packed directions[3];  // normal, t1, t2
+    };
+
+    struct TriggerContact {
+        Ref<Collider> a, b;
+        Collider* rawA;
+        Collider* rawB;
+        std::uint64_t key;
+        bool begun;
+        std::int64_t seen;
+    };
+
+    struct TriggerEvent {
+        detail::TriggerCall kind;
+        std::uint64_t key;
+        Ref<Collider> a, b;
+    };
+
+    PhysicsWorld& world;
+    std::vector<ColliderEntry> colliders;
+    std::vector<int> freeColliders;
+    std::vector<BodyEntry> bodies;
+    std::vector<int> freeBodies;
+    int colliderCount = 0;
+    int bodyCount = 0;
+    std::uint64_t bodyEpoch = 1;
+    std::int64_t stepCount = 0;
+    double accumulator = 0.0;
+    bool stepping = false;
+
+    detail::StaticGrid grid{4.0f};
+    std::uint64_t staticsVersion = 1;  // changes whenever the grid or `large` does
+    std::vector<int> large;            // statics too big for the grid
+    std::vector<int> moving;           // body colliders and recently moved statics
+    std::uint32_t queryMark = 0;
+
+    std::vector<Constraint> constraints;
+    // Per body slot, then one for the ground: no motion, never written.
+    std::vector<SolverBody> solverBodies;
+    // The contacts of the previous step and their keys in order: their
+    // impulses warm-start the same contacts in this one.
+    std::vector<Constraint> previous;
+    std::vector<std::pair<std::uint64_t, std::size_t>> previousKeys;
+    std::vector<TriggerContact> triggers;
+    std::unordered_map<std::uint64_t, std::size_t> triggerIndex;
+    std::vector<TriggerEvent> events;
+    // The moving colliders by their bounds' lowest x, kept from step to step
+    // (they move little, so re-sorting them is cheap); rebuilt whenever the
+    // set of moving colliders changed (sweepOrderOf != movingChanges).
+    std::vector<int> sweepOrder;
+    std::uint64_t movingChanges = 0;
+    std::uint64_t sweepOrderOf = ~std::uint64_t{0};
+
+    explicit Impl(PhysicsWorld& w) : world(w) {}
+
+    // --- registration and reading the scene (world_sync.cpp) ---
+    static ShapeFields FieldsOf(const ColliderEntry& e);
+    // Zero when FieldsOf(e) gives `fields` (bit for bit), without copying them out.
+    static std::uint64_t FieldDifference(const ColliderEntry& e, const ShapeFields& fields);
+    void AddCollider(Collider& c);
+    void Unplace(int slot);
+    void PlaceStatic(int slot);
+    void RemoveCollider(Collider& c);
+    void AddBody(Rigidbody& b);
+    void RemoveBody(Rigidbody& b);
+    void SyncBodies(float dt);
+    // Transform::WorldChangeStamp, inline: every static is checked at every step.
+    static std::uint64_t WorldChangeStampOf(const Transform* t);
+    // A signature of the transforms above a collider: the body it belongs to
+    // can change only when this or the set of bodies (bodyEpoch) changes, so
+    // a collider that merely moves needs no search for its body.
+    static std::uint64_t AncestryOf(const Transform* t);
+    int ResolveBody(const Collider& c) const;
+    void SyncColliders();
+
+    // --- trigger contacts (contact_events.cpp) ---
+    // The body a collider moves with: the one found at its last sync while
+    // the set of bodies and the transforms above it are unchanged, otherwise
+    // searched for again.
+    Rigidbody* BodyOf(const Collider& c) const;
+    void Notify(Collider& self, detail::TriggerCall kind, Collider& other);
+    void Dispatch(detail::TriggerCall kind, const Ref<Collider>& a, const Ref<Collider>& b);
+    void ReindexTriggers();
+    void EndContactsOf(Collider& c);
+    void NoteTrigger(const ColliderEntry& a, const ColliderEntry& b);
+    void ReportTriggers();
+
+    // --- touching pairs (broadphase.cpp) ---
+    static bool Contains(const Aabb& outer, const Aabb& inner);
+    // The statics near a moving collider, looked up again only when it left
+    // the region they were found for or the statics changed.
+    const std::vector<int>& NeighboursOf(ColliderEntry& e);
+    void Broadphase(float dt);
+    void HandlePair(int sa, int sb, float dt);
+
+    // --- contacts (solver.cpp) ---
+    void AddConstraint(const ColliderEntry& ca, const ColliderEntry& cb, const Manifold& m,
+                       float dt);
+    // Completes the constraints once every body that wakes in this step is
+    // awake: what each side reads and takes, the cross products and angular
+    // effects along each direction, and the effective masses.
+    void PrepareSolve();
+    void Solve();
+
+    // --- motion and sleep (integration.cpp) ---
+    void UpdateMass(BodyEntry& b, int slot);
+    void IntegrateForces(float dt);
+    void WakeBody(BodyEntry& b);
+    void IntegratePositions(float dt);
+
+    void Step(float dt);
+};
+
+}  // namespace Engine

@@ -1,0 +1,335 @@
+// Registration of colliders and bodies, and the start of a step: the poses
+// of bodies whose transforms were set, and the colliders that moved or
+// changed (a settled static costs one look at its stamp and its fields).
+
+#include "engine/physics/detail/world_impl.hpp"
+
+#include <algorithm>
+
+#include "engine/physics/detail/world_pose.hpp"
+
+namespace Engine {
+
+using detail::Grow;
+using detail::IsMovingFast;
+using detail::PairKey;
+using namespace detail::tuning;
+
+namespace {
+
+// Angular velocity that turns `from` into `to` in dt.
+Vec3 AngularVelocityBetween(Quat from, Quat to, float dt) {
+    Quat d = to * from.Inverse();
+    if (d.w < 0.0f) {
+        d = {-d.x, -d.y, -d.z, -d.w};
+    }
+    const float s = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (s < 1e-7f) {
+        return {};
+    }
+    const float angle = 2.0f * std::atan2(s, d.w);
+    return Vec3{d.x, d.y, d.z} * (angle / (s * dt));
+}
+
+// Bit for bit: a value written again is no change, and NaN equals itself.
+// Zero when the bits are the same; differences are OR-ed together, so that a
+// settled static is checked without a branch per field.
+std::uint64_t BitDifference(float a, float b) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x ^ y;
+}
+std::uint64_t BitDifference(const Vec3& a, const Vec3& b) {
+    static_assert(sizeof(Vec3) == 12);
+    std::uint64_t xyA, xyB;
+    std::memcpy(&xyA, &a, sizeof xyA);
+    std::memcpy(&xyB, &b, sizeof xyB);
+    return (xyA ^ xyB) | BitDifference(a.z, b.z);
+}
+
+}  // namespace
+
+detail::ShapeFields PhysicsWorld::Impl::FieldsOf(const ColliderEntry& e) {
+    const Collider& c = *e.collider;
+    ShapeFields f{c.center, {}, c.isTrigger};
+    if (e.kind == ShapeKind::Box) {
+        f.size = e.Box().size;
+    } else if (e.kind == ShapeKind::Sphere) {
+        f.size = {e.Sphere().radius, 0, 0};
+    }
+    return f;
+}
+
+// Zero when FieldsOf(e) gives `fields` (bit for bit), without copying them out.
+std::uint64_t PhysicsWorld::Impl::FieldDifference(const ColliderEntry& e,
+                                                  const ShapeFields& fields) {
+    const Collider& c = *e.collider;
+    std::uint64_t difference = BitDifference(c.center, fields.center) |
+                               static_cast<std::uint64_t>(c.isTrigger != fields.isTrigger);
+    if (e.kind == ShapeKind::Box) {
+        difference |= BitDifference(e.Box().size, fields.size);
+    } else if (e.kind == ShapeKind::Sphere) {
+        // A sphere's size holds its radius and zeros (see FieldsOf).
+        difference |= BitDifference(e.Sphere().radius, fields.size.x);
+    }
+    return difference;
+}
+
+void PhysicsWorld::Impl::AddCollider(Collider& c) {
+    if (c._slot >= 0) {
+        return;
+    }
+    int slot;
+    if (!freeColliders.empty()) {
+        slot = freeColliders.back();
+        freeColliders.pop_back();
+    } else {
+        slot = static_cast<int>(colliders.size());
+        colliders.emplace_back();
+    }
+    ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
+    e = ColliderEntry{};
+    e.collider = &c;
+    e.kind = dynamic_cast<const BoxCollider*>(&c) != nullptr      ? ShapeKind::Box
+             : dynamic_cast<const SphereCollider*>(&c) != nullptr ? ShapeKind::Sphere
+                                                                  : ShapeKind::Other;
+    e.transform = &c.GetTransform();
+    e.id = c.InstanceId();
+    c._slot = slot;
+    ++colliderCount;
+}
+
+void PhysicsWorld::Impl::Unplace(int slot) {
+    ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
+    switch (e.place) {
+        case Place::Grid:
+            grid.Remove(slot, e.gridBounds);
+            ++staticsVersion;
+            break;
+        case Place::Large:
+            std::erase(large, slot);
+            ++staticsVersion;
+            break;
+        case Place::Moving:
+            std::erase(moving, slot);
+            ++movingChanges;
+            break;
+        case Place::None:
+            break;
+    }
+    e.place = Place::None;
+}
+
+void PhysicsWorld::Impl::PlaceStatic(int slot) {
+    ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
+    e.gridBounds = e.bounds;
+    ++staticsVersion;
+    if (grid.Insert(slot, e.gridBounds)) {
+        e.place = Place::Grid;
+    } else {
+        large.push_back(slot);
+        e.place = Place::Large;
+    }
+}
+
+void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
+    const int slot = c._slot;
+    if (slot < 0) {
+        return;
+    }
+    Unplace(slot);
+    ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
+    if (e.body >= 0) {
+        bodies[static_cast<std::size_t>(e.body)].massDirty = true;
+    }
+    e = ColliderEntry{};
+    freeColliders.push_back(slot);
+    c._slot = -1;
+    --colliderCount;
+    EndContactsOf(c);
+}
+
+void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
+    if (b._slot >= 0) {
+        return;
+    }
+    int slot;
+    if (!freeBodies.empty()) {
+        slot = freeBodies.back();
+        freeBodies.pop_back();
+    } else {
+        slot = static_cast<int>(bodies.size());
+        bodies.emplace_back();
+    }
+    BodyEntry& e = bodies[static_cast<std::size_t>(slot)];
+    e = BodyEntry{};
+    e.body = &b;
+    e.transform = &b.GetTransform();
+    b._slot = slot;
+    b._sleeping = false;
+    ++bodyCount;
+    ++bodyEpoch;
+}
+
+void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
+    const int slot = b._slot;
+    if (slot < 0) {
+        return;
+    }
+    bodies[static_cast<std::size_t>(slot)] = BodyEntry{};
+    freeBodies.push_back(slot);
+    b._slot = -1;
+    --bodyCount;
+    ++bodyEpoch;
+    // Colliders of this body become static (or join another body) at the
+    // next step; until then none may point at the freed slot.
+    for (ColliderEntry& e : colliders) {
+        if (e.body == slot) {
+            e.body = -1;
+            e.synced = false;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::SyncBodies(float dt) {
+    for (BodyEntry& b : bodies) {
+        if (b.body == nullptr) {
+            continue;
+        }
+        Rigidbody& rb = *b.body;
+        const bool dynamic = !rb.isKinematic;
+        if (dynamic != b.dynamic) {
+            b.dynamic = dynamic;
+            b.massDirty = true;
+            rb._sleeping = false;
+            b.sleepTimer = 0.0f;
+        }
+        const std::uint64_t stamp = b.transform->WorldChangeStamp();
+        b.moved = false;
+        if (!b.synced || stamp != b.writtenStamp) {
+            const detail::WorldPose pose = detail::WorldPoseOf(*b.transform);
+            const Vec3 origin = pose.position;
+            const Quat rotation = pose.rotation;
+            if (b.synced && !b.dynamic) {
+                b.v = (origin - b.origin) / dt;
+                b.w = AngularVelocityBetween(b.rotation, rotation, dt);
+                b.moved = true;
+            }
+            if (b.synced && b.dynamic) {
+                rb._sleeping = false;  // teleported
+                b.sleepTimer = 0.0f;
+            }
+            b.origin = origin;
+            b.rotation = rotation;
+            b.synced = true;
+            b.writtenStamp = stamp;
+        }
+        if (!b.dynamic) {
+            if (!b.moved) {
+                b.v = {};
+                b.w = {};
+            }
+        } else {
+            b.v = rb._velocity;
+            b.w = rb._angularVelocity;
+        }
+    }
+}
+
+// Transform::WorldChangeStamp, inline: every static is checked at every step.
+std::uint64_t PhysicsWorld::Impl::WorldChangeStampOf(const Transform* t) {
+    std::uint64_t stamp = t->ChangeStamp();
+    for (t = t->Parent(); t != nullptr; t = t->Parent()) {
+        stamp = std::max(stamp, t->ChangeStamp());
+    }
+    return stamp;
+}
+
+// A signature of the transforms above a collider: the body it belongs to
+// can change only when this or the set of bodies (bodyEpoch) changes, so
+// a collider that merely moves needs no search for its body.
+std::uint64_t PhysicsWorld::Impl::AncestryOf(const Transform* t) {
+    std::uint64_t signature = 0;
+    for (; t != nullptr; t = t->Parent()) {
+        signature = signature * 0x100000001B3ull ^ reinterpret_cast<std::uintptr_t>(t);
+    }
+    return signature;
+}
+
+int PhysicsWorld::Impl::ResolveBody(const Collider& c) const {
+    const Rigidbody* rb = c.AttachedRigidbody();
+    return rb != nullptr ? rb->_slot : -1;
+}
+
+void PhysicsWorld::Impl::SyncColliders() {
+    const int count = static_cast<int>(colliders.size());
+    for (int slot = 0; slot < count; ++slot) {
+        ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
+        if (e.collider == nullptr) {
+            continue;
+        }
+        const Collider& c = *e.collider;
+        const std::uint64_t stamp = WorldChangeStampOf(e.transform);
+        if ((e.place == Place::Grid || e.place == Place::Large) &&
+            ((e.bodyEpoch ^ bodyEpoch) | (stamp ^ e.stamp) | FieldDifference(e, e.fields)) == 0) {
+            // A settled static that did not move, change or come under a body.
+            e.movedThisStep = false;
+            continue;
+        }
+        const bool firstSync = !e.synced;
+        const bool changed = firstSync || stamp != e.stamp || FieldDifference(e, e.fields) != 0;
+        std::uint64_t ancestry = e.ancestry;
+        if (!firstSync && e.bodyEpoch == bodyEpoch && stamp != e.stamp) {
+            ancestry = AncestryOf(e.transform);
+        }
+        if (firstSync || e.bodyEpoch != bodyEpoch || ancestry != e.ancestry) {
+            const int body = ResolveBody(c);
+            e.ancestry = AncestryOf(e.transform);
+            if (body != e.body || firstSync) {
+                if (e.body >= 0) {
+                    bodies[static_cast<std::size_t>(e.body)].massDirty = true;
+                }
+                if (body >= 0) {
+                    bodies[static_cast<std::size_t>(body)].massDirty = true;
+                }
+                e.body = body;
+            }
+            e.bodyEpoch = bodyEpoch;
+        }
+        e.movedThisStep = changed && !firstSync;
+        if (changed) {
+            c.ComputeWorldShape(e.shape);
+            e.bounds = Grow(e.shape.Bounds(), kAabbMargin);
+            e.stamp = stamp;
+            e.fields = FieldsOf(e);
+            e.synced = true;
+        }
+        if (e.body >= 0) {
+            if (e.place != Place::Moving) {
+                Unplace(slot);
+                moving.push_back(slot);
+                ++movingChanges;
+                e.place = Place::Moving;
+            }
+            continue;
+        }
+        // Static collider.
+        if (e.place == Place::None || (e.place == Place::Moving && firstSync)) {
+            Unplace(slot);
+            PlaceStatic(slot);
+        } else if (changed) {
+            if (e.place != Place::Moving) {
+                Unplace(slot);
+                moving.push_back(slot);
+                ++movingChanges;
+                e.place = Place::Moving;
+            }
+            e.stillSteps = 0;
+        } else if (e.place == Place::Moving && ++e.stillSteps > kStaticSettleSteps) {
+            Unplace(slot);
+            PlaceStatic(slot);
+        }
+    }
+}
+}  // namespace Engine
