@@ -236,8 +236,12 @@ TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
     auto& o = CreateObject("A");
     auto& r = Add(o, "c");
     Add(o, "d");
+    Frames(1);
+    calls.clear();
     Destroy(&r);
     Frames(1);
+    EXPECT_EQ(calls, (Calls{"c.update", "d.update", "c.disable", "c.destroy"}))
+        << "the component alone goes, disabled before it is destroyed";
     EXPECT_TRUE(o.IsAlive());
     EXPECT_EQ(o.GetComponents<Recorder>().size(), 1u);
     EXPECT_EQ(o.GetComponent<Recorder>()->label, "d");

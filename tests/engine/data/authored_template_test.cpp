@@ -184,6 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "component": "AtSpinner"}]})",
                "scenes/s.json at /objects/0/overrides/0/object: the template has no object "
                "with the id \"gm\""},
+        BadUse{"OverrideWithoutComponent",
+               R"({"template": "templates/prize.json", "overrides": [{"object": "gem",
+                   "fields": {"label": "shiny"}}]})",
+               "scenes/s.json at /objects/0/overrides/0: an override names the \"component\" "
+               "whose fields it sets"},
         BadUse{"OverrideIndexBeyondComponents",
                R"({"template": "templates/prize.json", "overrides": [{"object": "gem",
                    "component": "AtSpinner", "index": 2}]})",

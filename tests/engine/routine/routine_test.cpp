@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -117,11 +118,20 @@ TEST_F(RoutineTest, TimedWaitsFollowScaledAndRealTime) {
         const char* name;
         bool realtime;
         float timeScale;
-        int expectedFrames;  // at 60 Hz, for a 0.5 s wait
+        float step;
+        int expectedFrames;  // for a 0.5 s wait
+        int slack;           // frames either way that sums of steps may cost
     };
-    for (const Case& c :
-         {Case{"scaled", false, 1.0f, 30}, Case{"scaled at half speed", false, 0.5f, 60},
-          Case{"real time ignores the scale", true, 0.5f, 30}}) {
+    for (const Case& c : {Case{"scaled", false, 1.0f, 1.0f / 60.0f, 30, 1},
+                          Case{"scaled at half speed", false, 0.5f, 1.0f / 60.0f, 60, 1},
+                          Case{"real time ignores the scale", true, 0.5f, 1.0f / 60.0f, 30, 1},
+                          // Steps that reach the end of the wait exactly.
+                          Case{"scaled, reached exactly", false, 1.0f, 0.25f, 2, 0},
+                          Case{"real time, reached exactly", true, 1.0f, 0.25f, 2, 0}}) {
+        runtime.reset();
+        RuntimeOptions options = Options();
+        options.fixedStep = c.step;
+        runtime = std::make_unique<Runtime>(options);
         Time::SetScale(c.timeScale);
         int frames = -1;
         auto wait = [](bool realtime, int* out) -> Routine {
@@ -135,7 +145,7 @@ TEST_F(RoutineTest, TimedWaitsFollowScaledAndRealTime) {
         };
         NewHost().StartRoutine(wait(c.realtime, &frames));
         Frames(80);
-        EXPECT_NEAR(frames, c.expectedFrames, 1) << c.name;
+        EXPECT_NEAR(frames, c.expectedFrames, c.slack) << c.name;
     }
 }
 

@@ -171,6 +171,33 @@ TEST(InputTimelineTest, TimedEventsComeFirstByTimeThenFrameEventsByFrame) {
                                        {Kind::Key, 0.0, 1333333, "\xff\xff\xff\xff"}}));
 }
 
+// A press and a release written at one time must not swap on replay. Enough
+// events share each time and each frame that a sort which is not stable
+// would reorder them.
+TEST(InputTimelineTest, EventsThatShareATimeOrAFrameKeepTheirFileOrder) {
+    std::string text;
+    std::vector<std::string> written;
+    for (int i = 0; i < 24; ++i) {
+        text += "0.5 key t" + std::to_string(i) + "\n";
+        written.push_back("t" + std::to_string(i));
+    }
+    for (int i = 0; i < 24; ++i) {
+        text += "frame 3 key f" + std::to_string(i) + "\n";
+        written.push_back("f" + std::to_string(i));
+    }
+    text += "0.25 down 1 2\nframe 2 up\n";
+    InputTimeline timeline;
+    std::string error;
+    ASSERT_TRUE(InputTimeline::Parse(text, timeline, error)) << error;
+    std::vector<std::string> keys;
+    for (const InputTimeline::Event& e : timeline.Events()) {
+        if (e.kind == InputTimeline::Event::Kind::Key) {
+            keys.push_back(e.key);
+        }
+    }
+    EXPECT_EQ(keys, written);
+}
+
 TEST(InputTimelineTest, MalformedLinesAreRefusedWithTheirNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"1.0 down 1 2\nsoon up\n", "line 2"},

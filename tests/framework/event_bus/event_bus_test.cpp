@@ -80,17 +80,19 @@ TEST_F(EventBusBehaviour, CallsNewestFirstWithSenderAndEvent) {
 TEST_F(EventBusBehaviour, DuplicatesAreCalledPerAdditionAndRemovedOneAtATime) {
     using E = Ping<2>;
     Journal journal;
-    Recorder<E> a{"A", &journal};
+    Recorder<E> a{"A", &journal}, b{"B", &journal};
     EventBus<E>::AddListener(a.Listener());
+    EventBus<E>::AddListener(b.Listener());
     EventBus<E>::AddListener(a.Listener());
     EventBus<E>::Emit(nullptr, E{});
-    EXPECT_EQ(journal, (Journal{"A", "A"}));
+    EXPECT_EQ(journal, (Journal{"A", "B", "A"}));
 
     journal.clear();
     EventBus<E>::RemoveListener(a.Listener());
     EventBus<E>::Emit(nullptr, E{});
-    EXPECT_EQ(journal, (Journal{"A"}));
+    EXPECT_EQ(journal, (Journal{"A", "B"})) << "the earliest-added A went";
     EventBus<E>::RemoveListener(a.Listener());
+    EventBus<E>::RemoveListener(b.Listener());
     EXPECT_EQ(EventBus<E>::ListenerCount(), 0);
 }
 

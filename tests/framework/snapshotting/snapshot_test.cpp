@@ -59,6 +59,9 @@ TEST(SnapshotTest, ApproximateVersusExactEquality) {
     EXPECT_FALSE(a.Equals(std::any(3)));
     EXPECT_FALSE(a.ApproxEquals(std::any()));
     EXPECT_FALSE(a == Snapshot({1.1f, 2, 3}, Quat::Identity(), {1, 1, 1}));
+    EXPECT_TRUE(a == a.WithScale({1.000001f, 1, 1}));
+    EXPECT_FALSE(a == a.WithScale({1.1f, 1, 1})) << "a different scale";
+    EXPECT_FALSE(a == a.WithRotation(Quat::Euler({0, 10, 0}))) << "a different rotation";
 
     // Zeros of both signs are equal and hash alike; NaN rotations equal each other.
     const float nan = std::nanf("");

@@ -76,11 +76,13 @@ TEST_F(SplashTest, RunsTheFourStagesInOrderAndHoldsInRealTime) {
     Frames(31);  // fade-in of 0.5 s
     EXPECT_FLOAT_EQ(opacity, 1.0f);
     EXPECT_EQ(stages, (std::vector<int>{0, 1}));
+    Engine::Time::SetScale(0.5f);  // the game slowed down: the hold does not stretch
     Frames(130);
-    EXPECT_EQ(stages.size(), 3u);
+    ASSERT_EQ(stages.size(), 3u);
     EXPECT_GT(timeAtStage[2] - timeAtStage[1], 2.0) << "the hold lasts more than WaitDuration";
     EXPECT_LT(timeAtStage[2] - timeAtStage[1], 2.0 + 3.0 / 60.0);
     EXPECT_FLOAT_EQ(opacityAtStage[2], 1.0f);
+    Engine::Time::SetScale(1.0f);
     Frames(40);
     EXPECT_EQ(stages, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_FLOAT_EQ(opacity, 0.0f);
