@@ -8,7 +8,7 @@ namespace Claw {
 
 Engine::PointerSample ScriptedMouse::Sample(double time) {
     using Event = Engine::InputTimeline::Event;
-    using Engine::Render::PointerOrigin;
+    using Engine::Platform::PointerOrigin;
     const std::vector<Event>& events = _timeline.Events();
     const std::int64_t frame = Engine::Time::FrameCount();
     std::vector<const Event*> due;

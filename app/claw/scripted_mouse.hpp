@@ -4,7 +4,7 @@
 // would feed it, so that a test drives a real window run and its recording
 // without a person at the mouse.
 
-#include "engine/render/window_pointer.hpp"
+#include "engine/platform/window_pointer.hpp"
 #include "engine/runtime/input_timeline.hpp"
 
 namespace Claw {
@@ -17,7 +17,7 @@ public:
 
 private:
     Engine::InputTimeline _timeline;
-    Engine::Render::WindowPointer _window;
+    Engine::Platform::WindowPointer _window;
     std::size_t _next = 0;  // timed events
     std::size_t _nextByFrame = 0;
     Engine::Vec2 _at{};

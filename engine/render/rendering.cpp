@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/platform/gl_context.hpp"
+#include "engine/platform/window_pointer.hpp"
 #include "engine/presentation/screen.hpp"
 #include "engine/render/frame_renderer.hpp"
 #include "engine/render/frame_scene.hpp"
 #include "engine/render/gl.hpp"
-#include "engine/render/gl_context.hpp"
 #include "engine/render/scene_camera.hpp"
-#include "engine/render/window_pointer.hpp"
 #include "engine/runtime/application.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
@@ -26,9 +26,9 @@ namespace {
 // needs; both go before the runtime's other services.
 struct RenderState {
     RenderOptions options;
-    std::unique_ptr<Render::GlContext> context;
+    std::unique_ptr<Platform::GlContext> context;
     std::unique_ptr<Render::FrameRenderer> renderer;
-    std::shared_ptr<Render::WindowPointer> pointer;
+    std::shared_ptr<Platform::WindowPointer> pointer;
     Render::FrameScene frame;
     CameraView fallback;
     std::function<std::optional<CameraView>()> provider;
@@ -145,11 +145,16 @@ bool Open(const RenderOptions& options) {
     std::string error;
     {
         StartupProfile::Step step("render: GL context");
+        const Platform::ContextOptions context{.width = options.width,
+                                               .height = options.height,
+                                               .title = options.title,
+                                               .openGlEs = options.openGlEs,
+                                               .vsync = options.vsync};
         if (options.backend == RenderBackend::Window) {
-            s.pointer = std::make_shared<Render::WindowPointer>();
-            s.context = Render::CreateWindowContext(options, s.pointer, error);
+            s.pointer = std::make_shared<Platform::WindowPointer>();
+            s.context = Platform::CreateWindowContext(context, s.pointer, error);
         } else {
-            s.context = Render::CreateHeadlessContext(options, error);
+            s.context = Platform::CreateHeadlessContext(context, error);
         }
     }
     if (!s.context) {
@@ -176,7 +181,7 @@ bool Open(const RenderOptions& options) {
 
 void Prepare(const RenderOptions& options) {
     if (options.backend == RenderBackend::Headless) {
-        Render::PrepareHeadlessContext();
+        Platform::PrepareHeadlessContext();
         Screen::SetSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     }
 }

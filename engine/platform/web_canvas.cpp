@@ -11,11 +11,10 @@
 
 #include <emscripten/html5.h>
 
-#include "engine/render/gl.hpp"
-#include "engine/render/gl_context.hpp"
-#include "engine/render/window_pointer.hpp"
+#include "engine/platform/gl_context.hpp"
+#include "engine/platform/window_pointer.hpp"
 
-namespace Engine::Render {
+namespace Engine::Platform {
 namespace {
 
 constexpr const char* Canvas = "#canvas";
@@ -128,7 +127,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GlContext> CreateWindowContext(const RenderOptions& options,
+std::unique_ptr<GlContext> CreateWindowContext(const ContextOptions& options,
                                                std::shared_ptr<WindowPointer> pointer,
                                                std::string& error) {
     int width = 0, height = 0;
@@ -161,12 +160,12 @@ std::unique_ptr<GlContext> CreateWindowContext(const RenderOptions& options,
 
 void PrepareHeadlessContext() {}
 
-std::unique_ptr<GlContext> CreateHeadlessContext(const RenderOptions& /*options*/,
+std::unique_ptr<GlContext> CreateHeadlessContext(const ContextOptions& /*options*/,
                                                  std::string& error) {
     error = "Off-screen rendering is not available in the browser; draw on the page's canvas.";
     return nullptr;
 }
 
-}  // namespace Engine::Render
+}  // namespace Engine::Platform
 
 #endif  // __EMSCRIPTEN__

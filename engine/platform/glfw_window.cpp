@@ -10,10 +10,10 @@
 
 #include <string>
 
-#include "engine/render/gl_context.hpp"
-#include "engine/render/window_pointer.hpp"
+#include "engine/platform/gl_context.hpp"
+#include "engine/platform/window_pointer.hpp"
 
-namespace Engine::Render {
+namespace Engine::Platform {
 namespace {
 
 std::string g_lastGlfwError;
@@ -89,7 +89,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GlContext> CreateWindowContext(const RenderOptions& options,
+std::unique_ptr<GlContext> CreateWindowContext(const ContextOptions& options,
                                                std::shared_ptr<WindowPointer> pointer,
                                                std::string& error) {
     glfwSetErrorCallback(OnGlfwError);
@@ -120,6 +120,6 @@ std::unique_ptr<GlContext> CreateWindowContext(const RenderOptions& options,
     return std::make_unique<GlfwWindow>(window, std::move(pointer));
 }
 
-}  // namespace Engine::Render
+}  // namespace Engine::Platform
 
 #endif  // __EMSCRIPTEN__

@@ -10,9 +10,9 @@
 #include <future>
 #include <system_error>
 
-#include "engine/render/gl_context.hpp"
+#include "engine/platform/gl_context.hpp"
 
-namespace Engine::Render {
+namespace Engine::Platform {
 namespace {
 
 class EglContext final : public GlContext {
@@ -76,7 +76,8 @@ void PrepareHeadlessContext() {
     }
 }
 
-std::unique_ptr<GlContext> CreateHeadlessContext(const RenderOptions& options, std::string& error) {
+std::unique_ptr<GlContext> CreateHeadlessContext(const ContextOptions& options,
+                                                 std::string& error) {
     if (Preparing().valid()) {
         Preparing().get();
     }
@@ -138,6 +139,6 @@ std::unique_ptr<GlContext> CreateHeadlessContext(const RenderOptions& options, s
     return std::make_unique<EglContext>(display, context, options.width, options.height);
 }
 
-}  // namespace Engine::Render
+}  // namespace Engine::Platform
 
 #endif  // __EMSCRIPTEN__

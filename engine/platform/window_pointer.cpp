@@ -1,6 +1,6 @@
-#include "engine/render/window_pointer.hpp"
+#include "engine/platform/window_pointer.hpp"
 
-namespace Engine::Render {
+namespace Engine::Platform {
 
 bool WindowPointer::Accept(PointerOrigin origin, double now) {
     if (origin == PointerOrigin::Touch) {
@@ -52,4 +52,4 @@ PointerSample WindowPointer::Sample(double /*time*/) {
     return out;
 }
 
-}  // namespace Engine::Render
+}  // namespace Engine::Platform

@@ -1,9 +1,9 @@
-#include "engine/render/window_pointer.hpp"
+#include "engine/platform/window_pointer.hpp"
 
 #include <gtest/gtest.h>
 
-using Engine::Render::PointerOrigin;
-using Engine::Render::WindowPointer;
+using Engine::Platform::PointerOrigin;
+using Engine::Platform::WindowPointer;
 
 TEST(WindowPointer, AQuickClickBetweenSamplesIsReportedWhole) {
     WindowPointer pointer;

@@ -4,11 +4,21 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/render_options.hpp"
-
-namespace Engine::Render {
+namespace Engine::Platform {
 
 class WindowPointer;
+
+// What a context is opened with.
+struct ContextOptions {
+    int width = 540;
+    int height = 960;
+    std::string title;
+    // Headless: an OpenGL ES 3.0 context (the browser's dialect) instead of
+    // desktop OpenGL 3.3 core.
+    bool openGlEs = false;
+    // Window: wait for the display's refresh between frames.
+    bool vsync = true;
+};
 
 class GlContext {
 public:
@@ -30,9 +40,9 @@ public:
 // the browser.
 void PrepareHeadlessContext();
 // Null with a message in `error` when no context can be made.
-std::unique_ptr<GlContext> CreateHeadlessContext(const RenderOptions& options, std::string& error);
-std::unique_ptr<GlContext> CreateWindowContext(const RenderOptions& options,
+std::unique_ptr<GlContext> CreateHeadlessContext(const ContextOptions& options, std::string& error);
+std::unique_ptr<GlContext> CreateWindowContext(const ContextOptions& options,
                                                std::shared_ptr<WindowPointer> pointer,
                                                std::string& error);
 
-}  // namespace Engine::Render
+}  // namespace Engine::Platform

@@ -7,7 +7,7 @@
 
 #include "engine/runtime/input.hpp"
 
-namespace Engine::Render {
+namespace Engine::Platform {
 
 enum class PointerOrigin : int { Mouse = 0, Touch = 1 };
 
@@ -33,4 +33,4 @@ private:
     double _lastTouch = -1e9;
 };
 
-}  // namespace Engine::Render
+}  // namespace Engine::Platform
