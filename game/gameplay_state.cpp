@@ -13,19 +13,17 @@ using Ostrel::Common::EventBus::MakeListener;
 
 Engine::Routine GameplayState::OnEnter() {
     EventBus<Events::GameplayStartedEvent>::Emit(this, Events::GameplayStartedEvent{});
-    EventBus<Events::HitFinishEvent>::AddListener(MakeListener<&GameplayState::OnHitFinish>(this));
+    _listeners.Connect(MakeListener<&GameplayState::OnHitFinish>(this));
     return StateComponent::OnEnter();
 }
 
 Engine::Routine GameplayState::OnExit() {
-    EventBus<Events::HitFinishEvent>::RemoveListener(
-        MakeListener<&GameplayState::OnHitFinish>(this));
+    _listeners.DisconnectAll();
     return StateComponent::OnExit();
 }
 
 void GameplayState::OnDestroy() {
-    EventBus<Events::HitFinishEvent>::RemoveListener(
-        MakeListener<&GameplayState::OnHitFinish>(this));
+    _listeners.DisconnectAll();
 }
 
 void GameplayState::OnHitFinish(Ostrel::Common::EventBus::EventSender /*sender*/,

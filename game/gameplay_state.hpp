@@ -4,7 +4,7 @@
 // moves the machine on to the finish state. An obstacle does not move the
 // machine: the collision notifier opens the defeat screen itself.
 
-#include "framework/event_bus/event_listener.hpp"
+#include "framework/event_bus/listener_connections.hpp"
 #include "framework/fsm/component_based/state_component.hpp"
 #include "game/events/hit_finish_event.hpp"
 
@@ -18,6 +18,8 @@ protected:
 
 private:
     void OnHitFinish(Ostrel::Common::EventBus::EventSender sender, const Events::HitFinishEvent& e);
+
+    Ostrel::Common::EventBus::ListenerConnections _listeners;
 };
 
 }  // namespace Quorvale::Game

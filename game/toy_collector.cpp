@@ -14,7 +14,6 @@
 
 namespace Quorvale::Game {
 
-using Ostrel::Common::EventBus::EventBus;
 using Ostrel::Common::EventBus::MakeListener;
 
 namespace {
@@ -40,17 +39,12 @@ void ToyCollector::OnCreate() {
 }
 
 void ToyCollector::OnEnable() {
-    EventBus<Events::ToyCollectedEvent>::AddListener(
-        MakeListener<&ToyCollector::OnToyCollected>(this));
-    EventBus<Events::GripperWentUpEvent>::AddListener(
-        MakeListener<&ToyCollector::OnGripperWentUp>(this));
+    _listeners.Connect(MakeListener<&ToyCollector::OnToyCollected>(this));
+    _listeners.Connect(MakeListener<&ToyCollector::OnGripperWentUp>(this));
 }
 
 void ToyCollector::OnDisable() {
-    EventBus<Events::ToyCollectedEvent>::RemoveListener(
-        MakeListener<&ToyCollector::OnToyCollected>(this));
-    EventBus<Events::GripperWentUpEvent>::RemoveListener(
-        MakeListener<&ToyCollector::OnGripperWentUp>(this));
+    _listeners.DisconnectAll();
 }
 
 void ToyCollector::OnToyCollected(Ostrel::Common::EventBus::EventSender /*sender*/,

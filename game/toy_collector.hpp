@@ -10,7 +10,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/presentation/particle_system.hpp"
-#include "framework/event_bus/event_listener.hpp"
+#include "framework/event_bus/listener_connections.hpp"
 #include "game/events/gripper_went_up_event.hpp"
 #include "game/events/toy_collected_event.hpp"
 
@@ -40,6 +40,8 @@ private:
                          const Events::GripperWentUpEvent& e);
 
     Engine::Ref<Engine::SceneObject> _currentToy;
+
+    Ostrel::Common::EventBus::ListenerConnections _listeners;
 };
 
 }  // namespace Quorvale::Game

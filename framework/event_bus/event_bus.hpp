@@ -6,6 +6,9 @@
 //   EventBus<HitFinishEvent>::AddListener(MakeListener<&Runner::OnHitFinish>(this));
 //   EventBus<HitFinishEvent>::Emit(this, HitFinishEvent{});
 //
+// Components hold their listeners through ListenerConnections (in
+// listener_connections.hpp), which remove them when the component goes.
+//
 // Every operation first reads EventBusConfigModule::Instance(), and so raises
 // before changing anything while that module is not registered.
 //
@@ -31,6 +34,7 @@
 #include "framework/event_bus/emit_observer.hpp"
 #include "framework/event_bus/event_bus_config_module.hpp"
 #include "framework/event_bus/event_listener.hpp"
+#include "framework/event_bus/listener_connection.hpp"
 #include "framework/utility/object_summary.hpp"
 #include "framework/utility/type_name.hpp"
 
@@ -63,6 +67,8 @@ public:
     }
 
 private:
+    friend class ListenerConnection;
+
     // Constant-initialized, so that reaching it costs nothing per call.
     struct State {
         // In order of addition; listeners removed during an emit leave an
@@ -76,6 +82,19 @@ private:
     static inline State _state;
 
     static const EventBusConfigModule& Config() { return EventBusConfigModule::Instance(); }
+
+    // Takes the earliest-added equal listener out of the list.
+    static void Detach(const EventListener<TEvent>& listener);
+    // A connection's removal: RemoveListener while the settings module is
+    // registered; without it (the modules of an ending runtime go in no set
+    // order) the listener is still taken out, unlogged, instead of raising.
+    static void RemoveForConnection(const EventListener<TEvent>& listener) {
+        if (EventBusConfigModule::HasInstance()) {
+            RemoveListener(listener);
+        } else {
+            Detach(listener);
+        }
+    }
 
     // Marks an emit as running; sweeps the empty slots when the outermost
     // emit ends, also when a listener raises.
@@ -131,10 +150,15 @@ void EventBus<TEvent>::AddListener(const EventListener<TEvent>& listener) {
 template <class TEvent>
 void EventBus<TEvent>::RemoveListener(const EventListener<TEvent>& listener) {
     const EventBusConfigModule& config = Config();
-    State& state = _state;
     if (config.LogRemoveListener()) {
         Engine::Log::Info(fmt::format("{0}: Removing listener", TypeName()));
     }
+    Detach(listener);
+}
+
+template <class TEvent>
+void EventBus<TEvent>::Detach(const EventListener<TEvent>& listener) {
+    State& state = _state;
     if (!listener) {
         return;
     }

@@ -45,7 +45,7 @@ void ProgressionManager::Init() {
 
 void ProgressionManager::InitSecondPass() {
     SingletonModule::InitSecondPass();
-    EventBus::EventBus<Events::LevelLoadCompletedEvent>::AddListener(
+    _loadCompleted = EventBus::ListenerConnection::Connect(
         EventBus::MakeListener<&ProgressionManager::OnLevelLoadComplete>(this));
 }
 

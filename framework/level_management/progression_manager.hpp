@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "framework/event_bus/listener_connection.hpp"
 #include "framework/level_management/events/level_load_completed_event.hpp"
 #include "framework/module_management/singleton_module.hpp"
 
@@ -47,12 +48,14 @@ public:
 protected:
     // Registers with LevelServiceLocator.
     void Init() override;
-    // Listens for completed loads; the listener is never removed.
+    // Listens for completed loads until the module goes (with the runtime
+    // that loaded it), so that no later runtime's emit reaches it.
     void InitSecondPass() override;
 
 private:
     bool _didHandleCompleteForCurrentLevel = false;
     bool _wasLatestCompleteASuccess = false;
+    EventBus::ListenerConnection _loadCompleted;
 };
 
 }  // namespace Quorvale::Ostrel::Common::LevelManagement

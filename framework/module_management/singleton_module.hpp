@@ -23,6 +23,8 @@ public:
     // The registered instance; raises NoInstanceExceptionMessage when there
     // is none. Never creates or searches for one.
     static inline T& Instance();
+    // Whether an instance is registered and live, without raising.
+    static bool HasInstance() { return *_instanceAlive; }
 
     // Texts built together the first time they are needed for T.
     static const std::string& FormattedTypeName() { return Texts().formattedTypeName; }

@@ -8,19 +8,16 @@
 
 namespace Quorvale::Game::Core {
 
-using Ostrel::Common::EventBus::EventBus;
 using Ostrel::Common::EventBus::MakeListener;
 using Ostrel::Common::LevelManagement::Events::LevelLoadCompletedEvent;
 
 void LevelIndexChanger::OnCreate() {
     _text = Engine::Ref<Engine::UiText>(GetComponent<Engine::UiText>());
-    EventBus<LevelLoadCompletedEvent>::AddListener(
-        MakeListener<&LevelIndexChanger::OnLevelLoadCompleted>(this));
+    _listeners.Connect(MakeListener<&LevelIndexChanger::OnLevelLoadCompleted>(this));
 }
 
 void LevelIndexChanger::OnDestroy() {
-    EventBus<LevelLoadCompletedEvent>::RemoveListener(
-        MakeListener<&LevelIndexChanger::OnLevelLoadCompleted>(this));
+    _listeners.DisconnectAll();
 }
 
 void LevelIndexChanger::OnLevelLoadCompleted(Ostrel::Common::EventBus::EventSender /*sender*/,

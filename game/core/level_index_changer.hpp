@@ -7,7 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/presentation/ui_text.hpp"
-#include "framework/event_bus/event_listener.hpp"
+#include "framework/event_bus/listener_connections.hpp"
 #include "framework/level_management/events/level_load_completed_event.hpp"
 
 namespace Quorvale::Game::Core {
@@ -23,6 +23,8 @@ private:
         const Ostrel::Common::LevelManagement::Events::LevelLoadCompletedEvent& e);
 
     static inline Engine::Ref<Engine::UiText> _text;
+
+    Ostrel::Common::EventBus::ListenerConnections _listeners;
 };
 
 }  // namespace Quorvale::Game::Core

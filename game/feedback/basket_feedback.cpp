@@ -14,17 +14,14 @@
 
 namespace Quorvale::Game::Feedback {
 
-using Ostrel::Common::EventBus::EventBus;
 using Ostrel::Common::EventBus::MakeListener;
 
 void BasketFeedback::OnEnable() {
-    EventBus<Events::ToyCollectedEvent>::AddListener(
-        MakeListener<&BasketFeedback::OnToyCollected>(this));
+    _listeners.Connect(MakeListener<&BasketFeedback::OnToyCollected>(this));
 }
 
 void BasketFeedback::OnDisable() {
-    EventBus<Events::ToyCollectedEvent>::RemoveListener(
-        MakeListener<&BasketFeedback::OnToyCollected>(this));
+    _listeners.DisconnectAll();
 }
 
 void BasketFeedback::OnToyCollected(Ostrel::Common::EventBus::EventSender /*sender*/,

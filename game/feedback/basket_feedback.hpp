@@ -10,7 +10,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "framework/event_bus/event_listener.hpp"
+#include "framework/event_bus/listener_connections.hpp"
 #include "game/events/toy_collected_event.hpp"
 
 namespace Quorvale::Game::Feedback {
@@ -35,6 +35,8 @@ private:
 
     std::vector<Engine::Ref<Engine::Rigidbody>> _carried;  // grabbed, not yet landed
     int _landings = 0;
+
+    Ostrel::Common::EventBus::ListenerConnections _listeners;
 };
 
 }  // namespace Quorvale::Game::Feedback

@@ -14,7 +14,6 @@
 
 namespace Quorvale::Game::Feedback {
 
-using Ostrel::Common::EventBus::EventBus;
 using Ostrel::Common::EventBus::MakeListener;
 
 namespace {
@@ -37,15 +36,13 @@ void ShakePhase(Engine::Runtime& runtime) {
 
 void CameraShake::OnEnable() {
     Engine::Runtime::Current().Service<Shakers>().live.push_back(this);
-    EventBus<Events::HitObstacleEvent>::AddListener(
-        MakeListener<&CameraShake::OnHitObstacle>(this));
+    _listeners.Connect(MakeListener<&CameraShake::OnHitObstacle>(this));
 }
 
 void CameraShake::OnDisable() {
     auto& live = Engine::Runtime::Current().Service<Shakers>().live;
     std::erase(live, this);
-    EventBus<Events::HitObstacleEvent>::RemoveListener(
-        MakeListener<&CameraShake::OnHitObstacle>(this));
+    _listeners.DisconnectAll();
     _left = 0.0f;
 }
 

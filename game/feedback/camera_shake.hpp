@@ -7,7 +7,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/math/vec.hpp"
-#include "framework/event_bus/event_listener.hpp"
+#include "framework/event_bus/listener_connections.hpp"
 #include "game/events/hit_obstacle_event.hpp"
 
 namespace Quorvale::Game::Feedback {
@@ -35,6 +35,8 @@ private:
 
     float _left = 0.0f;
     float _elapsed = 0.0f;
+
+    Ostrel::Common::EventBus::ListenerConnections _listeners;
 };
 
 }  // namespace Quorvale::Game::Feedback

@@ -10,7 +10,6 @@
 
 namespace Quorvale::Game::Feedback {
 
-using Ostrel::Common::EventBus::EventBus;
 using Ostrel::Common::EventBus::MakeListener;
 
 namespace {
@@ -27,17 +26,12 @@ void GripperFeedback::OnCreate() {
 }
 
 void GripperFeedback::OnEnable() {
-    EventBus<Events::ToyCollectedEvent>::AddListener(
-        MakeListener<&GripperFeedback::OnToyCollected>(this));
-    EventBus<Events::HitObstacleEvent>::AddListener(
-        MakeListener<&GripperFeedback::OnHitObstacle>(this));
+    _listeners.Connect(MakeListener<&GripperFeedback::OnToyCollected>(this));
+    _listeners.Connect(MakeListener<&GripperFeedback::OnHitObstacle>(this));
 }
 
 void GripperFeedback::OnDisable() {
-    EventBus<Events::ToyCollectedEvent>::RemoveListener(
-        MakeListener<&GripperFeedback::OnToyCollected>(this));
-    EventBus<Events::HitObstacleEvent>::RemoveListener(
-        MakeListener<&GripperFeedback::OnHitObstacle>(this));
+    _listeners.DisconnectAll();
 }
 
 void GripperFeedback::OnToyCollected(Ostrel::Common::EventBus::EventSender /*sender*/,

@@ -7,7 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/transform.hpp"
-#include "framework/event_bus/event_listener.hpp"
+#include "framework/event_bus/listener_connections.hpp"
 #include "game/events/hit_obstacle_event.hpp"
 #include "game/events/toy_collected_event.hpp"
 
@@ -33,6 +33,8 @@ private:
                        const Events::HitObstacleEvent& e);
 
     Engine::Vec3 _restScale{1, 1, 1};
+
+    Ostrel::Common::EventBus::ListenerConnections _listeners;
 };
 
 }  // namespace Quorvale::Game::Feedback

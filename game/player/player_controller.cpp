@@ -19,25 +19,14 @@ using Ostrel::Common::EventBus::MakeListener;
 namespace Extensions = Ostrel::Common::Utility::Extensions;
 
 void PlayerController::OnEnable() {
-    EventBus<Events::GameplayStartedEvent>::AddListener(
-        MakeListener<&PlayerController::OnGameplayStarted>(this));
-    EventBus<Events::ToyCollectedEvent>::AddListener(
-        MakeListener<&PlayerController::OnToyCollected>(this));
-    EventBus<Events::HitObstacleEvent>::AddListener(
-        MakeListener<&PlayerController::OnHitObstacle>(this));
-    EventBus<Events::HitFinishEvent>::AddListener(
-        MakeListener<&PlayerController::OnHitFinish>(this));
+    _listeners.Connect(MakeListener<&PlayerController::OnGameplayStarted>(this));
+    _listeners.Connect(MakeListener<&PlayerController::OnToyCollected>(this));
+    _listeners.Connect(MakeListener<&PlayerController::OnHitObstacle>(this));
+    _listeners.Connect(MakeListener<&PlayerController::OnHitFinish>(this));
 }
 
 void PlayerController::OnDisable() {
-    EventBus<Events::GameplayStartedEvent>::RemoveListener(
-        MakeListener<&PlayerController::OnGameplayStarted>(this));
-    EventBus<Events::ToyCollectedEvent>::RemoveListener(
-        MakeListener<&PlayerController::OnToyCollected>(this));
-    EventBus<Events::HitObstacleEvent>::RemoveListener(
-        MakeListener<&PlayerController::OnHitObstacle>(this));
-    EventBus<Events::HitFinishEvent>::RemoveListener(
-        MakeListener<&PlayerController::OnHitFinish>(this));
+    _listeners.DisconnectAll();
 }
 
 void PlayerController::Update() {

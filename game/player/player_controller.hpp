@@ -10,7 +10,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/presentation/animator.hpp"
-#include "framework/event_bus/event_listener.hpp"
+#include "framework/event_bus/listener_connections.hpp"
 #include "game/events/gameplay_started_event.hpp"
 #include "game/events/hit_finish_event.hpp"
 #include "game/events/hit_obstacle_event.hpp"
@@ -51,6 +51,8 @@ private:
     bool _isControlActive = false;
     bool _isFinish = false;
     bool _wasGripperDown = false;
+
+    Ostrel::Common::EventBus::ListenerConnections _listeners;
 };
 
 }  // namespace Quorvale::Game::Player

@@ -7,25 +7,16 @@
 
 namespace Quorvale::Game::Player {
 
-using Ostrel::Common::EventBus::EventBus;
 using Ostrel::Common::EventBus::MakeListener;
 
 void PlayerStraightMovement::OnEnable() {
-    EventBus<Events::GameplayStartedEvent>::AddListener(
-        MakeListener<&PlayerStraightMovement::OnGameplayStarted>(this));
-    EventBus<Events::HitObstacleEvent>::AddListener(
-        MakeListener<&PlayerStraightMovement::OnHitObstacle>(this));
-    EventBus<Events::HitFinishEvent>::AddListener(
-        MakeListener<&PlayerStraightMovement::OnHitFinish>(this));
+    _listeners.Connect(MakeListener<&PlayerStraightMovement::OnGameplayStarted>(this));
+    _listeners.Connect(MakeListener<&PlayerStraightMovement::OnHitObstacle>(this));
+    _listeners.Connect(MakeListener<&PlayerStraightMovement::OnHitFinish>(this));
 }
 
 void PlayerStraightMovement::OnDisable() {
-    EventBus<Events::GameplayStartedEvent>::RemoveListener(
-        MakeListener<&PlayerStraightMovement::OnGameplayStarted>(this));
-    EventBus<Events::HitObstacleEvent>::RemoveListener(
-        MakeListener<&PlayerStraightMovement::OnHitObstacle>(this));
-    EventBus<Events::HitFinishEvent>::RemoveListener(
-        MakeListener<&PlayerStraightMovement::OnHitFinish>(this));
+    _listeners.DisconnectAll();
 }
 
 void PlayerStraightMovement::Update() {

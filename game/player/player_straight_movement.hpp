@@ -4,7 +4,7 @@
 // the finish.
 
 #include "engine/core/component.hpp"
-#include "framework/event_bus/event_listener.hpp"
+#include "framework/event_bus/listener_connections.hpp"
 #include "game/events/gameplay_started_event.hpp"
 #include "game/events/hit_finish_event.hpp"
 #include "game/events/hit_obstacle_event.hpp"
@@ -30,6 +30,8 @@ private:
     void OnHitFinish(Sender sender, const Events::HitFinishEvent& e);
 
     bool _isMove = false;
+
+    Ostrel::Common::EventBus::ListenerConnections _listeners;
 };
 
 }  // namespace Quorvale::Game::Player

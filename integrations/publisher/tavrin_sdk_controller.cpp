@@ -8,7 +8,6 @@
 
 namespace Quorvale::Ostrel::Integrations::Tavrin {
 
-using Common::EventBus::EventBus;
 using Common::EventBus::MakeListener;
 using Common::LevelManagement::Events::LevelCompletedEvent;
 using Common::LevelManagement::Events::LevelLoadCompletedEvent;
@@ -25,17 +24,12 @@ void TavrinSdkController::OnCreate() {
 }
 
 void TavrinSdkController::OnEnable() {
-    EventBus<LevelLoadCompletedEvent>::AddListener(
-        MakeListener<&TavrinSdkController::OnLevelLoadCompleted>(this));
-    EventBus<LevelCompletedEvent>::AddListener(
-        MakeListener<&TavrinSdkController::OnLevelCompleted>(this));
+    _listeners.Connect(MakeListener<&TavrinSdkController::OnLevelLoadCompleted>(this));
+    _listeners.Connect(MakeListener<&TavrinSdkController::OnLevelCompleted>(this));
 }
 
 void TavrinSdkController::OnDisable() {
-    EventBus<LevelLoadCompletedEvent>::RemoveListener(
-        MakeListener<&TavrinSdkController::OnLevelLoadCompleted>(this));
-    EventBus<LevelCompletedEvent>::RemoveListener(
-        MakeListener<&TavrinSdkController::OnLevelCompleted>(this));
+    _listeners.DisconnectAll();
 }
 
 void TavrinSdkController::OnLevelLoadCompleted(Sender /*sender*/,

@@ -7,7 +7,7 @@
 
 #include "engine/data/persistent_singleton.hpp"
 #include "engine/scene/object_template.hpp"
-#include "framework/event_bus/event_listener.hpp"
+#include "framework/event_bus/listener_connections.hpp"
 #include "framework/level_management/events/level_completed_event.hpp"
 #include "framework/level_management/events/level_load_completed_event.hpp"
 
@@ -31,6 +31,8 @@ private:
                               const Common::LevelManagement::Events::LevelLoadCompletedEvent& e);
     void OnLevelCompleted(Sender sender,
                           const Common::LevelManagement::Events::LevelCompletedEvent& e);
+
+    Common::EventBus::ListenerConnections _listeners;
 };
 
 }  // namespace Quorvale::Ostrel::Integrations::Tavrin

@@ -104,17 +104,11 @@ protected:
     }
 
     ~LevelFixture() override {
-        // Module listeners are never removed in a real run; here the modules
-        // go with the test, so their listeners must go first.
+        // The fixture's own recorders; the modules remove theirs as they go.
         if (listening) {
             Bus<LM::Events::LevelLoadStartedEvent>::RemoveListener(Started());
             Bus<LM::Events::LevelLoadCompletedEvent>::RemoveListener(Completed());
             Bus<LM::Events::LevelCompletedEvent>::RemoveListener(Results());
-        }
-        if (progressionBooted) {
-            Bus<LM::Events::LevelLoadCompletedEvent>::RemoveListener(
-                Common::EventBus::MakeListener<&LM::ProgressionManager::OnLevelLoadComplete>(
-                    progression.get()));
         }
         Engine::Preferences::SetStorageFactory(nullptr);
     }
@@ -130,7 +124,6 @@ protected:
         registry.modules = {config.get(), locator.get(), database.get(), loader.get(),
                             progression.get()};
         registry.Bootstrap();
-        progressionBooted = true;
         Bus<LM::Events::LevelLoadStartedEvent>::AddListener(Started());
         Bus<LM::Events::LevelLoadCompletedEvent>::AddListener(Completed());
         Bus<LM::Events::LevelCompletedEvent>::AddListener(Results());
@@ -172,7 +165,6 @@ private:
     }
 
     bool listening = false;
-    bool progressionBooted = false;
 };
 
 }  // namespace LevelTesting

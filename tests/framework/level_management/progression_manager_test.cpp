@@ -136,4 +136,17 @@ TEST_F(ProgressionManagerTest, ProgressionDataIgnoresTheVirtualIndex) {
     EXPECT_TRUE(LM::ProgressionManager::HasAnyProgressionData());
 }
 
+// The manager listens from its second boot pass on; a module that went (its
+// runtime ended) must leave no listener behind for a later runtime's loads.
+TEST_F(ProgressionManagerTest, ItsListenerGoesWithTheModule) {
+    using Completed = LM::Events::LevelLoadCompletedEvent;
+    const int before = Bus<Completed>::ListenerCount();
+    Boot();  // the manager and the fixture's recorder
+    ASSERT_EQ(Bus<Completed>::ListenerCount(), before + 2);
+
+    progression.reset();
+
+    EXPECT_EQ(Bus<Completed>::ListenerCount(), before + 1);
+}
+
 }  // namespace
