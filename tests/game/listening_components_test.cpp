@@ -45,8 +45,8 @@ int AllListeners() {
 struct ListeningCase {
     std::string name;
     std::function<Engine::Component&(Engine::SceneObject&)> attach;
-    int listeners;            // while it listens
-    bool listensWhileOff;     // from creation to destruction, whatever its switch
+    int listeners;         // while it listens
+    bool listensWhileOff;  // from creation to destruction, whatever its switch
 };
 
 void PrintTo(const ListeningCase& c, std::ostream* os) {
@@ -55,9 +55,8 @@ void PrintTo(const ListeningCase& c, std::ostream* os) {
 
 template <class T>
 std::function<Engine::Component&(Engine::SceneObject&)> Attach() {
-    return [](Engine::SceneObject& object) -> Engine::Component& {
-        return object.AddComponent<T>();
-    };
+    return
+        [](Engine::SceneObject& object) -> Engine::Component& { return object.AddComponent<T>(); };
 }
 
 class ListeningComponent : public GameTest, public ::testing::WithParamInterface<ListeningCase> {};
@@ -86,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListeningCase{"GripperFeedback", Attach<Feedback::GripperFeedback>(), 2, false},
         ListeningCase{"ToyCollector", Attach<ToyCollector>(), 2, false},
         ListeningCase{"PlayerController", Attach<Player::PlayerController>(), 4, false},
-        ListeningCase{"PlayerStraightMovement", Attach<Player::PlayerStraightMovement>(), 3,
-                      false},
+        ListeningCase{"PlayerStraightMovement", Attach<Player::PlayerStraightMovement>(), 3, false},
         ListeningCase{"LevelIndexChanger", Attach<Core::LevelIndexChanger>(), 1, true},
         ListeningCase{"TavrinSdkController",
                       Attach<Quorvale::Ostrel::Integrations::Tavrin::TavrinSdkController>(), 2,
