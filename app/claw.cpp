@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "app/claw/claw_options.hpp"
 #include "app/claw/claw_session.hpp"
+#include "engine/runtime/log.hpp"
 #include "engine/runtime/startup_profile.hpp"
 
 int main(int argc, char** argv) {
@@ -21,11 +23,27 @@ int main(int argc, char** argv) {
         }
         return parsed.exitCode;
     }
+    Engine::Log::SetConsoleLevel(parsed.options->consoleLevel);
+    std::shared_ptr<Engine::Log::FileSink> logFile;
+    if (!parsed.options->logFile.empty()) {
+        logFile = std::make_shared<Engine::Log::FileSink>(parsed.options->logFile);
+        if (!logFile->IsOpen()) {
+            std::fprintf(stderr, "claw: the log file \"%s\" cannot be written: %s.\n",
+                         parsed.options->logFile.c_str(), logFile->Error().c_str());
+            return 2;
+        }
+        Engine::Log::AddSink(logFile);
+    }
     if (parsed.options->startupReport) {
         Engine::StartupProfile::Enable(started);
         Engine::StartupProfile::RecordTotal("claw: command line");
     }
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return Claw::RunClaw(*parsed.options, error ? std::filesystem::path{} : executable);
+    const int exitCode =
+        Claw::RunClaw(*parsed.options, error ? std::filesystem::path{} : executable);
+    if (logFile) {
+        Engine::Log::RemoveSink(logFile);
+    }
+    return exitCode;
 }

@@ -1,5 +1,6 @@
 // The claw game in a browser page (web/index.html). The page passes
-// "--trace" when its address asks for one (?trace), for the browser tests.
+// "--trace" when its address asks for one (?trace), for the browser tests,
+// and "--log LEVEL" for ?log=LEVEL (info or debug: more on the console).
 
 #include <string_view>
 
@@ -8,7 +9,14 @@
 int main(int argc, char** argv) {
     Claw::WebGameOptions options;
     for (int i = 1; i < argc; ++i) {
-        options.trace = options.trace || std::string_view(argv[i]) == "--trace";
+        const std::string_view argument = argv[i];
+        options.trace = options.trace || argument == "--trace";
+        if (argument == "--log" && i + 1 < argc) {
+            const auto level = Engine::Log::LevelNamed(argv[++i]);
+            if (level && *level <= Engine::Log::Level::Info) {
+                options.consoleLevel = *level;
+            }
+        }
     }
     return Claw::StartWebGame(options);
 }

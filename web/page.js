@@ -3,6 +3,7 @@
 // assets, claw.js and claw.wasm are the game) and puts a plain message on
 // the page when the browser cannot run it or a file fails to load.
 //
+// "?log=info" shows the whole of the game's log on the console.
 // For tests: "?trace" asks the game for its trace, which window.clawTrace()
 // returns; window.clawFirstFrameMs is the time from navigation to the first
 // frame on the canvas; window.clawAudioStates() the states of the sound's
@@ -123,10 +124,13 @@
     fail('The game could not be loaded: ' + (e.message || 'a file is missing') + '. Reload the page to try again.');
   });
 
-  const trace = new URLSearchParams(window.location.search).has('trace');
+  const query = new URLSearchParams(window.location.search);
+  // "?log=info" (or "debug") shows every entry of the game's log on the
+  // console; by default only warnings, errors and the levels' results.
+  const log = query.get('log');
   window.Module = {
     canvas: canvas,
-    arguments: trace ? ['--trace'] : [],
+    arguments: [...(query.has('trace') ? ['--trace'] : []), ...(log ? ['--log', log] : [])],
     // "Downloading data... (loaded/total)" while the assets download.
     setStatus: (text) => {
       const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');

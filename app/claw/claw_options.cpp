@@ -7,12 +7,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <tuple>
 
 namespace Claw {
 
 namespace {
 
 constexpr const char* Version = "claw 0.1.0";
+
+// The options' values as given, before they are read into numbers.
+struct GivenText {
+    std::string fixedDt, frames, seconds, levels, seed, every, width, height, insets;
+    std::string reportRuns, jobs, botSkill, startLevel, log;
+};
 
 // The whole text as a whole number within [min, max].
 bool ReadWhole(const std::string& text, long long min, long long max, long long& out) {
@@ -48,201 +55,276 @@ std::string Usage(const std::string& message) {
     return fmt::format("claw: {0}. Run \"claw --help\" for the options.", message);
 }
 
-}  // namespace
+std::string Refusal(const char* option, const char* takes, const std::string& text) {
+    return fmt::format("{0} takes {1}, not \"{2}\"", option, takes, text);
+}
 
-ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
-    CLI::App app{
-        "The claw game. With a display it opens a portrait window (mouse or touch; keys 1 "
-        "to 5 run the test panel, Escape quits); --headless plays without one.",
-        "claw"};
+// Each option with the kind of value it takes, as --help shows it.
+void DeclareOptions(CLI::App& app, ClawOptions& o, GivenText& text) {
     app.set_version_flag("--version", Version);
     // As with most tools, an option given twice takes the last value.
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    ClawOptions o;
-    std::string fixedDt, frames, seconds, levels, seed, every, width, height, insets;
-    std::string reportRuns, jobs, botSkill, startLevel;
     app.add_flag("--headless", o.headless, "Play without a window, on a fixed time step");
-    app.add_option("--fixed-dt", fixedDt, "Seconds per frame in headless runs (default 1/60)");
-    app.add_option("--frames", frames, "Stop after N frames");
-    app.add_option("--seconds", seconds, "Stop after S seconds of game time");
-    app.add_option("--levels", levels, "Stop once N levels have ended, won or lost");
-    app.add_option("--input", o.inputFile, "Drive the pointer from an input timeline file");
+    app.add_option("--fixed-dt", text.fixedDt, "Seconds per frame in headless runs (default 1/60)")
+        ->type_name("SECONDS");
+    app.add_option("--frames", text.frames, "Stop after N frames")->type_name("N");
+    app.add_option("--seconds", text.seconds, "Stop after this much game time")
+        ->type_name("SECONDS");
+    app.add_option("--levels", text.levels, "Stop once N levels have ended, won or lost")
+        ->type_name("N");
+    app.add_option("--input", o.inputFile, "Drive the pointer from an input timeline file")
+        ->type_name("FILE");
     app.add_flag("--autoplay", o.autoplay, "Let a bot play, through the pointer only");
-    app.add_option("--seed", seed, "Seed every random draw, for repeatable runs");
-    app.add_option("--assets", o.assetsDir, "The assets folder to play");
-    app.add_option("--prefs", o.prefsFile, "The preferences file");
-    app.add_option("--analytics", o.analyticsFile, "The publisher SDK's report file");
+    app.add_option("--seed", text.seed, "Seed every random draw, for repeatable runs")
+        ->type_name("N");
+    app.add_option("--assets", o.assetsDir, "The assets folder to play")->type_name("DIR");
+    app.add_option("--prefs", o.prefsFile, "The preferences file")->type_name("FILE");
+    app.add_option("--analytics", o.analyticsFile,
+                   "The publisher SDK's report file (default: beside the preferences)")
+        ->type_name("FILE");
     app.add_option("--screenshot-dir", o.screenshotDir,
-                   "Write PNG frames into this folder (headless)");
-    app.add_option("--screenshot-every", every, "Write every N-th frame (default 60)");
-    app.add_option("--trace", o.traceFile, "Write what happens as JSON Lines (docs/trace.md)");
+                   "Write PNG frames into this folder (headless)")
+        ->type_name("DIR");
+    app.add_option("--screenshot-every", text.every, "Write every N-th frame (default 60)")
+        ->type_name("N");
+    app.add_option("--trace", o.traceFile, "Write what happens as JSON Lines (docs/trace.md)")
+        ->type_name("FILE");
     app.add_flag("--trace-memory", o.traceMemory,
                  "Add the resident memory to the trace's level records (the trace then "
                  "differs from run to run)");
-    app.add_option("--width", width, "Frame width in pixels (default 540)");
-    app.add_option("--height", height, "Frame height in pixels (default 960)");
-    app.add_option("--safe-insets", insets,
-                   "The screen's safe-area insets in pixels, TOP,RIGHT,BOTTOM,LEFT (a notch)");
+    app.add_option("--width", text.width, "Frame width in pixels (default 540)")
+        ->type_name("PIXELS");
+    app.add_option("--height", text.height, "Frame height in pixels (default 960)")
+        ->type_name("PIXELS");
+    app.add_option("--safe-insets", text.insets,
+                   "The screen's safe-area insets in pixels, top, right, bottom and left (a "
+                   "notch)")
+        ->type_name("T,R,B,L");
     app.add_option("--report", o.reportDir,
                    "Play every level many times with the bot at a few skills and write "
-                   "DIR/report.json and DIR/index.html");
-    app.add_option("--report-runs", reportRuns,
-                   "Runs per level and skill in a report (default 10)");
-    app.add_option("--jobs", jobs, "Report runs played at once (default: one per core)");
+                   "DIR/report.json and DIR/index.html")
+        ->type_name("DIR");
+    app.add_option("--report-runs", text.reportRuns,
+                   "Runs per level and skill in a report (default 10)")
+        ->type_name("N");
+    app.add_option("--jobs", text.jobs, "Report runs played at once (default: one per core)")
+        ->type_name("N");
     app.add_option("--record", o.recordFile,
-                   "Write what the player does, and the seed, as an input timeline");
+                   "Write what the player does, and the seed, as an input timeline")
+        ->type_name("FILE");
     app.add_flag("--watch", o.watch,
                  "Reload the level when its file, a template or a material is saved");
     app.add_flag("--startup-report", o.startupReport,
                  "Print the time of each step of the start, up to the end of the first frame");
-    app.add_option("--bot-skill", botSkill)->group("");
-    app.add_option("--start-level", startLevel)->group("");
-    app.add_option("--run-result", o.runResultFile)->group("");
-    app.add_option("--window-input", o.windowInputFile)->group("");
+    app.add_option("--log", text.log,
+                   "What the console shows: warning (the default: warnings, errors and the "
+                   "run's results), info (also each step, the event bus's emits among them) "
+                   "or debug (also the sound library's own messages)")
+        ->type_name("LEVEL");
+    app.add_option("--log-file", o.logFile,
+                   "Append every log entry to this file, whatever the console shows")
+        ->type_name("FILE");
+    app.add_option("--bot-skill", text.botSkill)->group("")->type_name("REACTION,NOISE");
+    app.add_option("--start-level", text.startLevel)->group("")->type_name("N");
+    app.add_option("--run-result", o.runResultFile)->group("")->type_name("FILE");
+    app.add_option("--window-input", o.windowInputFile)->group("")->type_name("FILE");
+}
 
-    ParseOutcome outcome;
+// The option of an argument, "--name" or "--name=value", if it is one.
+const CLI::Option* OptionOf(CLI::App& app, const std::string& argument) {
+    if (argument.rfind("-", 0) != 0) {
+        return nullptr;
+    }
+    return app.get_option_no_throw(argument.substr(0, argument.find('=')));
+}
+
+// An option that takes a value but is last, or is followed by another
+// option: the library would fail without naming it, or take the next
+// option's name as the value (a trace file named "--headless").
+std::string FindMissingValue(CLI::App& app, int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--") {
+            break;
+        }
+        const CLI::Option* option = OptionOf(app, argument);
+        if (option == nullptr || option->get_items_expected_max() == 0 ||
+            argument.find('=') != std::string::npos) {
+            continue;
+        }
+        if (i + 1 == argc || OptionOf(app, argv[i + 1]) != nullptr) {
+            return fmt::format("{0} needs a value: {0} {1}", argument, option->get_type_name());
+        }
+        ++i;
+    }
+    return {};
+}
+
+// Runs the library's parse. False when the outcome is final: help, the
+// version or an error.
+bool ParseArguments(CLI::App& app, int argc, const char* const* argv, ParseOutcome& outcome) {
+    const auto refuse = [&outcome](const std::string& message) {
+        outcome.exitCode = 2;
+        outcome.error = Usage(message);
+        return false;
+    };
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         outcome.output = app.help();
-        return outcome;
+        return false;
     } catch (const CLI::CallForVersion&) {
         outcome.output = std::string(Version) + "\n";
-        return outcome;
-    } catch (const CLI::ExtrasError& e) {
-        outcome.exitCode = 2;
-        outcome.error = Usage("unknown option or argument");
-        for (const std::string& extra : app.remaining()) {
-            outcome.error = Usage(fmt::format("unknown option or argument \"{0}\"", extra));
-            break;
-        }
-        return outcome;
-    } catch (const CLI::ArgumentMismatch& e) {
-        outcome.exitCode = 2;
-        outcome.error = Usage("an option is missing its value");
-        return outcome;
-    } catch (const CLI::ParseError& e) {
-        outcome.exitCode = 2;
-        outcome.error = Usage("the command line cannot be read");
-        return outcome;
+        return false;
+    } catch (const CLI::ExtrasError&) {
+        const auto extras = app.remaining();
+        return refuse(extras.empty()
+                          ? std::string("unknown option or argument")
+                          : fmt::format("unknown option or argument \"{0}\"", extras.front()));
+    } catch (const CLI::ParseError&) {
+        return refuse("the command line cannot be read");
     }
+    return true;
+}
 
-    const auto bad = [&outcome](const std::string& message) {
-        outcome.exitCode = 2;
-        outcome.error = Usage(message);
-        return outcome;
-    };
+void NoteGiven(const CLI::App& app, ClawOptions& o) {
     for (const CLI::Option* option : app.get_options()) {
         if (option->count() > 0 && option->get_name() != "--help") {
             o.given.push_back(option->get_name());
         }
     }
+}
+
+// The step and the run's limits. Each Read step gives an error or nothing.
+std::string ReadStepAndLimits(const GivenText& text, ClawOptions& o) {
     double number = 0;
     long long whole = 0;
-    if (!fixedDt.empty()) {
-        if (!ReadNumber(fixedDt, 1e-4, 1.0, number) || number <= 0) {
-            return bad(
-                fmt::format("--fixed-dt takes seconds above 0 and up to 1, not \"{0}\"", fixedDt));
+    if (!text.fixedDt.empty()) {
+        if (!ReadNumber(text.fixedDt, 1e-4, 1.0, number) || number <= 0) {
+            return Refusal("--fixed-dt", "seconds above 0 and up to 1", text.fixedDt);
         }
         o.fixedDt = static_cast<float>(number);
     }
-    if (!frames.empty()) {
-        if (!ReadWhole(frames, 1, std::numeric_limits<int>::max(), whole)) {
-            return bad(
-                fmt::format("--frames takes a whole number of 1 or more, not \"{0}\"", frames));
+    if (!text.frames.empty()) {
+        if (!ReadWhole(text.frames, 1, std::numeric_limits<int>::max(), whole)) {
+            return Refusal("--frames", "a whole number of 1 or more", text.frames);
         }
         o.frames = whole;
     }
-    if (!seconds.empty()) {
-        if (!ReadNumber(seconds, 0.0, 1e7, number) || number <= 0) {
-            return bad(
-                fmt::format("--seconds takes a number of seconds above 0, not \"{0}\"", seconds));
+    if (!text.seconds.empty()) {
+        if (!ReadNumber(text.seconds, 0.0, 1e7, number) || number <= 0) {
+            return Refusal("--seconds", "a number of seconds above 0", text.seconds);
         }
         o.seconds = number;
     }
-    if (!levels.empty()) {
-        if (!ReadWhole(levels, 1, 1000000, whole)) {
-            return bad(
-                fmt::format("--levels takes a whole number of 1 or more, not \"{0}\"", levels));
+    if (!text.levels.empty()) {
+        if (!ReadWhole(text.levels, 1, 1000000, whole)) {
+            return Refusal("--levels", "a whole number of 1 or more", text.levels);
         }
         o.levels = static_cast<int>(whole);
     }
-    if (!seed.empty()) {
-        if (!ReadWhole(seed, 0, std::numeric_limits<long long>::max(), whole)) {
-            return bad(fmt::format("--seed takes a whole number of 0 or more, not \"{0}\"", seed));
+    if (!text.seed.empty()) {
+        if (!ReadWhole(text.seed, 0, std::numeric_limits<long long>::max(), whole)) {
+            return Refusal("--seed", "a whole number of 0 or more", text.seed);
         }
         o.seed = static_cast<std::uint64_t>(whole);
     }
-    if (!every.empty()) {
-        if (!ReadWhole(every, 1, std::numeric_limits<int>::max(), whole)) {
-            return bad(fmt::format(
-                "--screenshot-every takes a whole number of frames of 1 or more, not \"{0}\"",
-                every));
+    return {};
+}
+
+// The frame's size, its safe insets and the screenshots' interval.
+std::string ReadScreen(const GivenText& text, ClawOptions& o) {
+    long long whole = 0;
+    if (!text.every.empty()) {
+        if (!ReadWhole(text.every, 1, std::numeric_limits<int>::max(), whole)) {
+            return Refusal("--screenshot-every", "a whole number of frames of 1 or more",
+                           text.every);
         }
         o.screenshotEvery = whole;
     }
-    for (auto [text, target, name] :
-         {std::tuple{&width, &o.width, "--width"}, std::tuple{&height, &o.height, "--height"}}) {
-        if (!text->empty()) {
-            if (!ReadWhole(*text, 16, 8192, whole)) {
-                return bad(
-                    fmt::format("{0} takes a whole number of pixels from 16 to 8192, not "
-                                "\"{1}\"",
-                                name, *text));
+    for (auto [given, target, name] : {std::tuple{&text.width, &o.width, "--width"},
+                                       std::tuple{&text.height, &o.height, "--height"}}) {
+        if (!given->empty()) {
+            if (!ReadWhole(*given, 16, 8192, whole)) {
+                return Refusal(name, "a whole number of pixels from 16 to 8192", *given);
             }
             *target = static_cast<int>(whole);
         }
     }
-    if (!insets.empty()) {
+    if (!text.insets.empty()) {
         std::size_t at = 0;
         for (std::size_t i = 0; i < 4; ++i) {
-            const std::size_t comma = i < 3 ? insets.find(',', at) : insets.size();
+            const std::size_t comma = i < 3 ? text.insets.find(',', at) : text.insets.size();
             if (comma == std::string::npos ||
-                !ReadWhole(insets.substr(at, comma - at), 0, 8192, whole)) {
-                return bad(fmt::format(
-                    "--safe-insets takes four whole numbers of pixels, TOP,RIGHT,BOTTOM,LEFT, "
-                    "not \"{0}\"",
-                    insets));
+                !ReadWhole(text.insets.substr(at, comma - at), 0, 8192, whole)) {
+                return Refusal("--safe-insets",
+                               "four whole numbers of pixels, TOP,RIGHT,BOTTOM,LEFT", text.insets);
             }
             o.safeInsets[i] = static_cast<int>(whole);
             at = comma + 1;
         }
     }
-    if (!reportRuns.empty()) {
-        if (!ReadWhole(reportRuns, 1, 100000, whole)) {
-            return bad(fmt::format("--report-runs takes a whole number of 1 or more, not \"{0}\"",
-                                   reportRuns));
+    return {};
+}
+
+// The report's runs and the bot's skill and start in each.
+std::string ReadReportRuns(const GivenText& text, ClawOptions& o) {
+    long long whole = 0;
+    if (!text.reportRuns.empty()) {
+        if (!ReadWhole(text.reportRuns, 1, 100000, whole)) {
+            return Refusal("--report-runs", "a whole number of 1 or more", text.reportRuns);
         }
         o.reportRuns = static_cast<int>(whole);
     }
-    if (!jobs.empty()) {
-        if (!ReadWhole(jobs, 1, 1024, whole)) {
-            return bad(
-                fmt::format("--jobs takes a whole number from 1 to 1024, not \"{0}\"", jobs));
+    if (!text.jobs.empty()) {
+        if (!ReadWhole(text.jobs, 1, 1024, whole)) {
+            return Refusal("--jobs", "a whole number from 1 to 1024", text.jobs);
         }
         o.jobs = static_cast<int>(whole);
     }
-    if (!botSkill.empty()) {
-        const auto comma = botSkill.find(',');
+    if (!text.botSkill.empty()) {
+        const auto comma = text.botSkill.find(',');
         double reaction = 0, noise = 0;
         if (comma == std::string::npos ||
-            !ReadNumber(botSkill.substr(0, comma), 0.0, 10.0, reaction) ||
-            !ReadNumber(botSkill.substr(comma + 1), 0.0, 100.0, noise)) {
-            return bad(fmt::format(
-                "--bot-skill takes the reaction delay in seconds and the aim noise in world "
-                "units, as \"0.2,0.5\", not \"{0}\"",
-                botSkill));
+            !ReadNumber(text.botSkill.substr(0, comma), 0.0, 10.0, reaction) ||
+            !ReadNumber(text.botSkill.substr(comma + 1), 0.0, 100.0, noise)) {
+            return Refusal("--bot-skill",
+                           "the reaction delay in seconds and the aim noise in world units, as "
+                           "\"0.2,0.5\"",
+                           text.botSkill);
         }
         o.botReaction = static_cast<float>(reaction);
         o.botNoise = static_cast<float>(noise);
     }
-    if (!startLevel.empty()) {
-        if (!ReadWhole(startLevel, 0, 1000000, whole)) {
-            return bad(fmt::format("--start-level takes a level index of 0 or more, not \"{0}\"",
-                                   startLevel));
+    if (!text.startLevel.empty()) {
+        if (!ReadWhole(text.startLevel, 0, 1000000, whole)) {
+            return Refusal("--start-level", "a level index of 0 or more", text.startLevel);
         }
         o.startLevel = static_cast<int>(whole);
     }
+    return {};
+}
+
+// "warning" shows the run's results (notices) too: they are what a run
+// without options prints.
+std::string ReadLogLevel(const GivenText& text, ClawOptions& o) {
+    if (text.log.empty()) {
+        return {};
+    }
+    using Engine::Log::Level;
+    for (const auto& [name, level] :
+         {std::pair{"warning", Level::Notice}, std::pair{"info", Level::Info},
+          std::pair{"debug", Level::Debug}}) {
+        if (text.log == name) {
+            o.consoleLevel = level;
+            return {};
+        }
+    }
+    return Refusal("--log", "warning, info or debug", text.log);
+}
+
+// Options that cannot go together.
+std::string CheckCombinations(const ClawOptions& o) {
     if (!o.reportDir.empty()) {
         for (const auto& [given, name] :
              {std::pair{!o.inputFile.empty(), "--input"},
@@ -252,15 +334,50 @@ ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
               std::pair{o.levels.has_value(), "--levels"},
               std::pair{o.startupReport, "--startup-report"}}) {
             if (given) {
-                return bad(fmt::format("--report plays its own runs: leave out {0}", name));
+                return fmt::format("--report plays its own runs: leave out {0}", name);
             }
         }
     }
     if (o.watch && !o.recordFile.empty()) {
-        return bad("--watch and --record: a reload cannot be replayed, give one of them");
+        return "--watch and --record: a reload cannot be replayed, give one of them";
     }
     if (o.autoplay && !o.inputFile.empty()) {
-        return bad("--autoplay and --input both drive the pointer: give one of them");
+        return "--autoplay and --input both drive the pointer: give one of them";
+    }
+    return {};
+}
+
+}  // namespace
+
+ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
+    CLI::App app{
+        "The claw game. With a display it opens a portrait window (mouse or touch; keys 1 "
+        "to 5 run the test panel, Escape quits); --headless plays without one.",
+        "claw"};
+    ClawOptions o;
+    GivenText text;
+    DeclareOptions(app, o, text);
+    ParseOutcome outcome;
+    if (const std::string missing = FindMissingValue(app, argc, argv); !missing.empty()) {
+        outcome.exitCode = 2;
+        outcome.error = Usage(missing);
+        return outcome;
+    }
+    if (!ParseArguments(app, argc, argv, outcome)) {
+        return outcome;
+    }
+    NoteGiven(app, o);
+    for (const auto step : {&ReadStepAndLimits, &ReadScreen, &ReadReportRuns, &ReadLogLevel}) {
+        if (std::string error = step(text, o); !error.empty()) {
+            outcome.exitCode = 2;
+            outcome.error = Usage(error);
+            return outcome;
+        }
+    }
+    if (std::string error = CheckCombinations(o); !error.empty()) {
+        outcome.exitCode = 2;
+        outcome.error = Usage(error);
+        return outcome;
     }
     outcome.options = std::move(o);
     return outcome;

@@ -1,13 +1,15 @@
 #pragma once
 // The command line of the `claw` executable, read into plain settings.
 // Bad input never escapes as a library's message: ParseClawOptions gives a
-// one-line message in plain words and the exit code 2.
+// one-line message in plain words, naming the option, and the exit code 2.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/runtime/log.hpp"
 
 namespace Claw {
 
@@ -44,6 +46,10 @@ struct ClawOptions {
     // Print how long each step of the start took, up to the end of the
     // first frame.
     bool startupReport = false;
+    // The lowest level the console shows (--log), and the file that keeps
+    // every entry (--log-file).
+    Engine::Log::Level consoleLevel = Engine::Log::Level::Notice;
+    std::string logFile;
     // Hidden, for the report's runs and the tests: the bot's reaction delay
     // and aim noise, the level index to start from, the file that takes the
     // run's result as one JSON object, and a timeline fed through the

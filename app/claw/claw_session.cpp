@@ -432,7 +432,7 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
                                       const std::string& problem, double sinceSave) {
                 if (problem.empty()) {
                     const int toys = CountInLevel("Toy"), obstacles = CountInLevel("Obstacle");
-                    Engine::Log::Info(fmt::format(
+                    Engine::Log::Notice(fmt::format(
                         "Live reload: {0} in place {1:.3f} s after the save, with {2} toys and "
                         "{3} obstacles.",
                         CurrentLevelName(), sinceSave, toys, obstacles));
@@ -579,15 +579,12 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
             exitCode = 1;
         }
         if (!window && exitCode == 0) {
-            std::fputs(
-                fmt::format("claw: {0} level{1} won, {2} lost, {3} toy{4} collected; {5:.1f} s "
-                            "of game time in {6:.2f} s ({7:.0f}x real time)\n",
-                            watcher.LevelsWon(), watcher.LevelsWon() == 1 ? "" : "s",
-                            watcher.LevelsLost(), watcher.ToysCollected(),
-                            watcher.ToysCollected() == 1 ? "" : "s", simulated, wall,
-                            wall > 0.0 ? simulated / wall : 0.0)
-                    .c_str(),
-                stdout);
+            Engine::Log::Notice(fmt::format(
+                "claw: {0} level{1} won, {2} lost, {3} toy{4} collected; {5:.1f} s "
+                "of game time in {6:.2f} s ({7:.0f}x real time)",
+                watcher.LevelsWon(), watcher.LevelsWon() == 1 ? "" : "s", watcher.LevelsLost(),
+                watcher.ToysCollected(), watcher.ToysCollected() == 1 ? "" : "s", simulated, wall,
+                wall > 0.0 ? simulated / wall : 0.0));
         }
         g_live = nullptr;
         if (live && render.backend != Engine::RenderBackend::None) {

@@ -153,7 +153,7 @@ void LiveReload::TryReload() {
     _pending.clear();
     const std::vector<std::string> used = UsedByLevel(changed);
     if (used.empty()) {
-        Engine::Log::Info(fmt::format(
+        Engine::Log::Notice(fmt::format(
             "Live reload: {0} changed; the running level does not use it.", Join(changed)));
         return;
     }

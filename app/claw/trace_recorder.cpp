@@ -77,9 +77,9 @@ TraceRecorder::TraceRecorder(GameWatcher& watcher, TraceWriter& trace)
             record["residentKb"] = resident ? nlohmann::ordered_json(*resident) : nullptr;
         }
         trace.Write("level", std::move(record));
-        Engine::Log::Info(fmt::format("Level {0} ({1}) {2} with {3} toy{4} at {5:.1f} s",
-                                      _levelsEnded, end.level, end.won ? "won" : "lost", end.toys,
-                                      end.toys == 1 ? "" : "s", Engine::Time::Elapsed()));
+        Engine::Log::Notice(fmt::format("Level {0} ({1}) {2} with {3} toy{4} at {5:.1f} s",
+                                        _levelsEnded, end.level, end.won ? "won" : "lost", end.toys,
+                                        end.toys == 1 ? "" : "s", Engine::Time::Elapsed()));
         if (onLevelEnd) {
             onLevelEnd(end);
         }

@@ -54,17 +54,27 @@ namespace Claw {
 namespace {
 
 // The log on the browser's console, one console entry per log entry at its
-// own level, with the desktop console's "[info] " style prefix. It also
-// keeps the first error: the game stops on it, as the desktop game does.
+// own level and above the page's level, as the desktop console writes it
+// ("[info] " style prefixes, notices plain). It also keeps the first error:
+// the game stops on it, as the desktop game does.
 class BrowserConsoleSink final : public Engine::Log::Sink {
 public:
     void Write(Engine::Log::Level level, std::string_view text) override {
-        const std::string line = fmt::format("[{0}] {1}", Engine::Log::LevelName(level), text);
-        claw_console_write(static_cast<int>(level), line.c_str());
-        if (level == Engine::Log::Level::Error && firstError.empty()) {
+        using Engine::Log::Level;
+        if (level == Level::Error && firstError.empty()) {
             firstError = std::string(text);
         }
+        if (level < lowest) {
+            return;
+        }
+        std::string line = Engine::Log::FormatEntry(level, text, true);
+        line.pop_back();  // the console's entries end their own lines
+        claw_console_write(level == Level::Error     ? 2
+                           : level == Level::Warning ? 1
+                                                     : 0,
+                           line.c_str());
     }
+    Engine::Log::Level lowest = Engine::Log::Level::Notice;
     std::string firstError;
 };
 
@@ -108,6 +118,7 @@ int StartWebGame(const WebGameOptions& options) {
     static WebGame game;
     g_game = &game;
     Engine::Log::SetConsoleEnabled(false);
+    game.console->lowest = options.consoleLevel;
     Engine::Log::AddSink(game.console);
 
     Engine::Resources::SetRoot("/assets");

@@ -11,12 +11,16 @@
 // With a trace, the run's trace (docs/trace.md) is kept in the page's
 // memory file system at TracePath for tests to read.
 
+#include "engine/runtime/log.hpp"
+
 namespace Claw {
 
 inline constexpr const char* TracePath = "/trace.jsonl";
 
 struct WebGameOptions {
     bool trace = false;
+    // The lowest level of the log that reaches the browser's console.
+    Engine::Log::Level consoleLevel = Engine::Log::Level::Notice;
 };
 
 // 0 when the game runs; otherwise the page was told why it did not start.

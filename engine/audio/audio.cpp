@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "engine/audio/sound_library_messages.hpp"
 #include "engine/runtime/frame_phase.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
@@ -92,6 +93,7 @@ AudioState& State() {
 
 ALCdevice* OpenDevice(AudioBackend backend, AudioState& s) {
     if (backend == AudioBackend::Device) {
+        KeepSoundLibraryMessagesOffTheConsole();
         return alcOpenDevice(nullptr);
     }
 #ifdef CLAW_AUDIO_LOOPBACK

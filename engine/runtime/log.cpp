@@ -1,29 +1,39 @@
 #include "engine/runtime/log.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace Engine::Log {
 
 namespace {
 struct Sinks {
     std::vector<std::shared_ptr<Sink>> list;
-    bool console = true;
+    ConsoleSink console{stdout, stderr, Level::Notice};
+    bool consoleEnabled = true;
 };
 Sinks& State() {
     static Sinks sinks;
     return sinks;
 }
-void WriteTo(std::FILE* file, Level level, std::string_view text) {
-    std::fprintf(file, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+void WriteTo(std::FILE* file, const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), file);
     std::fflush(file);
 }
+constexpr std::array<Level, 5> Levels{Level::Debug, Level::Info, Level::Notice, Level::Warning,
+                                      Level::Error};
 }  // namespace
 
 const char* LevelName(Level level) {
     switch (level) {
+        case Level::Debug:
+            return "debug";
         case Level::Info:
             return "info";
+        case Level::Notice:
+            return "notice";
         case Level::Warning:
             return "warning";
         case Level::Error:
@@ -32,10 +42,31 @@ const char* LevelName(Level level) {
     return "info";
 }
 
+std::optional<Level> LevelNamed(std::string_view name) {
+    for (const Level level : Levels) {
+        if (name == LevelName(level)) {
+            return level;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string FormatEntry(Level level, std::string_view text, bool plainNotice) {
+    std::string line;
+    if (level != Level::Notice || !plainNotice) {
+        line = std::string("[") + LevelName(level) + "] ";
+    }
+    line += text;
+    if (line.empty() || line.back() != '\n') {
+        line += '\n';
+    }
+    return line;
+}
+
 void Write(Level level, std::string_view text) {
     Sinks& state = State();
-    if (state.console) {
-        WriteTo(level == Level::Info ? stdout : stderr, level, text);
+    if (state.consoleEnabled) {
+        state.console.Write(level, text);
     }
     // A sink may remove itself while writing; walk a copy.
     const auto sinks = state.list;
@@ -54,7 +85,25 @@ void RemoveSink(const std::shared_ptr<Sink>& sink) {
 }
 
 void SetConsoleEnabled(bool enabled) {
-    State().console = enabled;
+    State().consoleEnabled = enabled;
+}
+
+void SetConsoleLevel(Level lowest) {
+    State().console.SetLowest(lowest);
+}
+
+Level ConsoleLevel() {
+    return State().console.Lowest();
+}
+
+ConsoleSink::ConsoleSink(std::FILE* output, std::FILE* errors, Level lowest)
+    : _output(output), _errors(errors), _lowest(lowest) {}
+
+void ConsoleSink::Write(Level level, std::string_view text) {
+    if (level < _lowest) {
+        return;
+    }
+    WriteTo(level >= Level::Warning ? _errors : _output, FormatEntry(level, text, true));
 }
 
 void MemorySink::Write(Level level, std::string_view text) {
@@ -72,7 +121,11 @@ int MemorySink::Count(Level level, std::string_view fragment) const {
     }));
 }
 
-FileSink::FileSink(const std::string& path) : _file(std::fopen(path.c_str(), "a")) {}
+FileSink::FileSink(const std::string& path) : _file(std::fopen(path.c_str(), "a")) {
+    if (_file == nullptr) {
+        _error = std::strerror(errno);
+    }
+}
 
 FileSink::~FileSink() {
     if (_file != nullptr) {
@@ -82,19 +135,19 @@ FileSink::~FileSink() {
 
 void FileSink::Write(Level level, std::string_view text) {
     if (_file != nullptr) {
-        WriteTo(_file, level, text);
+        WriteTo(_file, FormatEntry(level, text, false));
     }
 }
 
 ScopedCapture::ScopedCapture()
-    : _sink(std::make_shared<MemorySink>()), _consoleWasEnabled(State().console) {
-    State().console = false;
+    : _sink(std::make_shared<MemorySink>()), _consoleWasEnabled(State().consoleEnabled) {
+    State().consoleEnabled = false;
     AddSink(_sink);
 }
 
 ScopedCapture::~ScopedCapture() {
     RemoveSink(_sink);
-    State().console = _consoleWasEnabled;
+    State().consoleEnabled = _consoleWasEnabled;
 }
 
 }  // namespace Engine::Log

@@ -1,20 +1,29 @@
 #pragma once
-// The engine's log: info, warning and error entries written to every sink.
-// The console sink prefixes each entry with "[info] ", "[warning] " or
-// "[error] " and keeps the entry's line breaks; a memory sink keeps entries
-// for tests.
+// The engine's log: entries at five levels written to every sink.
+//
+// The console shows the entries at its level and above (SetConsoleLevel;
+// by default notices, warnings and errors): notices plain on standard
+// output, debug and info entries there with a "[debug] " or "[info] "
+// prefix, warnings and errors on standard error with "[warning] " or
+// "[error] ". A notice is a line written for the person running the
+// program, such as a level's result or a run's summary. Every other sink
+// sees every entry. A line feed that ends an entry ends its last line; the
+// sinks add none of their own then. A memory sink keeps entries for tests.
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Engine::Log {
 
-enum class Level { Info, Warning, Error };
+enum class Level { Debug, Info, Notice, Warning, Error };
 
 const char* LevelName(Level level);
+// The level of a name that LevelName gives, if it is one.
+std::optional<Level> LevelNamed(std::string_view name);
 
 class Sink {
 public:
@@ -23,8 +32,14 @@ public:
 };
 
 void Write(Level level, std::string_view text);
+inline void Debug(std::string_view text) {
+    Write(Level::Debug, text);
+}
 inline void Info(std::string_view text) {
     Write(Level::Info, text);
+}
+inline void Notice(std::string_view text) {
+    Write(Level::Notice, text);
 }
 inline void Warning(std::string_view text) {
     Write(Level::Warning, text);
@@ -37,11 +52,33 @@ void AddSink(std::shared_ptr<Sink> sink);
 void RemoveSink(const std::shared_ptr<Sink>& sink);
 // The console sink is installed at start-up; tests and tools may silence it.
 void SetConsoleEnabled(bool enabled);
+// The lowest level the console shows (Notice unless set).
+void SetConsoleLevel(Level lowest);
+Level ConsoleLevel();
+
+// The entry as one or more lines ended by a line feed, with the level's
+// prefix ("[info] ready\n"); a notice without one when `plainNotice`.
+std::string FormatEntry(Level level, std::string_view text, bool plainNotice);
 
 struct Entry {
     Level level;
     std::string text;
     bool operator==(const Entry&) const = default;
+};
+
+// The console's sink, on any pair of streams: entries at `lowest` and above,
+// warnings and errors on `errors`, the others on `output`.
+class ConsoleSink final : public Sink {
+public:
+    ConsoleSink(std::FILE* output, std::FILE* errors, Level lowest);
+    void Write(Level level, std::string_view text) override;
+    void SetLowest(Level lowest) { _lowest = lowest; }
+    Level Lowest() const { return _lowest; }
+
+private:
+    std::FILE* _output;
+    std::FILE* _errors;
+    Level _lowest;
 };
 
 // Keeps every entry in memory.
@@ -58,16 +95,19 @@ private:
     std::vector<Entry> _entries;
 };
 
-// Appends entries, prefixed as on the console, to a file.
+// Appends every entry, each with its level's prefix, to a file.
 class FileSink final : public Sink {
 public:
     explicit FileSink(const std::string& path);
     ~FileSink() override;
     void Write(Level level, std::string_view text) override;
     bool IsOpen() const { return _file != nullptr; }
+    // Why the file could not be opened, in the system's words.
+    const std::string& Error() const { return _error; }
 
 private:
     std::FILE* _file = nullptr;
+    std::string _error;
 };
 
 // Installs a memory sink for its lifetime and silences the console meanwhile.

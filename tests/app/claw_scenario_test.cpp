@@ -4,12 +4,14 @@
 // the shipped assets, or small test levels (tests/data/claw_levels) put in
 // the place of the shipped level list in a copy of the assets folder.
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "app/claw_run_fixture.hpp"
+#include "support/case_name.hpp"
 
 namespace {
 
@@ -21,13 +23,14 @@ constexpr const char* TapAndDive = "3.0 down 270 600\n3.02 up\n3.05 down\n4.3 up
 constexpr const char* ButtonCentre = "270 728";
 
 TEST_F(ClawScenarioTest, BootsShowsLevelOneAndTheFirstTapStartsTheRun) {
-    const RunResult run = Run(Assets({"test_grab.json"}) + " --seconds 4 --input \"" +
+    const RunResult run = Run(Assets({"test_grab.json"}) + " --log info --seconds 4 --input \"" +
                               Timeline("3.0 down 270 600\n3.02 up\n").string() + "\"");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const char* line : {"LevelServiceLocator: Registering level loader (SceneLevelLoader)",
-                             "SceneLevelLoader: Loading levels/test_grab.json",
-                             "EventBus<LevelLoadCompletedEvent>: Emitting to",
-                             "{\"report\":\"level_started\",\"level\":\"Level_0\"}"}) {
+    for (const char* line :
+         {"[info] LevelServiceLocator: Registering level loader (SceneLevelLoader)",
+          "SceneLevelLoader: Loading levels/test_grab.json",
+          "EventBus<LevelLoadCompletedEvent>: Emitting to",
+          "{\"report\":\"level_started\",\"level\":\"Level_0\"}"}) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
     }
     const auto loaded = run.First("event", "type", "LevelLoadCompletedEvent");
@@ -148,7 +151,7 @@ TEST_F(ClawScenarioTest, TheTestPanelKeysDriveTheLevelsAndTheScreens) {
     // 4: the victory screen 0.2 s later; 5: the defeat screen over it;
     // 2: the next level; 3: a reload; 1: every preference deleted.
     const RunResult run =
-        Run(Assets({"test_grab.json", "test_empty.json"}) + " --seconds 6 --input \"" +
+        Run(Assets({"test_grab.json", "test_empty.json"}) + " --log info --seconds 6 --input \"" +
             Timeline("2.5 key 4\n3.0 key 5\n3.5 key 2\n4.5 key 3\n5.5 key 1\n").string() + "\"");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const char* line :
@@ -300,5 +303,73 @@ TEST_F(ClawScenarioTest, ASplashSceneWhoseControllerATemplatePlacesOpensTheGame)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(run.First("menu", "shown", "MainMenu")) << "the splash loaded the game scene";
 }
+
+// What a person at a terminal sees of a run: by default the levels' results
+// and the run's summary only; more with --log; everything in --log-file.
+struct ConsoleCase {
+    const char* name;
+    const char* options;
+    // Every line of the console's standard output starts with one of these.
+    std::vector<std::string> linesStartWith;
+    // Lines that must be there, on the console and in the log file.
+    std::vector<std::string> shown, logged;
+};
+
+class ClawConsoleTest : public ClawScenarioTest,
+                        public ::testing::WithParamInterface<ConsoleCase> {};
+
+TEST_P(ClawConsoleTest, ShowsTheRunAtTheAskedLevel) {
+    const ConsoleCase& c = GetParam();
+    const fs::path logFile = Dir() / "run.log";
+    const RunResult run = Run(std::string("--autoplay --seed 1 --levels 1 ") + c.options +
+                              " --log-file \"" + logFile.string() + "\"");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::istringstream out(run.out);
+    std::set<std::string> lines;
+    for (std::string line; std::getline(out, line);) {
+        lines.insert(line);
+        EXPECT_TRUE(
+            std::any_of(c.linesStartWith.begin(), c.linesStartWith.end(),
+                        [&](const std::string& start) { return line.rfind(start, 0) == 0; }))
+            << "\"" << line << "\" in\n"
+            << run.out;
+    }
+    for (const std::string& line : c.shown) {
+        EXPECT_TRUE(lines.count(line)) << line << " missing from\n" << run.out;
+    }
+    std::istringstream logged(ReadFile(logFile));
+    std::set<std::string> loggedLines;
+    for (std::string line; std::getline(logged, line);) {
+        loggedLines.insert(line);
+    }
+    for (const std::string& line : c.logged) {
+        EXPECT_TRUE(loggedLines.count(line)) << line << " missing from the log file";
+    }
+}
+
+const std::vector<std::string> EveryEntry = {
+    "[info] LevelServiceLocator: Registering level loader (SceneLevelLoader)",
+    "[info] EventBus<LevelLoadCompletedEvent>: Emitting to 3 listeners",
+    "[notice] Level 1 (Level_0) won with 3 toys at 26.6 s"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClawConsoleTest,
+    ::testing::Values(
+        ConsoleCase{"ByDefault",
+                    "",
+                    {"Level 1 (Level_0) won with 3 toys at 26.6 s", "claw: 1 level won, 0 lost"},
+                    {"Level 1 (Level_0) won with 3 toys at 26.6 s"},
+                    EveryEntry},
+        ConsoleCase{"Warning", "--log warning", {"Level ", "claw: "}, {}, EveryEntry},
+        // No blank line: an emit entry ends its own line.
+        ConsoleCase{"Info",
+                    "--log info",
+                    {"[info] ", "Level ", "claw: "},
+                    {"[info] EventBus<LevelLoadCompletedEvent>: Emitting to 3 listeners",
+                     "[info] {\"report\":\"level_started\",\"level\":\"Level_0\"}",
+                     "Level 1 (Level_0) won with 3 toys at 26.6 s"},
+                    EveryEntry}),
+    CaseName());
 
 }  // namespace

@@ -29,7 +29,7 @@ describe('the game on a phone', { timeout: 4 * patience }, () => {
   let game;
   before(async () => {
     context = await env.browser.newContext(phone);
-    game = await openGame(context, env.server.url);
+    game = await openGame(context, env.server.url, '?trace&log=info');
   });
   after(async () => {
     await context?.close();
@@ -51,7 +51,7 @@ describe('the game on a phone', { timeout: 4 * patience }, () => {
       await waitForRecord(page, levelLabel('LEVEL 1'));
       await page.waitForTimeout(500);  // the menu's fade-in
       saveOutput('main_menu.png', (await canvasLook(page)).png);
-      // The stand-in SDK reports on the console.
+      // The stand-in SDK reports on the console (an info entry: ?log=info).
       assert.ok(logs.includes('[info] {"report":"level_started","level":"Level_0"}'), 'no SDK report on the console');
       assert.deepEqual(problems, []);
     });
@@ -101,13 +101,15 @@ describe('the preferences', { timeout: 4 * patience }, () => {
           localStorage.setItem('claw.preferences', stored);
         }
       }, progress);
-      const { page, problems } = await openGame(context, env.server.url);
+      const { page, problems, logs } = await openGame(context, env.server.url);
       const reload = async () => {
         await page.reload();
         await waitForFirstFrame(page);
       };
       await waitForFirstFrame(page);
       await waitForRecord(page, levelLabel('LEVEL 4'));
+      // Without ?log the console shows no info entries (the event bus's emits).
+      assert.deepEqual(logs.filter((line) => line.startsWith('[info] ')), []);
       await reload();
       await waitForRecord(page, levelLabel('LEVEL 4'));
 

@@ -1,0 +1,132 @@
+// The command line read into settings: what each option sets, and the one
+// line that names the option when its value is missing or wrong.
+
+#include "app/claw/claw_options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/case_name.hpp"
+
+namespace {
+
+using Engine::Log::Level;
+
+Claw::ParseOutcome Parse(std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "claw");
+    return Claw::ParseClawOptions(static_cast<int>(arguments.size()), arguments.data());
+}
+
+struct Accepted {
+    const char* name;
+    std::vector<const char*> arguments;
+    std::function<bool(const Claw::ClawOptions&)> holds;
+};
+
+class ClawOptionsAccepted : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(ClawOptionsAccepted, SetsWhatTheOptionSays) {
+    const Claw::ParseOutcome outcome = Parse(GetParam().arguments);
+    ASSERT_TRUE(outcome.options) << outcome.error;
+    EXPECT_TRUE(GetParam().holds(*outcome.options));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClawOptionsAccepted,
+    ::testing::Values(
+        Accepted{"ConsoleShowsNoticesByDefault",
+                 {},
+                 [](const auto& o) { return o.consoleLevel == Level::Notice && o.logFile.empty(); }},
+        Accepted{"LogWarningIsTheDefault",
+                 {"--log", "warning"},
+                 [](const auto& o) { return o.consoleLevel == Level::Notice; }},
+        Accepted{"LogInfo", {"--log", "info"}, [](const auto& o) { return o.consoleLevel == Level::Info; }},
+        Accepted{"LogDebugWithEquals",
+                 {"--log=debug"},
+                 [](const auto& o) { return o.consoleLevel == Level::Debug; }},
+        Accepted{"LogFile",
+                 {"--log-file", "run.log"},
+                 [](const auto& o) { return o.logFile == "run.log"; }},
+        Accepted{"TheLastOfTwoValuesCounts",
+                 {"--frames", "5", "--frames", "7"},
+                 [](const auto& o) { return o.frames == 7; }},
+        Accepted{"AFileNamedLikeADashedNumber",
+                 {"--trace", "-1.jsonl"},
+                 [](const auto& o) { return o.traceFile == "-1.jsonl"; }},
+        Accepted{"FlagsAndValuesTogether",
+                 {"--headless", "--seed", "9223372036854775807", "--autoplay"},
+                 [](const auto& o) {
+                     return o.headless && o.autoplay && o.seed == 9223372036854775807ULL;
+                 }}),
+    CaseName());
+
+struct Refused {
+    const char* name;
+    std::vector<const char*> arguments;
+    const char* message;
+};
+
+class ClawOptionsRefused : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(ClawOptionsRefused, SaysWhichOptionInOneLineWithExitCodeTwo) {
+    const Claw::ParseOutcome outcome = Parse(GetParam().arguments);
+    EXPECT_FALSE(outcome.options);
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.error, std::string("claw: ") + GetParam().message +
+                                 ". Run \"claw --help\" for the options.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClawOptionsRefused,
+    ::testing::Values(
+        Refused{"ValueMissingAtTheEnd", {"--headless", "--frames"}, "--frames needs a value: --frames N"},
+        Refused{"AnotherOptionInThePlaceOfAFile",
+                {"--trace", "--headless"},
+                "--trace needs a value: --trace FILE"},
+        Refused{"AnotherOptionWithItsValueInThePlaceOfAFolder",
+                {"--screenshot-dir", "--frames=5"},
+                "--screenshot-dir needs a value: --screenshot-dir DIR"},
+        Refused{"LogLevelMissing", {"--log"}, "--log needs a value: --log LEVEL"},
+        Refused{"UnknownLogLevel", {"--log", "loud"}, "--log takes warning, info or debug, not \"loud\""},
+        Refused{"NoticeIsNotALogOption",
+                {"--log", "notice"},
+                "--log takes warning, info or debug, not \"notice\""},
+        Refused{"UnknownOption", {"--bogus"}, "unknown option or argument \"--bogus\""},
+        Refused{"StrayArgument", {"levels"}, "unknown option or argument \"levels\""},
+        Refused{"SeedBeyondItsRange",
+                {"--seed", "9223372036854775808"},
+                "--seed takes a whole number of 0 or more, not \"9223372036854775808\""},
+        Refused{"HexadecimalFrames",
+                {"--frames", "0x10"},
+                "--frames takes a whole number of 1 or more, not \"0x10\""},
+        Refused{"StepTooSmall",
+                {"--fixed-dt", "1e-300"},
+                "--fixed-dt takes seconds above 0 and up to 1, not \"1e-300\""},
+        Refused{"WidthTooSmall",
+                {"--width", "8"},
+                "--width takes a whole number of pixels from 16 to 8192, not \"8\""},
+        Refused{"ThreeInsets",
+                {"--safe-insets", "1,2,3"},
+                "--safe-insets takes four whole numbers of pixels, TOP,RIGHT,BOTTOM,LEFT, not "
+                "\"1,2,3\""},
+        Refused{"AutoplayWithInput",
+                {"--autoplay", "--input", "t.txt"},
+                "--autoplay and --input both drive the pointer: give one of them"}),
+    CaseName());
+
+TEST(ClawOptionsHelp, NamesTheKindOfEachValue) {
+    const Claw::ParseOutcome outcome = Parse({"--help"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_FALSE(outcome.options);
+    EXPECT_EQ(outcome.output.find("TEXT"), std::string::npos) << outcome.output;
+    for (const char* shown : {"--frames N ", "--seconds SECONDS ", "--fixed-dt SECONDS ",
+                              "--input FILE ", "--assets DIR ", "--screenshot-dir DIR ",
+                              "--log LEVEL ", "--log-file FILE ", "--safe-insets T,R,B,L "}) {
+        EXPECT_NE(outcome.output.find(shown), std::string::npos) << shown;
+    }
+}
+
+}  // namespace
