@@ -27,7 +27,8 @@ void DropAlsaMessages() {
     if (alsa == nullptr) {
         return;  // no ALSA, no ALSA messages
     }
-    if (auto set = reinterpret_cast<AlsaSetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+    if (auto set =
+            reinterpret_cast<AlsaSetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
         set(&DropAlsaMessage);
     }
 }

@@ -36,31 +36,35 @@ TEST_P(ClawOptionsAccepted, SetsWhatTheOptionSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClawOptionsAccepted,
-    ::testing::Values(
-        Accepted{"ConsoleShowsNoticesByDefault",
-                 {},
-                 [](const auto& o) { return o.consoleLevel == Level::Notice && o.logFile.empty(); }},
-        Accepted{"LogWarningIsTheDefault",
-                 {"--log", "warning"},
-                 [](const auto& o) { return o.consoleLevel == Level::Notice; }},
-        Accepted{"LogInfo", {"--log", "info"}, [](const auto& o) { return o.consoleLevel == Level::Info; }},
-        Accepted{"LogDebugWithEquals",
-                 {"--log=debug"},
-                 [](const auto& o) { return o.consoleLevel == Level::Debug; }},
-        Accepted{"LogFile",
-                 {"--log-file", "run.log"},
-                 [](const auto& o) { return o.logFile == "run.log"; }},
-        Accepted{"TheLastOfTwoValuesCounts",
-                 {"--frames", "5", "--frames", "7"},
-                 [](const auto& o) { return o.frames == 7; }},
-        Accepted{"AFileNamedLikeADashedNumber",
-                 {"--trace", "-1.jsonl"},
-                 [](const auto& o) { return o.traceFile == "-1.jsonl"; }},
-        Accepted{"FlagsAndValuesTogether",
-                 {"--headless", "--seed", "9223372036854775807", "--autoplay"},
-                 [](const auto& o) {
-                     return o.headless && o.autoplay && o.seed == 9223372036854775807ULL;
-                 }}),
+    ::testing::Values(Accepted{"ConsoleShowsNoticesByDefault",
+                               {},
+                               [](const auto& o) {
+                                   return o.consoleLevel == Level::Notice && o.logFile.empty();
+                               }},
+                      Accepted{"LogWarningIsTheDefault",
+                               {"--log", "warning"},
+                               [](const auto& o) { return o.consoleLevel == Level::Notice; }},
+                      Accepted{"LogInfo",
+                               {"--log", "info"},
+                               [](const auto& o) { return o.consoleLevel == Level::Info; }},
+                      Accepted{"LogDebugWithEquals",
+                               {"--log=debug"},
+                               [](const auto& o) { return o.consoleLevel == Level::Debug; }},
+                      Accepted{"LogFile",
+                               {"--log-file", "run.log"},
+                               [](const auto& o) { return o.logFile == "run.log"; }},
+                      Accepted{"TheLastOfTwoValuesCounts",
+                               {"--frames", "5", "--frames", "7"},
+                               [](const auto& o) { return o.frames == 7; }},
+                      Accepted{"AFileNamedLikeADashedNumber",
+                               {"--trace", "-1.jsonl"},
+                               [](const auto& o) { return o.traceFile == "-1.jsonl"; }},
+                      Accepted{"FlagsAndValuesTogether",
+                               {"--headless", "--seed", "9223372036854775807", "--autoplay"},
+                               [](const auto& o) {
+                                   return o.headless && o.autoplay &&
+                                          o.seed == 9223372036854775807ULL;
+                               }}),
     CaseName());
 
 struct Refused {
@@ -82,7 +86,9 @@ TEST_P(ClawOptionsRefused, SaysWhichOptionInOneLineWithExitCodeTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClawOptionsRefused,
     ::testing::Values(
-        Refused{"ValueMissingAtTheEnd", {"--headless", "--frames"}, "--frames needs a value: --frames N"},
+        Refused{"ValueMissingAtTheEnd",
+                {"--headless", "--frames"},
+                "--frames needs a value: --frames N"},
         Refused{"AnotherOptionInThePlaceOfAFile",
                 {"--trace", "--headless"},
                 "--trace needs a value: --trace FILE"},
@@ -90,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--screenshot-dir", "--frames=5"},
                 "--screenshot-dir needs a value: --screenshot-dir DIR"},
         Refused{"LogLevelMissing", {"--log"}, "--log needs a value: --log LEVEL"},
-        Refused{"UnknownLogLevel", {"--log", "loud"}, "--log takes warning, info or debug, not \"loud\""},
+        Refused{"UnknownLogLevel",
+                {"--log", "loud"},
+                "--log takes warning, info or debug, not \"loud\""},
         Refused{"NoticeIsNotALogOption",
                 {"--log", "notice"},
                 "--log takes warning, info or debug, not \"notice\""},
