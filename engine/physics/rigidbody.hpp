@@ -6,9 +6,12 @@
 // descendants (down to the next body) make up the body's shape.
 //
 // Setting the transform of a dynamic body teleports it; switching
-// `isKinematic` takes effect at the next step. A dynamic body that stays
-// almost still for half a second falls asleep until something touches it,
-// a force or velocity is applied, or its transform is set.
+// `isKinematic` takes effect at the next step. A dynamic body under a
+// moving parent is carried by it, and Velocity() is its own motion on top.
+// A dynamic body that stays almost still, without gathering speed, for half
+// a second falls asleep until something moving touches it, a force or
+// velocity is applied, its transform is set, its gravity changes, or what it
+// rests on moves or goes away.
 
 #include "engine/core/component.hpp"
 #include "engine/math/vec.hpp"

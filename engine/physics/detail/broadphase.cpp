@@ -109,8 +109,15 @@ void PhysicsWorld::Impl::HandlePair(int sa, int sb, float dt) {
     }
     const bool awakeA = ba != nullptr && ba->Awake();
     const bool awakeB = bb != nullptr && bb->Awake();
-    // Does the other side disturb a sleeping body?
-    auto disturbs = [&](const BodyEntry* other, const ColliderEntry& otherCollider, bool awake) {
+    // Does the other side disturb a sleeping body (`self`)?
+    auto disturbs = [&](const BodyEntry& self, const BodyEntry* other,
+                        const ColliderEntry& otherCollider, bool awake) {
+        if (self.carrier >= 0 && otherCollider.body == self.carrier) {
+            return false;  // they move together
+        }
+        if (self.carried && (other == nullptr || other->carrier != self.carrier)) {
+            return true;  // carried into something that does not move with it
+        }
         if (other == nullptr) {
             return otherCollider.movedThisStep;
         }
@@ -121,8 +128,8 @@ void PhysicsWorld::Impl::HandlePair(int sa, int sb, float dt) {
                    : other->moved;
     };
     if (!awakeA && !awakeB) {
-        const bool wakeA = dynA && disturbs(bb, b, awakeB);
-        const bool wakeB = dynB && disturbs(ba, a, awakeA);
+        const bool wakeA = dynA && disturbs(*ba, bb, b, awakeB);
+        const bool wakeB = dynB && disturbs(*bb, ba, a, awakeA);
         if (!wakeA && !wakeB) {
             return;
         }
@@ -131,10 +138,10 @@ void PhysicsWorld::Impl::HandlePair(int sa, int sb, float dt) {
     if (!detail::Collide(a.shape, b.shape, m, kContactMargin)) {
         return;
     }
-    if (dynA && !awakeA && disturbs(bb, b, awakeB)) {
+    if (dynA && !awakeA && disturbs(*ba, bb, b, awakeB)) {
         WakeBody(*ba);
     }
-    if (dynB && !awakeB && disturbs(ba, a, awakeA)) {
+    if (dynB && !awakeB && disturbs(*bb, ba, a, awakeA)) {
         WakeBody(*bb);
     }
     AddConstraint(a, b, m, dt);

@@ -96,6 +96,10 @@ void PhysicsWorld::Impl::IntegrateForces(float dt) {
         if (b.massDirty) {
             UpdateMass(b, static_cast<int>(slot));
         }
+        // Restitution reads the velocity of the impact, which this step's
+        // gravity and forces have not yet changed.
+        b.v0 = b.v;
+        b.w0 = b.w;
         if (b.Awake()) {
             b.invInertia = Mat3::Rotated(Mat3::FromQuat(b.rotation), b.invInertiaLocal);
             Vec3 accel = rb._force * b.invMass + rb._acceleration;
@@ -119,8 +123,9 @@ void PhysicsWorld::Impl::WakeBody(BodyEntry& b) {
     if (b.dynamic && b.body->_sleeping) {
         b.body->_sleeping = false;
         b.sleepTimer = 0.0f;
-        b.v = b.body->_velocity;
-        b.w = b.body->_angularVelocity;
+        b.asleep = false;
+        b.v = b.v0 = b.body->_velocity;
+        b.w = b.w0 = b.body->_angularVelocity;
         b.invInertia = Mat3::Rotated(Mat3::FromQuat(b.rotation), b.invInertiaLocal);
     }
 }
@@ -145,12 +150,30 @@ void PhysicsWorld::Impl::IntegratePositions(float dt) {
         rb._angularVelocity = b.w;
         b.transform->SetPositionAndRotation(b.origin, b.rotation);
         b.writtenStamp = b.transform->WorldChangeStamp();
-        // Sleep after staying still for a while.
+        b.ownStamp = b.transform->ChangeStamp();
+        // Sleep after staying slow for a while without gathering speed: a
+        // body that is slow but accelerating (a slide starting on a slope
+        // just steeper than its friction allows) keeps moving.
         if (IsMovingFast(b.v, b.w)) {
             b.sleepTimer = 0.0f;
-        } else if ((b.sleepTimer += dt) >= kSleepTime) {
-            rb.Sleep();
+            continue;
         }
+        if (b.sleepTimer == 0.0f) {
+            b.sleepV = b.v;
+            b.sleepW = b.w;
+        }
+        if ((b.sleepTimer += dt) < kSleepTime) {
+            continue;
+        }
+        if ((b.v - b.sleepV).SqrLength() > kSleepLinearChange * kSleepLinearChange ||
+            (b.w - b.sleepW).SqrLength() > kSleepAngularChange * kSleepAngularChange) {
+            b.sleepTimer = 0.0f;  // still gathering speed: watch it afresh
+            continue;
+        }
+        rb.Sleep();
+        b.asleep = true;
+        b.sleptWithGravity = rb.useGravity;
+        b.sleptGravity = world.gravity;
     }
 }
 }  // namespace Engine

@@ -176,15 +176,21 @@ bool BoxSat(const WorldShape& a, const WorldShape& b, SatResult& r, float margin
     return true;
 }
 
+// Room for a quad clipped by four planes: each plane adds at most one corner.
+constexpr int kMaxClipped = 8;
+
 int ClipAgainst(const Vec3* in, int count, Vec3 planeNormal, float offset, Vec3* out) {
     // Keeps the part of the polygon where Dot(p, n) <= offset. Each corner's
-    // distance is worked out once (every edge reads two).
-    float distance[8];
+    // distance is worked out once (every edge reads two). A corner on the
+    // plane (distance 0) is kept as a corner and never added again as a
+    // crossing: only an edge with one end strictly on each side crosses, so
+    // identical, aligned faces keep their four corners.
+    float distance[kMaxClipped];
     for (int k = 0; k < count; ++k) {
         distance[k] = Dot(in[k], planeNormal) - offset;
     }
     int n = 0;
-    for (int k = 0; k < count; ++k) {
+    for (int k = 0; k < count && n < kMaxClipped; ++k) {
         const int next = k + 1 < count ? k + 1 : 0;
         const Vec3 p = in[k];
         const Vec3 q = in[next];
@@ -193,7 +199,8 @@ int ClipAgainst(const Vec3* in, int count, Vec3 planeNormal, float offset, Vec3*
         if (dp <= 0.0f) {
             out[n++] = p;
         }
-        if ((dp < 0.0f) != (dq < 0.0f) && dp != dq) {
+        const bool crosses = (dp < 0.0f && dq > 0.0f) || (dp > 0.0f && dq < 0.0f);
+        if (crosses && n < kMaxClipped) {
             out[n++] = p + (q - p) * (dp / (dp - dq));
         }
     }
@@ -279,9 +286,9 @@ bool FaceContact(const WorldShape& ref, const WorldShape& inc, int axisIndex, bo
     const Vec3 incCenter = inc.center + inc.axis[k] * (incSign * inc.HalfAlong(k));
     const Vec3 a1 = inc.axis[(k + 1) % 3] * inc.HalfAlong((k + 1) % 3);
     const Vec3 a2 = inc.axis[(k + 2) % 3] * inc.HalfAlong((k + 2) % 3);
-    Vec3 poly[8] = {incCenter + a1 + a2, incCenter - a1 + a2, incCenter - a1 - a2,
-                    incCenter + a1 - a2};
-    Vec3 tmp[8];
+    Vec3 poly[kMaxClipped] = {incCenter + a1 + a2, incCenter - a1 + a2, incCenter - a1 - a2,
+                              incCenter + a1 - a2};
+    Vec3 tmp[kMaxClipped];
     int count = 4;
     const float cu = Dot(refCenter, u);
     const float cv = Dot(refCenter, v);
@@ -290,7 +297,7 @@ bool FaceContact(const WorldShape& ref, const WorldShape& inc, int axisIndex, bo
     count = ClipAgainst(poly, count, v, cv + hv, tmp);
     count = ClipAgainst(tmp, count, -v, -cv + hv, poly);
 
-    ContactPoint pts[8];
+    ContactPoint pts[kMaxClipped];
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         const float sep = Dot(poly[i] - refCenter, n);

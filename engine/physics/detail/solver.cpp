@@ -135,6 +135,14 @@ void PhysicsWorld::Impl::AddConstraint(const ColliderEntry& ca, const ColliderEn
     Constraint& c = constraints.emplace_back();
     c.a = ca.body;
     c.b = cb.body;
+    // A dynamic body resting on the kinematic body that carries it (its
+    // parent) is moved with it by the hierarchy; its contact treats the
+    // carrier as still ground, so that friction does not move it again.
+    if (Carries(c.a, c.b)) {
+        c.a = -1;
+    } else if (Carries(c.b, c.a)) {
+        c.b = -1;
+    }
     c.normal = m.normal;
     c.friction = 0.5f * (ca.collider->friction + cb.collider->friction);
     const float bounce = std::max(ca.collider->bounciness, cb.collider->bounciness);
@@ -162,13 +170,24 @@ void PhysicsWorld::Impl::AddConstraint(const ColliderEntry& ca, const ColliderEn
         const Vec3 vA = ba != nullptr ? ba->v + Cross(ba->w, p.rA) : Vec3{};
         const Vec3 vB = bb != nullptr ? bb->v + Cross(bb->w, p.rB) : Vec3{};
         const float vn = Dot(vB - vA, n);
+        // The speed of the impact: the velocities before this step's gravity
+        // and forces, which would otherwise add to every bounce.
+        const Vec3 impactA = ba != nullptr ? ba->v0 + Cross(ba->w0, p.rA) : Vec3{};
+        const Vec3 impactB = bb != nullptr ? bb->v0 + Cross(bb->w0, p.rB) : Vec3{};
+        const float impact = Dot(impactB - impactA, n);
         p.push =
             std::min(kBaumgarte / dt * std::max(m.points[i].depth - kSlop, 0.0f), kMaxCorrection);
         c.pushes = c.pushes || p.push > 0.0f;
-        p.bounce = bounce > 0.0f && vn < -kBounceThreshold ? -bounce * vn : 0.0f;
-        if (m.points[i].depth < 0.0f) {
-            // A gap: the bodies may still close it within this step.
-            p.bounce = m.points[i].depth / dt;
+        p.bounce = bounce > 0.0f && impact < -kBounceThreshold ? -bounce * impact : 0.0f;
+        if (const float gap = -m.points[i].depth; gap > 0.0f) {
+            // A gap: the bodies may close it within this step, at most. One
+            // that would cross it bounces here already (its restitution is
+            // kept, not lost to the margin); otherwise the approach is only
+            // limited to what closes the gap.
+            const float closing = -gap / dt;
+            if (p.bounce == 0.0f || vn >= closing) {
+                p.bounce = closing;
+            }
         }
         p.pn = p.pt1 = p.pt2 = p.pp = 0.0f;
         if (old != nullptr) {

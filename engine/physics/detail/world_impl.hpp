@@ -39,7 +39,11 @@ inline constexpr float kMaxCorrection = 3.0f;    // cap of the correcting speed
 inline constexpr float kBounceThreshold = 1.0f;  // slower impacts do not bounce
 inline constexpr float kSleepLinear = 0.08f;     // below these a body counts as still...
 inline constexpr float kSleepAngular = 0.12f;
-inline constexpr float kSleepTime = 0.5f;       // ...and sleeps after this long
+inline constexpr float kSleepTime = 0.5f;  // ...and sleeps after this long...
+// ...unless its velocity changed by more than these over that time: a slow
+// slide that is still gathering speed (0.02 m/s^2 or more) stays awake.
+inline constexpr float kSleepLinearChange = 0.01f;
+inline constexpr float kSleepAngularChange = 0.015f;
 inline constexpr float kMatchDistance = 0.08f;  // contact points kept from the previous step
 inline constexpr int kStaticSettleSteps =
     25;  // a moved static rejoins the grid once still this long
@@ -66,6 +70,23 @@ inline Aabb Grow(Aabb b, float m) {
 inline bool IsMovingFast(Vec3 v, Vec3 w) {
     return v.SqrLength() > tuning::kSleepLinear * tuning::kSleepLinear ||
            w.SqrLength() > tuning::kSleepAngular * tuning::kSleepAngular;
+}
+
+// Bit for bit: a value written again is no change, and NaN equals itself.
+// Zero when the bits are the same; differences are OR-ed together, so that a
+// settled static is checked without a branch per field.
+inline std::uint64_t BitDifference(float a, float b) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x ^ y;
+}
+inline std::uint64_t BitDifference(const Vec3& a, const Vec3& b) {
+    static_assert(sizeof(Vec3) == 12);
+    std::uint64_t xyA, xyB;
+    std::memcpy(&xyA, &a, sizeof xyA);
+    std::memcpy(&xyB, &b, sizeof xyB);
+    return (xyA ^ xyB) | BitDifference(a.z, b.z);
 }
 
 // Fields of a collider that change its shape, compared at every step.
@@ -127,7 +148,8 @@ struct PhysicsWorld::Impl {
         Rigidbody* body = nullptr;  // null: free slot
         Transform* transform = nullptr;
         bool synced = false;
-        std::uint64_t writtenStamp = 0;
+        std::uint64_t writtenStamp = 0;  // the world stamp after the world wrote the pose
+        std::uint64_t ownStamp = 0;      // the transform's own stamp then
         bool dynamic = false;
         bool massDirty = true;
         bool moved = false;  // kinematic: moved since the previous step
@@ -141,7 +163,24 @@ struct PhysicsWorld::Impl {
         Vec3 w{};
         Vec3 pv{};  // pseudo velocities of the penetration fix
         Vec3 pw{};
+        Vec3 v0{};  // the velocities the step started with, before its forces
+        Vec3 w0{};
         float sleepTimer = 0.0f;
+        Vec3 sleepV{};  // the velocities when the body last became slow
+        Vec3 sleepW{};
+        // Put to sleep by the world, and what pulled it then: a body woken
+        // from outside starts its still time afresh, and one whose gravity
+        // changed wakes.
+        bool asleep = false;
+        // The nearest body above this one in the hierarchy (-1: none), found
+        // again when the transforms above or the set of bodies change, and
+        // whether its motion carried this body in this step.
+        int carrier = -1;
+        std::uint64_t carrierAncestry = ~std::uint64_t{0};
+        std::uint64_t carrierEpoch = 0;
+        bool carried = false;
+        bool sleptWithGravity = false;
+        Vec3 sleptGravity{};
 
         Vec3 Com() const { return origin + rotation * localCom; }
         bool Awake() const { return dynamic && !body->_sleeping; }
@@ -254,6 +293,18 @@ struct PhysicsWorld::Impl {
     static std::uint64_t AncestryOf(const Transform* t);
     int ResolveBody(const Collider& c) const;
     void SyncColliders();
+    // Wakes the sleeping bodies whose colliders meet `bounds`: what they rested
+    // on moved, changed or went away.
+    void WakeBodiesNear(const Aabb& bounds);
+    void FindCarrier(BodyEntry& b);
+    // Whether body `k` is the kinematic body whose motion carries dynamic
+    // body `d` (slots, -1 for none): their contact then sees `k` as still,
+    // since the hierarchy already moves `d` with it.
+    bool Carries(int k, int d) const {
+        return k >= 0 && d >= 0 && !bodies[static_cast<std::size_t>(k)].dynamic &&
+               bodies[static_cast<std::size_t>(d)].dynamic &&
+               bodies[static_cast<std::size_t>(d)].carrier == k;
+    }
 
     // --- trigger contacts (contact_events.cpp) ---
     // The body a collider moves with: the one found at its last sync while

@@ -10,6 +10,7 @@
 
 namespace Engine {
 
+using detail::BitDifference;
 using detail::Grow;
 using detail::IsMovingFast;
 using detail::PairKey;
@@ -29,23 +30,6 @@ Vec3 AngularVelocityBetween(Quat from, Quat to, float dt) {
     }
     const float angle = 2.0f * std::atan2(s, d.w);
     return Vec3{d.x, d.y, d.z} * (angle / (s * dt));
-}
-
-// Bit for bit: a value written again is no change, and NaN equals itself.
-// Zero when the bits are the same; differences are OR-ed together, so that a
-// settled static is checked without a branch per field.
-std::uint64_t BitDifference(float a, float b) {
-    std::uint32_t x, y;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x ^ y;
-}
-std::uint64_t BitDifference(const Vec3& a, const Vec3& b) {
-    static_assert(sizeof(Vec3) == 12);
-    std::uint64_t xyA, xyB;
-    std::memcpy(&xyA, &a, sizeof xyA);
-    std::memcpy(&xyB, &b, sizeof xyB);
-    return (xyA ^ xyB) | BitDifference(a.z, b.z);
 }
 
 }  // namespace
@@ -143,6 +127,9 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     if (e.body >= 0) {
         bodies[static_cast<std::size_t>(e.body)].massDirty = true;
     }
+    if (e.synced && !e.fields.isTrigger) {
+        WakeBodiesNear(e.bounds);
+    }
     e = ColliderEntry{};
     freeColliders.push_back(slot);
     c._slot = -1;
@@ -205,8 +192,25 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
             rb._sleeping = false;
             b.sleepTimer = 0.0f;
         }
+        if (b.asleep) {
+            if (rb._sleeping &&
+                (rb.useGravity != b.sleptWithGravity ||
+                 (rb.useGravity && detail::BitDifference(world.gravity, b.sleptGravity) != 0))) {
+                rb._sleeping = false;  // what pulls it changed
+            }
+            if (!rb._sleeping) {
+                // Woken (here, by a force or a velocity, or from outside): it
+                // must stay still for a whole while again before it sleeps.
+                b.asleep = false;
+                b.sleepTimer = 0.0f;
+            }
+        }
         const std::uint64_t stamp = b.transform->WorldChangeStamp();
         b.moved = false;
+        if (b.dynamic) {
+            FindCarrier(b);
+        }
+        b.carried = false;
         if (!b.synced || stamp != b.writtenStamp) {
             const detail::WorldPose pose = detail::WorldPoseOf(*b.transform);
             const Vec3 origin = pose.position;
@@ -216,7 +220,11 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
                 b.w = AngularVelocityBetween(b.rotation, rotation, dt);
                 b.moved = true;
             }
-            if (b.synced && b.dynamic) {
+            // A dynamic body whose own transform is as the world wrote it
+            // was carried by a parent that moved: it keeps its velocity and
+            // its sleep. One whose transform was set was teleported.
+            b.carried = b.synced && b.transform->ChangeStamp() == b.ownStamp;
+            if (b.synced && b.dynamic && !b.carried) {
                 rb._sleeping = false;  // teleported
                 b.sleepTimer = 0.0f;
             }
@@ -224,6 +232,7 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
             b.rotation = rotation;
             b.synced = true;
             b.writtenStamp = stamp;
+            b.ownStamp = b.transform->ChangeStamp();
         }
         if (!b.dynamic) {
             if (!b.moved) {
@@ -233,6 +242,40 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
         } else {
             b.v = rb._velocity;
             b.w = rb._angularVelocity;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::FindCarrier(BodyEntry& b) {
+    const Transform* parent = b.transform->Parent();
+    const std::uint64_t ancestry = AncestryOf(parent);
+    if (ancestry == b.carrierAncestry && b.carrierEpoch == bodyEpoch) {
+        return;
+    }
+    b.carrierAncestry = ancestry;
+    b.carrierEpoch = bodyEpoch;
+    b.carrier = -1;
+    for (const Transform* t = parent; t != nullptr; t = t->Parent()) {
+        if (const Rigidbody* rb = t->Owner().GetComponent<Rigidbody>();
+            rb != nullptr && rb->_slot >= 0) {
+            b.carrier = rb->_slot;
+            return;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::WakeBodiesNear(const Aabb& bounds) {
+    const Aabb near = Grow(bounds, kContactMargin);
+    for (int m : moving) {
+        const ColliderEntry& e = colliders[static_cast<std::size_t>(m)];
+        if (e.body < 0 || !e.bounds.Overlaps(near)) {
+            continue;
+        }
+        BodyEntry& b = bodies[static_cast<std::size_t>(e.body)];
+        if (b.dynamic && b.body->_sleeping) {
+            b.body->_sleeping = false;
+            b.asleep = false;
+            b.sleepTimer = 0.0f;
         }
     }
 }
@@ -298,6 +341,11 @@ void PhysicsWorld::Impl::SyncColliders() {
             e.bodyEpoch = bodyEpoch;
         }
         e.movedThisStep = changed && !firstSync;
+        if (e.movedThisStep && e.body < 0 && e.place != Place::Moving && !e.fields.isTrigger) {
+            // A settled static starts to move or change: bodies asleep on it
+            // may lose their support.
+            WakeBodiesNear(e.bounds);
+        }
         if (changed) {
             c.ComputeWorldShape(e.shape);
             e.bounds = Grow(e.shape.Bounds(), kAabbMargin);
