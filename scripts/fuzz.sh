@@ -18,6 +18,7 @@ declare -A seeds=(
     [authored_data_fuzz]="assets tests/data/bad_files/assets"
     [preferences_fuzz]="fuzz/seeds/preferences tests/data/bad_files/prefs"
     [input_timeline_fuzz]="fuzz/seeds/input_timeline"
+    [physics_scene_fuzz]="fuzz/seeds/physics_scene"
 )
 
 targets=("$@")
