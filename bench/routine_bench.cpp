@@ -10,9 +10,9 @@
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/routine/routine.hpp"
+#include "engine/routine/routine_scheduler.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
-#include "engine/runtime/runtime_impl.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_manager.hpp"
 
@@ -78,10 +78,11 @@ void RoutineResume(benchmark::State& state) {
     for (std::int64_t i = 0; i < routines; ++i) {
         host.StartRoutine(Forever(&count));
     }
-    auto& impl = runtime.Internals();
+    auto& clock = runtime.GetClock();
+    auto& scheduler = runtime.Service<Engine::RoutineScheduler>();
     for (auto _ : state) {
-        impl.frame++;
-        impl.routines.RunPhase();
+        clock.Advance(0.0f);
+        scheduler.RunPhase();
     }
     benchmark::DoNotOptimize(count);
     state.counters["per_resume"] = PerItem(state, routines);
@@ -108,9 +109,9 @@ void ComponentUpdate(benchmark::State& state) {
         Engine::CreateObject("ticker").AddComponent<Ticker>().count = &count;
     }
     runtime.Tick();  // their Start
-    auto& impl = runtime.Internals();
+    auto& lists = Engine::detail::Lifecycle::State();
     for (auto _ : state) {
-        Engine::detail::Lifecycle::RunUpdates(impl);
+        Engine::detail::Lifecycle::RunUpdates(lists);
     }
     benchmark::DoNotOptimize(count);
     state.counters["per_call"] = PerItem(state, components);
@@ -148,7 +149,7 @@ void RoutineStart(benchmark::State& state) {
     for (auto _ : state) {
         auto handle = host.StartRoutine(Forever(&count));
         host.StopRoutine(handle);
-        runtime.Internals().routines.Sweep();
+        runtime.Service<Engine::RoutineScheduler>().Sweep();
     }
     benchmark::DoNotOptimize(count);
 }

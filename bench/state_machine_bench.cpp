@@ -8,9 +8,9 @@
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/routine/routine.hpp"
+#include "engine/routine/routine_scheduler.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
-#include "engine/runtime/runtime_impl.hpp"
 #include "framework/fsm/state_machine.hpp"
 
 namespace {
@@ -101,7 +101,7 @@ void MachineTransition(benchmark::State& state) {
     CountingState b;
     FSM::StateMachine machine({&a, &b}, &a);
     host.StartRoutine(machine.Start());
-    auto& routines = runtime.Internals().routines;
+    auto& routines = runtime.Service<Engine::RoutineScheduler>();
     for (auto _ : state) {
         host.StartRoutine(machine.TransitionToNextState());
         routines.Sweep();

@@ -3,10 +3,17 @@
 #include <fmt/format.h>
 
 #include "engine/core/lifecycle.hpp"
+#include "engine/routine/routine_scheduler.hpp"
 #include "engine/runtime/log.hpp"
-#include "engine/runtime/runtime_impl.hpp"
+#include "engine/runtime/runtime.hpp"
 
 namespace Engine {
+
+namespace {
+RoutineScheduler& ComponentRoutines() {
+    return Runtime::Current().Service<RoutineScheduler>();
+}
+}  // namespace
 
 Component::Component() = default;
 Component::~Component() = default;
@@ -30,19 +37,20 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                         _owner->Name()));
         return {};
     }
-    return CurrentImpl().routines.Start(*this, std::move(routine));
+    return ComponentRoutines().Start(*this, std::move(routine));
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) {
-    auto& routines = CurrentImpl().routines;
-    if (const auto* task = routines.Running(handle); task != nullptr && task->host == this) {
+    auto& routines = ComponentRoutines();
+    if (const auto* task = routines.Running(handle);
+        task != nullptr && task->host == static_cast<RoutineHost*>(this)) {
         routines.Stop(handle);
     }
 }
 
 void Component::StopAllRoutines() {
-    if (_routineCount > 0) {
-        CurrentImpl().routines.StopAll(*this);
+    if (HasRoutines()) {
+        ComponentRoutines().StopAll(*this);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/routine/routine.hpp"
+#include "engine/routine/routine_host.hpp"
 
 namespace Engine {
 
@@ -21,7 +22,7 @@ namespace detail {
 struct Lifecycle;
 }
 
-class Component : public Object {
+class Component : public Object, private RoutineHost {
 public:
     Component();
     ~Component() override;
@@ -65,7 +66,6 @@ protected:
 
 private:
     friend class SceneObject;
-    friend class RoutineScheduler;
     friend struct detail::Lifecycle;
 
     SceneObject* _owner = nullptr;
@@ -75,7 +75,6 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroying = false;
-    int _routineCount = 0;
     std::int32_t _updateSlot = -1;
     std::int32_t _startSlot = -1;
 };

@@ -6,34 +6,46 @@
 #include <span>
 
 #include "engine/core/component.hpp"
+#include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/routine/routine_scheduler.hpp"
 #include "engine/runtime/log.hpp"
-#include "engine/runtime/runtime_impl.hpp"
-#include "engine/scene/scene.hpp"
-#include "engine/scene/scene_internal.hpp"
+#include "engine/runtime/runtime.hpp"
 
 namespace Engine::detail {
 
 namespace {
+CallDepth& LifecycleCalls() {
+    return Runtime::Current().Calls();
+}
+
+RoutineScheduler& LifecycleRoutines() {
+    return Runtime::Current().Service<RoutineScheduler>();
+}
+
 struct DepthGuard {
-    Runtime::Impl& impl;
-    explicit DepthGuard(Runtime::Impl& i) : impl(i) { impl.callDepth++; }
-    ~DepthGuard() { impl.callDepth--; }
+    CallDepth& calls;
+    DepthGuard() : calls(LifecycleCalls()) { calls.EnterCall(); }
+    ~DepthGuard() { calls.LeaveCall(); }
 };
 
 // Outside every engine call an immediate destroy frees the memory at once;
 // the lists are compacted at the next phase boundary, so that destroying
 // many objects one by one stays linear.
-void FreeIfIdle(Runtime::Impl& impl) {
-    if (impl.CanSweep()) {
-        Lifecycle::FreeDestroyed(impl);
+void FreeIfIdle(LifecycleState& state) {
+    if (LifecycleCalls().Idle()) {
+        Lifecycle::FreeDestroyed(state);
     }
 }
 }  // namespace
 
+LifecycleState& Lifecycle::State() {
+    return Runtime::Current().Service<LifecycleState>();
+}
+
 void Lifecycle::Guarded(const std::function<void()>& call) {
-    DepthGuard depth(CurrentImpl());
+    DepthGuard depth;
     try {
         call();
     } catch (const std::exception& e) {
@@ -44,7 +56,7 @@ void Lifecycle::Guarded(const std::function<void()>& call) {
 }
 
 void Lifecycle::CallHook(Component& c, void (Component::*hook)()) {
-    DepthGuard depth(CurrentImpl());
+    DepthGuard depth;
     try {
         (c.*hook)();
     } catch (const std::exception& e) {
@@ -58,7 +70,7 @@ void Lifecycle::CallTrigger(Component& c, TriggerCall kind, Collider& other) {
     if (!c.IsAlive() || !c._live) {
         return;
     }
-    DepthGuard depth(CurrentImpl());
+    DepthGuard depth;
     try {
         switch (kind) {
             case TriggerCall::Begin:
@@ -79,7 +91,7 @@ void Lifecycle::CallTrigger(Component& c, TriggerCall kind, Collider& other) {
 }
 
 void Lifecycle::Attached(Component& c) {
-    Runtime::Impl& impl = CurrentImpl();
+    LifecycleState& impl = State();
     if (c._wantsUpdate) {
         c._updateSlot = static_cast<std::int32_t>(impl.updateList.size());
         impl.updateList.push_back(&c);
@@ -103,7 +115,7 @@ void Lifecycle::BringUp(Component& c) {
         c._live = true;
         CallHook(c, &Component::OnEnable);
         if (c.IsAlive() && !c._started && c._startSlot < 0 && c._wantsUpdate) {
-            Runtime::Impl& impl = CurrentImpl();
+            LifecycleState& impl = State();
             c._startSlot = static_cast<std::int32_t>(impl.startList.size());
             impl.startList.push_back(&c);
         }
@@ -123,7 +135,7 @@ void Lifecycle::SetEnabled(Component& c, bool enabled) {
     }
     c._enabled = enabled;
     if (enabled) {
-        if (CurrentImpl().batchDepth == 0 || c._created) {
+        if (State().batchDepth == 0 || c._created) {
             BringUp(c);
         }
     } else {
@@ -146,7 +158,7 @@ void Lifecycle::UpdateHierarchy(SceneObject& o, bool parentActive) {
         return;
     }
     o._activeInHierarchy = active;
-    Runtime::Impl& impl = CurrentImpl();
+    LifecycleState& impl = State();
     // Callbacks may add components or children: walk what existed on entry.
     const std::size_t componentCount = o._components.size();
     for (std::size_t i = 0; i < componentCount && o.IsAlive(); ++i) {
@@ -164,8 +176,8 @@ void Lifecycle::UpdateHierarchy(SceneObject& o, bool parentActive) {
             BringUp(*c);
         } else {
             Disable(*c);
-            if (c->_routineCount > 0) {
-                impl.routines.StopAll(*c);
+            if (c->HasRoutines()) {
+                LifecycleRoutines().StopAll(*c);
             }
         }
     }
@@ -179,8 +191,8 @@ void Lifecycle::UpdateHierarchy(SceneObject& o, bool parentActive) {
 
 void Lifecycle::RunStart(Component& c) {
     // Leaves the start list: it is compacted after the phase.
-    CurrentImpl().startList[static_cast<std::size_t>(c._startSlot)] = nullptr;
-    CurrentImpl().startListDirty = true;
+    State().startList[static_cast<std::size_t>(c._startSlot)] = nullptr;
+    State().startListDirty = true;
     c._startSlot = -1;
     if (c._started || !c._live) {
         return;  // disabled before its start: queued again at its next enable
@@ -189,12 +201,13 @@ void Lifecycle::RunStart(Component& c) {
     CallHook(c, &Component::Start);
 }
 
-void Lifecycle::RunUpdates(Runtime::Impl& impl) {
+void Lifecycle::RunUpdates(LifecycleState& impl) {
     // One guard and one error handler around the whole walk: this is the
     // engine's hottest loop. An error ends that component's Update only; the
     // walk goes on with the next one.
-    impl.iteratingPhase++;
-    impl.callDepth++;
+    CallDepth& calls = LifecycleCalls();
+    calls.EnterWalk();
+    calls.EnterCall();
     std::vector<Component*>& list = impl.updateList;
     const std::size_t count = list.size();
     std::size_t i = 0;
@@ -214,8 +227,8 @@ void Lifecycle::RunUpdates(Runtime::Impl& impl) {
             ++i;
         }
     }
-    impl.callDepth--;
-    impl.iteratingPhase--;
+    calls.LeaveCall();
+    calls.LeaveWalk();
 }
 
 void Lifecycle::DestroyNow(Object& object) {
@@ -230,7 +243,7 @@ void Lifecycle::DestroyNow(Object& object) {
         }
         DestroyComponentNow(*c);
     }
-    FreeIfIdle(CurrentImpl());
+    FreeIfIdle(State());
 }
 
 namespace {
@@ -254,14 +267,14 @@ void Lifecycle::DestroyComponentNow(Component& c) {
     if (!c.IsAlive() || c._destroying) {
         return;
     }
-    Runtime::Impl& impl = CurrentImpl();
+    LifecycleState& impl = State();
     c._destroying = true;
     Disable(c);
     if (c._created) {
         CallHook(c, &Component::OnDestroy);
     }
-    if (c._routineCount > 0) {
-        impl.routines.StopAll(c);
+    if (c.HasRoutines()) {
+        LifecycleRoutines().StopAll(c);
     }
     ReleaseSlot(impl.updateList, c._updateSlot, impl.updateListDirty);
     ReleaseSlot(impl.startList, c._startSlot, impl.startListDirty);
@@ -280,7 +293,7 @@ void Lifecycle::DestroyObjectNow(SceneObject& root) {
     if (!root.IsAlive() || root._destroying) {
         return;
     }
-    Runtime::Impl& impl = CurrentImpl();
+    LifecycleState& impl = State();
     // Most destroyed objects have no children: skip the allocation then.
     std::vector<SceneObject*> descendants;
     SceneObject* single[1] = {&root};
@@ -315,8 +328,8 @@ void Lifecycle::DestroyObjectNow(SceneObject& root) {
             if (c == nullptr || !c->IsAlive()) {
                 continue;
             }
-            if (c->_routineCount > 0) {
-                impl.routines.StopAll(*c);
+            if (c->HasRoutines()) {
+                LifecycleRoutines().StopAll(*c);
             }
             ReleaseSlot(impl.updateList, c->_updateSlot, impl.updateListDirty);
             ReleaseSlot(impl.startList, c->_startSlot, impl.startListDirty);
@@ -331,13 +344,11 @@ void Lifecycle::DestroyObjectNow(SceneObject& root) {
         root._transform->_parent = nullptr;
     }
     for (SceneObject* o : subtree) {
-        Scene& scene = *o->_scene;
-        impl.graveyard.push_back(std::move(scene._objects[o->_slot]));
-        scene._needsSweep = true;
+        impl.graveyard.push_back(o->_store->Release(*o));
     }
 }
 
-void Lifecycle::FreeDestroyed(Runtime::Impl& impl) {
+void Lifecycle::FreeDestroyed(LifecycleState& impl) {
     for (SceneObject* owner : impl.objectsToCompact) {
         // The owner may itself be destroyed; its list is compacted harmlessly
         // before it is freed below.
@@ -355,33 +366,15 @@ void Lifecycle::FreeDestroyed(Runtime::Impl& impl) {
             }
         }
         // Freeing runs destructors, which are user code too.
-        impl.callDepth++;
+        CallDepth& calls = LifecycleCalls();
+        calls.EnterCall();
         dead.clear();
-        impl.callDepth--;
+        calls.LeaveCall();
     }
 }
 
-void Lifecycle::Sweep(Runtime::Impl& impl) {
+void Lifecycle::Sweep(LifecycleState& impl) {
     FreeDestroyed(impl);
-    auto compactScene = [](Scene& scene) {
-        if (!scene._needsSweep) {
-            return;
-        }
-        scene._needsSweep = false;
-        std::erase(scene._objects, nullptr);
-        for (std::size_t i = 0; i < scene._objects.size(); ++i) {
-            scene._objects[i]->_slot = i;
-        }
-    };
-    for (auto& scene : impl.scenes) {
-        compactScene(*scene);
-    }
-    for (auto& scene : impl.unloadedScenes) {
-        compactScene(*scene);
-    }
-    if (impl.persistent) {
-        compactScene(*impl.persistent);
-    }
     auto compactList = [](std::vector<Component*>& list, bool& dirty, bool update) {
         if (!dirty) {
             return;
@@ -394,18 +387,16 @@ void Lifecycle::Sweep(Runtime::Impl& impl) {
     };
     compactList(impl.updateList, impl.updateListDirty, true);
     compactList(impl.startList, impl.startListDirty, false);
-    impl.routines.Sweep();
-    std::erase_if(impl.unloadedScenes, [](const auto& s) { return s->_objects.empty(); });
 }
 
 void Lifecycle::QueueDestroy(Object& object) {
     if (object.IsAlive() && !object._destroyQueued) {
         object._destroyQueued = true;
-        CurrentImpl().pendingDestroy.push_back(&object);
+        State().pendingDestroy.push_back(&object);
     }
 }
 
-void Lifecycle::RunQueuedDestroys(Runtime::Impl& impl) {
+void Lifecycle::RunQueuedDestroys(LifecycleState& impl) {
     auto pending = std::move(impl.pendingDestroy);
     impl.pendingDestroy.clear();
     for (Object* object : pending) {
@@ -417,11 +408,11 @@ void Lifecycle::RunQueuedDestroys(Runtime::Impl& impl) {
 }
 
 LifecycleBatch::LifecycleBatch() {
-    CurrentImpl().batchDepth++;
+    Lifecycle::State().batchDepth++;
 }
 
 LifecycleBatch::~LifecycleBatch() {
-    Runtime::Impl& impl = CurrentImpl();
+    LifecycleState& impl = Lifecycle::State();
     if (--impl.batchDepth > 0) {
         return;
     }
@@ -435,3 +426,19 @@ LifecycleBatch::~LifecycleBatch() {
 }
 
 }  // namespace Engine::detail
+
+namespace Engine {
+
+void Destroy(Object* object) {
+    if (object != nullptr) {
+        detail::Lifecycle::QueueDestroy(*object);
+    }
+}
+
+void DestroyImmediate(Object* object) {
+    if (object != nullptr && object->IsAlive()) {
+        detail::Lifecycle::DestroyNow(*object);
+    }
+}
+
+}  // namespace Engine

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "engine/runtime/runtime.hpp"
+#include "engine/core/lifecycle_state.hpp"
 
 namespace Engine {
 class Component;
@@ -33,14 +33,17 @@ struct Lifecycle {
     // The end-of-frame destroy list; a listed object is not freed before it
     // has been processed.
     static void QueueDestroy(Object& object);
-    static void RunQueuedDestroys(Runtime::Impl& impl);
+    static void RunQueuedDestroys(LifecycleState& state);
     static void RunStart(Component& c);
     // Update of every live, started component, in creation order.
-    static void RunUpdates(Runtime::Impl& impl);
-    // Frees destroyed objects and compacts the lists of `impl`.
-    static void Sweep(Runtime::Impl& impl);
+    static void RunUpdates(LifecycleState& state);
+    // Frees destroyed objects and compacts the lists of `state`; the caller
+    // makes sure that nothing walks them.
+    static void Sweep(LifecycleState& state);
     // Frees destroyed objects only; cheap enough after every destroy.
-    static void FreeDestroyed(Runtime::Impl& impl);
+    static void FreeDestroyed(LifecycleState& state);
+    // The current runtime's lists.
+    static LifecycleState& State();
 
 private:
     static void DestroyObjectNow(SceneObject& o);

@@ -10,7 +10,7 @@ class SceneObject;
 class Transform;
 
 // A new object in the active scene, under `parent` when given (then in the
-// parent's scene).
+// parent's scene). Defined by the scene layer, which knows the active scene.
 SceneObject& CreateObject(std::string name = "SceneObject", Transform* parent = nullptr);
 
 // Destroys a scene object (with its children) or a component at the end of

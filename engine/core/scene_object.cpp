@@ -1,11 +1,10 @@
 #include "engine/core/scene_object.hpp"
 
 #include "engine/core/lifecycle.hpp"
-#include "engine/runtime/runtime_impl.hpp"
 
 namespace Engine {
 
-SceneObject::SceneObject(std::string name, Scene& scene) : Object(std::move(name)), _scene(&scene) {
+SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
     _transform->_owner = this;
     _transform->_created = true;
     _transform->_live = true;

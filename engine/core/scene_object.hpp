@@ -12,6 +12,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/object_store.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/transform.hpp"
 
@@ -23,13 +24,12 @@ class Scene;
 class SceneObject;
 namespace detail {
 struct Lifecycle;
-void MoveSubtreeToScene(SceneObject& root, Scene& target);
-void ClearScene(Scene& scene);
 }  // namespace detail
 
 class SceneObject final : public Object {
 public:
-    SceneObject(std::string name, Scene& scene);
+    // Belongs to a scene once the scene's store has taken it (Scene::CreateObject).
+    explicit SceneObject(std::string name);
     ~SceneObject() override;
 
     const std::string& Tag() const { return _tag; }
@@ -43,7 +43,7 @@ public:
     void SetActive(bool active);
 
     Transform& GetTransform() const { return *_transform; }
-    Scene& GetScene() const { return *_scene; }
+    Scene& GetScene() const { return _store->Owner(); }
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -80,9 +80,7 @@ public:
 private:
     friend struct detail::Lifecycle;
     friend class Transform;
-    friend class Scene;
-    friend void detail::MoveSubtreeToScene(SceneObject&, Scene&);
-    friend void detail::ClearScene(Scene&);
+    friend class ObjectStore;
 
     void CollectInChildren(std::vector<Component*>& out, bool includeInactive) const;
 
@@ -90,9 +88,9 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroying = false;
-    Scene* _scene;
-    std::size_t _slot = 0;    // position in the scene's object list
-    Transform _ownTransform;  // every object has one: kept inline, not on the heap
+    ObjectStore* _store = nullptr;  // its scene's
+    std::size_t _slot = 0;          // position in the store
+    Transform _ownTransform;        // every object has one: kept inline, not on the heap
     Transform* _transform = &_ownTransform;
     // The other components, in the order they were added; null slots are swept.
     std::vector<std::unique_ptr<Component>> _components;

@@ -5,8 +5,6 @@
 #include "engine/core/lifecycle.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/runtime/log.hpp"
-#include "engine/scene/scene.hpp"
-#include "engine/scene/scene_internal.hpp"
 
 namespace Engine {
 
@@ -49,8 +47,8 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Touch();
     if (parent != nullptr) {
         parent->_children.push_back(this);
-        if (&parent->Owner().GetScene() != &Owner().GetScene()) {
-            detail::MoveSubtreeToScene(Owner(), parent->Owner().GetScene());
+        if (parent->Owner()._store != Owner()._store) {
+            parent->Owner()._store->Adopt(Owner());
         }
     }
     if (keepWorldPose) {

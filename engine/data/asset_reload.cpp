@@ -11,7 +11,7 @@
 #include "engine/data/resource_store.hpp"
 #include "engine/data/resources.hpp"
 #include "engine/data/type_registry.hpp"
-#include "engine/runtime/runtime_impl.hpp"
+#include "engine/scene/loaded_scenes.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace Engine {
@@ -19,7 +19,7 @@ namespace Engine {
 namespace detail {
 
 void BuildAndDiscard(const std::string& path, const std::function<void(Scene& scene)>& build) {
-    Runtime::Impl& impl = CurrentImpl();
+    LoadedScenes& scenes = LoadedScenes::Current();
     auto scratch = std::make_unique<Scene>(path, -1);
     {
         // Destroyed before the batch ends: no component is brought up.
@@ -28,13 +28,13 @@ void BuildAndDiscard(const std::string& path, const std::function<void(Scene& sc
             build(*scratch);
         } catch (...) {
             detail::ClearScene(*scratch);
-            impl.unloadedScenes.push_back(std::move(scratch));
+            scenes.Retire(std::move(scratch));
             throw;
         }
         detail::ClearScene(*scratch);
     }
     // Its destroyed objects are freed at the next sweep; the scene goes with them.
-    impl.unloadedScenes.push_back(std::move(scratch));
+    scenes.Retire(std::move(scratch));
 }
 
 }  // namespace detail

@@ -4,16 +4,15 @@
 
 #include <limits>
 
-#include "engine/core/component.hpp"
-#include "engine/core/lifecycle.hpp"
+#include "engine/routine/routine_scheduler.hpp"
 #include "engine/runtime/log.hpp"
-#include "engine/runtime/runtime_impl.hpp"
+#include "engine/runtime/runtime.hpp"
 
 namespace Engine {
 
 bool RoutineHandle::IsRunning() const {
     return _task != nullptr && Runtime::Exists() &&
-           CurrentImpl().routines.Running(*this) != nullptr;
+           Runtime::Current().Service<RoutineScheduler>().Running(*this) != nullptr;
 }
 
 namespace {
@@ -42,8 +41,8 @@ void* detail::NewFrameBlock(std::size_t sizeClass) {
 
 namespace detail {
 double ClockNow(Wait::Kind kind) {
-    const Runtime::Impl& impl = CurrentImpl();
-    return kind == Wait::Kind::RealtimeSeconds ? impl.realtime : impl.elapsed;
+    const Clock& clock = Runtime::Current().GetClock();
+    return kind == Wait::Kind::RealtimeSeconds ? clock.Realtime() : clock.Elapsed();
 }
 }  // namespace detail
 
@@ -64,8 +63,10 @@ std::uint32_t NextSchedulerSerial() {
 }
 }  // namespace
 
-RoutineScheduler::RoutineScheduler(Runtime::Impl& impl)
-    : _impl(impl), _serial(NextSchedulerSerial()) {}
+RoutineScheduler::RoutineScheduler()
+    : _clock(Runtime::Current().GetClock()),
+      _calls(Runtime::Current().Calls()),
+      _serial(NextSchedulerSerial()) {}
 
 RoutineScheduler::~RoutineScheduler() {
     Clear();
@@ -110,7 +111,7 @@ detail::RoutineTask* RoutineScheduler::Running(const RoutineHandle& handle) cons
     return task;
 }
 
-RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
+RoutineHandle RoutineScheduler::Start(RoutineHost& host, Routine routine) {
     if (!routine.Valid()) {
         return {};
     }
@@ -122,13 +123,13 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     host._routineCount++;
     _tasks.push_back(&task);
     const RoutineHandle handle(&task, task.generation, _serial);
-    _impl.callDepth++;
+    _calls.EnterCall();
     task.running = true;
     task.leaf.resume();
     task.running = false;
     if (!task.attention) {
-        task.gate = _impl.frame | (task.gate & detail::RoutineStep::OtherWait);
-        _impl.callDepth--;
+        task.gate = _clock.Frame() | (task.gate & detail::RoutineStep::OtherWait);
+        _calls.LeaveCall();
         return handle;
     }
     // A routine that ended in its first step, with nothing started after it,
@@ -143,12 +144,12 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
         _tasks.pop_back();
         task.finished = true;
         task.root = Routine();  // runs the destructors of its parameters: user code
-        _impl.callDepth--;
+        _calls.LeaveCall();
         Release(task);
         return handle;
     }
     AfterStep(task);
-    _impl.callDepth--;
+    _calls.LeaveCall();
     if (task.finished && _tasks.back() == &task) {
         _tasks.pop_back();
         --_finishedCount;
@@ -198,9 +199,9 @@ void RoutineScheduler::Finish(detail::RoutineTask& task) {
     if (!Stepping(task) && task.root.Valid()) {
         // Destroying the frames runs the destructors of their locals, which
         // is user code.
-        _impl.callDepth++;
+        _calls.EnterCall();
         task.root = Routine();
-        _impl.callDepth--;
+        _calls.LeaveCall();
     }
 }
 
@@ -210,7 +211,7 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
     }
 }
 
-void RoutineScheduler::StopAll(const Component& host) {
+void RoutineScheduler::StopAll(const RoutineHost& host) {
     for (std::size_t i = 0; i < _tasks.size(); ++i) {
         auto& task = *_tasks[i];
         if (!task.finished && task.host == &host) {
@@ -220,9 +221,9 @@ void RoutineScheduler::StopAll(const Component& host) {
 }
 
 void RoutineScheduler::RunPhase() {
-    const std::int64_t frame = _impl.frame;
+    const std::int64_t frame = _clock.Frame();
     // Steps run user code: nothing is swept under this walk.
-    _impl.iteratingPhase++;
+    _calls.EnterWalk();
     const std::size_t count = _tasks.size();
     for (std::size_t i = 0; i < count; ++i) {
         // A step may stop this task or start others; the list only grows
@@ -239,7 +240,7 @@ void RoutineScheduler::RunPhase() {
         }
     }
     _stepping = nullptr;
-    _impl.iteratingPhase--;
+    _calls.LeaveWalk();
 }
 
 bool RoutineScheduler::OtherWaitOver(detail::RoutineTask& task, std::int64_t frame) {
@@ -250,9 +251,9 @@ bool RoutineScheduler::OtherWaitOver(detail::RoutineTask& task, std::int64_t fra
         case Wait::Kind::NextFrame:
             return true;
         case Wait::Kind::Seconds:
-            return _impl.elapsed >= task.until;
+            return _clock.Elapsed() >= task.until;
         case Wait::Kind::RealtimeSeconds:
-            return _impl.realtime >= task.until;
+            return _clock.Realtime() >= task.until;
         case Wait::Kind::Condition:
             return ConditionHolds(task);
     }
@@ -271,7 +272,7 @@ bool RoutineScheduler::ConditionHolds(detail::RoutineTask& task) {
     bool holds = false;
     bool failed = false;
     _stepping = nullptr;
-    _impl.callDepth++;
+    _calls.EnterCall();
     task.running = true;
     try {
         holds = (*condition)();
@@ -280,7 +281,7 @@ bool RoutineScheduler::ConditionHolds(detail::RoutineTask& task) {
         failed = true;
     }
     task.running = false;
-    _impl.callDepth--;
+    _calls.LeaveCall();
     if (failed || task.finished) {
         Finish(task);
         return false;

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "engine/routine/routine.hpp"
-#include "engine/runtime/runtime.hpp"
+#include "engine/routine/routine_host.hpp"
 
 namespace Engine {
 
-class Component;
+class CallDepth;
+class Clock;
 
 namespace detail {
 // One started routine: what each step touches first, then the rest. The
@@ -19,21 +20,23 @@ namespace detail {
 struct alignas(64) RoutineTask : RoutineStep {
     Routine root;  // owns the outermost frame, and through it the nested ones
     // Valid while the task runs: a host that goes stops its routines first.
-    Component* host = nullptr;
+    RoutineHost* host = nullptr;
     std::uint32_t generation = 0;
 };
 }  // namespace detail
 
+// A runtime service: the running routines of that runtime.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(Runtime::Impl& impl);
+    // On the current runtime's clock.
+    RoutineScheduler();
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    RoutineHandle Start(Component& host, Routine routine);
+    RoutineHandle Start(RoutineHost& host, Routine routine);
     void Stop(const RoutineHandle& handle);
-    void StopAll(const Component& host);
+    void StopAll(const RoutineHost& host);
     // The task behind a handle while it runs on this scheduler, else null.
     detail::RoutineTask* Running(const RoutineHandle& handle) const;
     // Resumes every routine whose wait is over (those started during the
@@ -61,7 +64,8 @@ private:
     inline detail::RoutineTask& NewTask();
     inline void Release(detail::RoutineTask& task);
 
-    Runtime::Impl& _impl;
+    const Clock& _clock;
+    CallDepth& _calls;
     std::uint32_t _serial;
     std::vector<detail::RoutineTask*> _tasks;  // in start order
     // Task records in blocks that never move; the free ones for reuse.

@@ -9,35 +9,44 @@
 #include "engine/runtime/application.hpp"
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/random.hpp"
-#include "engine/runtime/runtime_impl.hpp"
+#include "engine/runtime/runtime.hpp"
 #include "engine/runtime/time.hpp"
 
 namespace Engine {
 
+namespace {
+Clock& CurrentClock() {
+    return Runtime::Current().GetClock();
+}
+const PointerInput& CurrentPointer() {
+    return Runtime::Current().Pointer();
+}
+}  // namespace
+
 namespace Time {
 float Delta() {
-    return CurrentImpl().delta;
+    return CurrentClock().Delta();
 }
 float UnscaledDelta() {
-    return CurrentImpl().unscaledDelta;
+    return CurrentClock().UnscaledDelta();
 }
 double Elapsed() {
-    return CurrentImpl().elapsed;
+    return CurrentClock().Elapsed();
 }
 double RealtimeSinceStartup() {
-    return CurrentImpl().realtime;
+    return CurrentClock().Realtime();
 }
 std::int64_t FrameCount() {
-    return CurrentImpl().frame;
+    return CurrentClock().Frame();
 }
 float Scale() {
-    return CurrentImpl().timeScale;
+    return CurrentClock().Scale();
 }
 void SetScale(float scale) {
-    CurrentImpl().timeScale = scale < 0.0f ? 0.0f : scale;
+    CurrentClock().SetScale(scale);
 }
 float FixedDelta() {
-    return CurrentImpl().fixedDelta;
+    return CurrentClock().FixedDelta();
 }
 }  // namespace Time
 
@@ -69,16 +78,16 @@ bool IsEditor() {
     return false;
 }
 bool IsQuitting() {
-    return !Runtime::Exists() || CurrentImpl().quitting;
+    return !Runtime::Exists() || Runtime::Current().Quitting();
 }
 int TargetFrameRate() {
-    return CurrentImpl().targetFrameRate;
+    return CurrentClock().TargetFrameRate();
 }
 void SetTargetFrameRate(int framesPerSecond) {
-    CurrentImpl().targetFrameRate = framesPerSecond;
+    CurrentClock().SetTargetFrameRate(framesPerSecond);
 }
 void Quit() {
-    CurrentImpl().quitRequested = true;
+    Runtime::Current().RequestQuit();
 }
 }  // namespace Application
 
@@ -107,23 +116,23 @@ PointerSample ManualPointer::Sample(double /*time*/) {
 
 namespace Input {
 bool PointerHeld() {
-    return CurrentImpl().pointer.held;
+    return CurrentPointer().Held();
 }
 bool PointerPressed() {
-    return CurrentImpl().pointerPressed;
+    return CurrentPointer().Pressed();
 }
 bool PointerReleased() {
-    return CurrentImpl().pointerReleased;
+    return CurrentPointer().Released();
 }
 Vec2 PointerPosition() {
-    return CurrentImpl().pointer.position;
+    return CurrentPointer().Position();
 }
 bool KeyPressed(std::string_view name) {
-    const auto& keys = CurrentImpl().pointer.keysPressed;
+    const auto& keys = CurrentPointer().KeysPressed();
     return std::find(keys.begin(), keys.end(), name) != keys.end();
 }
 const std::vector<std::string>& KeysPressed() {
-    return CurrentImpl().pointer.keysPressed;
+    return CurrentPointer().KeysPressed();
 }
 }  // namespace Input
 

@@ -1,7 +1,9 @@
 #pragma once
-// The runtime: owns the scenes, the frame loop and the subsystems' state.
-// One runtime exists at a time; the engine's free functions (Time, Input,
-// SceneManager, Destroy, ...) act on it.
+// The runtime: the frame loop and the parts it runs. It owns the clock, the
+// pointer and the subsystems' services; the objects, routines and scenes,
+// which the layers above supply, it reaches as one ObjectWorld. One runtime
+// exists at a time; the engine's free functions (Time, Input, SceneManager,
+// Destroy, ...) act on it.
 //
 //   Engine::Runtime runtime({.fixedStep = 1.0f / 60.0f});
 //   runtime.Start();            // start-up hooks, then build index 0
@@ -16,11 +18,14 @@
 #include <vector>
 
 #include "engine/runtime/application.hpp"
+#include "engine/runtime/call_depth.hpp"
+#include "engine/runtime/clock.hpp"
 #include "engine/runtime/frame_phase.hpp"
+#include "engine/runtime/object_world.hpp"
+#include "engine/runtime/pointer_input.hpp"
+#include "engine/runtime/system_runner.hpp"
 
 namespace Engine {
-
-class PointerSource;
 
 struct RuntimeOptions {
     // Simulated seconds per frame; without it the clock follows real time.
@@ -60,9 +65,16 @@ public:
     void RunFrames(int count);
     // Runs frames until simulated time has advanced by `seconds`.
     void RunFor(double seconds);
-    bool QuitRequested() const;
+    bool QuitRequested() const { return _quitRequested; }
+    void RequestQuit() { _quitRequested = true; }
+    // From the start of the runtime's end.
+    bool Quitting() const { return _quitting; }
 
     void SetPointerSource(std::shared_ptr<PointerSource> source);
+
+    Clock& GetClock() { return _clock; }
+    const PointerInput& Pointer() const { return _pointer; }
+    CallDepth& Calls() { return _calls; }
 
     // With RuntimeOptions::timePhases, the seconds spent in each phase so
     // far, indexed by FramePhase (the phase's systems and its engine work).
@@ -74,9 +86,6 @@ public:
     // time: each service type has its own slot.
     template <class T>
     T& Service();
-
-    struct Impl;
-    Impl& Internals() { return *_impl; }
 
 private:
     [[noreturn]] static void ThrowNoRuntime();
@@ -93,11 +102,18 @@ private:
     void AddService(std::size_t slot, std::shared_ptr<void> service);
 
     RuntimeOptions _options;
-    std::unique_ptr<Impl> _impl;
+    Clock _clock;
+    PointerInput _pointer;
+    CallDepth _calls;
+    SystemRunner _systems;
+    bool _quitRequested = false;
+    bool _quitting = false;
     std::vector<void*> _serviceSlots;  // by slot; null until created
     // In creation order, with their slots.
     std::vector<std::pair<std::size_t, std::shared_ptr<void>>> _servicesOwned;
     std::array<double, PhaseCount> _phaseSeconds{};
+    // Made after the services above it; its own parts are services.
+    std::unique_ptr<ObjectWorld> _world;
 };
 
 template <class T>

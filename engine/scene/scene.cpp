@@ -24,10 +24,7 @@ std::string Scene::Name() const {
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
-    auto object = std::make_unique<SceneObject>(std::move(name), *this);
-    SceneObject& ref = *object;
-    ref._slot = _objects.size();
-    _objects.push_back(std::move(object));
+    SceneObject& ref = _objects.Add(std::make_unique<SceneObject>(std::move(name)));
     if (parent != nullptr) {
         ref.GetTransform().SetParent(parent, false);
     }
@@ -36,7 +33,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
 
 std::vector<SceneObject*> Scene::RootObjects() const {
     std::vector<SceneObject*> out;
-    for (const auto& o : _objects) {
+    for (const auto& o : _objects.Slots()) {
         if (o && o->IsAlive() && o->GetTransform().Parent() == nullptr) {
             out.push_back(o.get());
         }
@@ -46,8 +43,8 @@ std::vector<SceneObject*> Scene::RootObjects() const {
 
 std::vector<SceneObject*> Scene::Objects() const {
     std::vector<SceneObject*> out;
-    out.reserve(_objects.size());
-    for (const auto& o : _objects) {
+    out.reserve(_objects.Slots().size());
+    for (const auto& o : _objects.Slots()) {
         if (o && o->IsAlive()) {
             out.push_back(o.get());
         }
@@ -57,7 +54,7 @@ std::vector<SceneObject*> Scene::Objects() const {
 
 int Scene::ObjectCount() const {
     int count = 0;
-    for (const auto& o : _objects) {
+    for (const auto& o : _objects.Slots()) {
         count += (o && o->IsAlive()) ? 1 : 0;
     }
     return count;
@@ -65,18 +62,8 @@ int Scene::ObjectCount() const {
 
 namespace detail {
 
-void MoveSubtreeToScene(SceneObject& o, Scene& target) {
-    Scene& from = o.GetScene();
-    if (&from != &target) {
-        auto owned = std::move(from._objects[o._slot]);
-        from._needsSweep = true;
-        o._scene = &target;
-        o._slot = target._objects.size();
-        target._objects.push_back(std::move(owned));
-    }
-    for (Transform* child : o.GetTransform().Children()) {
-        MoveSubtreeToScene(child->Owner(), target);
-    }
+void MoveSubtreeToScene(SceneObject& root, Scene& target) {
+    target._objects.Adopt(root);
 }
 
 void ClearScene(Scene& scene) {

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object_store.hpp"
+
 namespace Engine {
 
 class SceneObject;
 class Transform;
 class Scene;
 namespace detail {
-struct Lifecycle;
+struct LoadedScenes;
 void MoveSubtreeToScene(SceneObject& root, Scene& target);
 void ClearScene(Scene& scene);
 }  // namespace detail
@@ -43,7 +45,7 @@ public:
     int ObjectCount() const;
 
 private:
-    friend struct detail::Lifecycle;
+    friend struct detail::LoadedScenes;
     friend class SceneManagerImpl;
     friend void detail::MoveSubtreeToScene(SceneObject&, Scene&);
     friend void detail::ClearScene(Scene&);
@@ -52,8 +54,7 @@ private:
     int _buildIndex;
     int _handle;
     bool _loaded = true;
-    bool _needsSweep = false;
-    std::vector<std::unique_ptr<SceneObject>> _objects;  // null slots are swept
+    ObjectStore _objects{*this};
 };
 
 }  // namespace Engine

@@ -10,8 +10,8 @@
 #include "engine/core/lifecycle.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/runtime/log.hpp"
-#include "engine/runtime/runtime_impl.hpp"
 #include "engine/runtime/startup_profile.hpp"
+#include "engine/scene/loaded_scenes.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_internal.hpp"
 
@@ -43,14 +43,14 @@ public:
     }
 
     static Scene& Load(const std::string& path, LoadSceneMode mode) {
-        Runtime::Impl& impl = CurrentImpl();
+        detail::LoadedScenes& impl = detail::LoadedScenes::Current();
         if (mode == LoadSceneMode::Single) {
             auto scenes = std::move(impl.scenes);
             impl.scenes.clear();
             impl.active = nullptr;
             for (auto& scene : scenes) {
                 detail::ClearScene(*scene);
-                impl.unloadedScenes.push_back(std::move(scene));
+                impl.Retire(std::move(scene));
             }
         }
         auto owned = std::make_unique<Scene>(path, SceneManager::BuildIndexOf(path));
@@ -76,7 +76,7 @@ public:
     }
 
     static void Unload(Scene& scene) {
-        Runtime::Impl& impl = CurrentImpl();
+        detail::LoadedScenes& impl = detail::LoadedScenes::Current();
         auto it = std::find_if(impl.scenes.begin(), impl.scenes.end(),
                                [&](const auto& s) { return s.get() == &scene; });
         if (it == impl.scenes.end()) {
@@ -88,13 +88,13 @@ public:
         if (impl.active == &scene) {
             impl.active = nullptr;
         }
-        impl.unloadedScenes.push_back(std::move(owned));
+        impl.Retire(std::move(owned));
         EnsureActive();
     }
 
     // There is always an active scene to create objects in.
     static void EnsureActive() {
-        Runtime::Impl& impl = CurrentImpl();
+        detail::LoadedScenes& impl = detail::LoadedScenes::Current();
         if (impl.active != nullptr) {
             return;
         }
@@ -183,8 +183,8 @@ AsyncOperation LoadSceneAsync(std::string_view path, LoadSceneMode mode) {
     }
     SceneManagerImpl::Require(path);
     auto state = std::make_shared<AsyncOperation::State>();
-    CurrentImpl().sceneOperations.push_back(
-        {Runtime::Impl::SceneOperation::Kind::Load, std::string(path), mode, 0, state});
+    detail::LoadedScenes::Current().operations.push_back(
+        {detail::LoadedScenes::Operation::Kind::Load, std::string(path), mode, 0, state});
     return AsyncOperation(state);
 }
 
@@ -194,33 +194,33 @@ AsyncOperation LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
 
 AsyncOperation UnloadSceneAsync(Scene& scene) {
     auto state = std::make_shared<AsyncOperation::State>();
-    CurrentImpl().sceneOperations.push_back({Runtime::Impl::SceneOperation::Kind::Unload,
-                                             scene.Path(), LoadSceneMode::Single, scene.Handle(),
-                                             state});
+    detail::LoadedScenes::Current().operations.push_back(
+        {detail::LoadedScenes::Operation::Kind::Unload, scene.Path(), LoadSceneMode::Single,
+         scene.Handle(), state});
     return AsyncOperation(state);
 }
 
 Scene& ActiveScene() {
     SceneManagerImpl::EnsureActive();
-    return *CurrentImpl().active;
+    return *detail::LoadedScenes::Current().active;
 }
 
 void SetActiveScene(Scene& scene) {
-    if (IsLoaded(&scene) && &scene != CurrentImpl().persistent.get()) {
-        CurrentImpl().active = &scene;
+    if (IsLoaded(&scene) && &scene != detail::LoadedScenes::Current().persistent.get()) {
+        detail::LoadedScenes::Current().active = &scene;
     }
 }
 
 std::vector<Scene*> LoadedScenes() {
     std::vector<Scene*> out;
-    for (const auto& s : CurrentImpl().scenes) {
+    for (const auto& s : detail::LoadedScenes::Current().scenes) {
         out.push_back(s.get());
     }
     return out;
 }
 
 Scene* FindScene(std::string_view path) {
-    for (const auto& s : CurrentImpl().scenes) {
+    for (const auto& s : detail::LoadedScenes::Current().scenes) {
         if (s->Path() == path) {
             return s.get();
         }
@@ -229,7 +229,7 @@ Scene* FindScene(std::string_view path) {
 }
 
 bool IsLoaded(const Scene* scene) {
-    const auto& impl = CurrentImpl();
+    const auto& impl = detail::LoadedScenes::Current();
     if (scene == impl.persistent.get()) {
         return true;
     }
@@ -238,7 +238,7 @@ bool IsLoaded(const Scene* scene) {
 }
 
 Scene& PersistentScene() {
-    auto& impl = CurrentImpl();
+    auto& impl = detail::LoadedScenes::Current();
     if (!impl.persistent) {
         impl.persistent = std::make_unique<Scene>("persistent", -1);
     }
@@ -258,14 +258,13 @@ void KeepAcrossLoads(SceneObject& root) {
 }  // namespace SceneManager
 
 namespace detail {
-// Carries out the scene operations asked for during the frame, in order.
 void RunSceneOperations() {
-    Runtime::Impl& impl = CurrentImpl();
-    auto operations = std::move(impl.sceneOperations);
-    impl.sceneOperations.clear();
+    detail::LoadedScenes& impl = detail::LoadedScenes::Current();
+    auto operations = std::move(impl.operations);
+    impl.operations.clear();
     for (auto& op : operations) {
         try {
-            if (op.kind == Runtime::Impl::SceneOperation::Kind::Load) {
+            if (op.kind == detail::LoadedScenes::Operation::Kind::Load) {
                 op.state->scene = &SceneManagerImpl::Load(op.path, op.mode);
             } else {
                 for (const auto& s : impl.scenes) {

@@ -1,0 +1,30 @@
+#pragma once
+// Engine-internal: a runtime's lifecycle lists (a runtime service). The
+// lifecycle (lifecycle.hpp) is the only code that changes them.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/core/ref.hpp"
+
+namespace Engine {
+class Component;
+class SceneObject;
+}  // namespace Engine
+
+namespace Engine::detail {
+
+struct LifecycleState {
+    int batchDepth = 0;
+    std::vector<Ref<Component>> batchQueue;
+    std::vector<Component*> updateList;  // creation order; null slots are swept
+    std::vector<Component*> startList;   // awaiting Start; null slots are swept
+    bool updateListDirty = false;
+    bool startListDirty = false;
+    std::vector<Object*> pendingDestroy;             // see Lifecycle::QueueDestroy
+    std::vector<std::unique_ptr<Object>> graveyard;  // destroyed, freed at the sweep
+    std::vector<SceneObject*> objectsToCompact;      // had components removed
+};
+
+}  // namespace Engine::detail
