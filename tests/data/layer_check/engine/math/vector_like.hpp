@@ -1,0 +1,3 @@
+#pragma once
+// Goes up: the lowest layer names the framework.
+#include "framework/tool.hpp"

@@ -1,0 +1,2 @@
+#pragma once
+#include "engine/core/transform_like.hpp"
