@@ -7,13 +7,14 @@
 #include <cstdio>
 
 #include "engine/render/font_atlas.hpp"
+#include "engine/runtime/cache_folder.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fputs("usage: claw_font_bake FONT CACHE_FOLDER\n", stderr);
         return 2;
     }
-    Engine::Render::FontAtlas::SetCacheFolder(argv[2]);
+    Engine::SetCacheFolder(argv[2]);
     Engine::Render::FontAtlas atlas;
     return atlas.Load(argv[1]) ? 0 : 1;
 }

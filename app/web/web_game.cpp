@@ -17,8 +17,8 @@
 #include "engine/data/browser_preferences_storage.hpp"
 #include "engine/data/preferences.hpp"
 #include "engine/data/resources.hpp"
-#include "engine/render/font_atlas.hpp"
 #include "engine/render/rendering.hpp"
+#include "engine/runtime/cache_folder.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "engine/scene/scene_manager.hpp"
@@ -148,7 +148,7 @@ int StartWebGame(const WebGameOptions& options) {
     render.backend = Engine::RenderBackend::Window;
     render.fontPath = "/fonts/ui.ttf";
     // The atlas of that font was baked when the page was built.
-    Engine::Render::FontAtlas::SetCacheFolder("/cache");
+    Engine::SetCacheFolder("/cache");
     // On high-density screens the pixels are small enough for smooth
     // edges; multisampling would only cost a phone's GPU its frame rate.
     render.samples = emscripten_get_device_pixel_ratio() >= 2.0 ? 0 : 4;

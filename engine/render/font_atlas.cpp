@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "engine/runtime/cache_folder.hpp"
 #include "engine/runtime/log.hpp"
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -149,19 +149,6 @@ std::uint64_t HashBytes(const std::vector<std::uint8_t>& bytes) {
     return hash;
 }
 
-std::string& CacheFolderSetting() {
-    static std::string folder = [] {
-        if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/') {
-            return std::string(xdg) + "/claw";
-        }
-        if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-            return std::string(home) + "/.cache/claw";
-        }
-        return std::string();
-    }();
-    return folder;
-}
-
 template <class T>
 bool ReadValues(std::ifstream& in, T* values, std::size_t count) {
     in.read(reinterpret_cast<char*>(values), static_cast<std::streamsize>(sizeof(T) * count));
@@ -175,14 +162,6 @@ void WriteValues(std::ofstream& out, const T* values, std::size_t count) {
 }
 
 }  // namespace
-
-std::string FontAtlas::CacheFolder() {
-    return CacheFolderSetting();
-}
-
-void FontAtlas::SetCacheFolder(std::string folder) {
-    CacheFolderSetting() = std::move(folder);
-}
 
 bool FontAtlas::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -201,7 +180,7 @@ bool FontAtlas::Load(const std::string& path) {
     }
     std::string cachePath;
     std::uint64_t fontHash = 0;
-    if (const std::string folder = CacheFolder(); !folder.empty() && !file.empty()) {
+    if (const std::string folder = Engine::CacheFolder(); !folder.empty() && !file.empty()) {
         fontHash = HashBytes(file);
         cachePath =
             fmt::format("{0}/font_{1:016x}_{2}.sdf", folder, fontHash, static_cast<int>(_bakeSize));

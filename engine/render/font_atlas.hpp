@@ -34,17 +34,12 @@ class FontAtlas {
 public:
     // Bakes the font file's glyphs (Latin-1 and common symbols). False, with
     // an error in the log naming the file, when it cannot be read or parsed.
-    // A bake is kept in the cache folder under a name made from the font's
-    // bytes, and later loads of the same font read it from there (a bake
-    // takes a fifth of a second, reading it a millisecond); an unusable
-    // cache file is baked again and replaced.
+    // A bake is kept in the cache folder (engine/runtime/cache_folder.hpp)
+    // under a name made from the font's bytes, and later loads of the same
+    // font read it from there (a bake takes a fifth of a second, reading it
+    // a millisecond); an unusable cache file is baked again and replaced.
     bool Load(const std::string& path);
 
-    // Where bakes are kept: $XDG_CACHE_HOME/claw, else ~/.cache/claw; empty
-    // (no caching) when neither is set. Tests and tools may point it
-    // elsewhere, or turn caching off with an empty path.
-    static std::string CacheFolder();
-    static void SetCacheFolder(std::string folder);
     bool Loaded() const { return !_glyphs.empty(); }
 
     // The first font file found among the engine's usual places:

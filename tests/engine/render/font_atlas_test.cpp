@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/runtime/cache_folder.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/temp_path.hpp"
 
@@ -99,8 +100,8 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
 // file is baked again and replaced.
 TEST_F(FontAtlasTest, TheCacheGivesTheSameAtlasAndSurvivesDamage) {
     const std::filesystem::path folder = UniqueTempPath("font_cache");
-    const std::string saved = FontAtlas::CacheFolder();
-    FontAtlas::SetCacheFolder(folder.string());
+    const std::string saved = Engine::CacheFolder();
+    Engine::SetCacheFolder(folder.string());
     const std::string path = FontAtlas::FindDefaultFont();
     auto sameAsBaked = [&](const FontAtlas& atlas) {
         EXPECT_EQ(atlas.AtlasWidth(), font->AtlasWidth());
@@ -136,6 +137,6 @@ TEST_F(FontAtlasTest, TheCacheGivesTheSameAtlasAndSurvivesDamage) {
         sameAsBaked(rebaked);
         EXPECT_GT(std::filesystem::file_size(files[0]), 5000u) << "replaced";
     }
-    FontAtlas::SetCacheFolder(saved);
+    Engine::SetCacheFolder(saved);
     std::filesystem::remove_all(folder);
 }
