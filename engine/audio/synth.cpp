@@ -3,11 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
+#include <string>
+
+#include "engine/audio/sound_cache.hpp"
 
 namespace Engine::Synth {
 
 namespace {
+
+// Goes into every cached clip's recipe: raise it with any change to how
+// samples are made, so that clips made the old way are made again. (The
+// fingerprint below also catches a change that forgets to.)
+constexpr std::uint32_t SynthesisVersion = 1;
 
 constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
 
@@ -28,15 +37,6 @@ float WaveAt(Wave wave, float phase, std::uint32_t& noise) {
             return static_cast<float>(noise >> 8) / static_cast<float>(1u << 23) - 1.0f;
     }
     return 0.0f;
-}
-
-}  // namespace
-
-AudioClip Silence(float seconds, int sampleRate) {
-    AudioClip clip;
-    clip.sampleRate = sampleRate;
-    clip.samples.assign(static_cast<std::size_t>(std::max(seconds, 0.0f) * sampleRate), 0.0f);
-    return clip;
 }
 
 void AddNote(AudioClip& clip, float at, const Note& note) {
@@ -72,10 +72,6 @@ void AddNote(AudioClip& clip, float at, const Note& note) {
     }
 }
 
-float NoteHz(float semitones) {
-    return 440.0f * std::exp2(semitones / 12.0f);
-}
-
 void Normalize(AudioClip& clip, float limit) {
     float peak = 0.0f;
     for (float s : clip.samples) {
@@ -87,6 +83,111 @@ void Normalize(AudioClip& clip, float limit) {
             s *= k;
         }
     }
+}
+
+// The clip's length: as the score says, else up to the end of its last note.
+std::size_t SampleCount(const Score& score) {
+    const auto rate = static_cast<float>(score.sampleRate);
+    if (score.length) {
+        return static_cast<std::size_t>(std::max(*score.length, 0.0f) * rate);
+    }
+    std::size_t count = 0;
+    for (const Score::Entry& e : score.notes) {
+        count =
+            std::max(count, static_cast<std::size_t>(std::max(e.at, 0.0f) * rate) +
+                                static_cast<std::size_t>(std::max(e.note.duration, 0.0f) * rate));
+    }
+    return count;
+}
+
+AudioClip Synthesise(const Score& score) {
+    AudioClip clip;
+    clip.sampleRate = score.sampleRate;
+    clip.samples.assign(score.length ? SampleCount(score) : 0, 0.0f);
+    for (const Score::Entry& e : score.notes) {
+        AddNote(clip, e.at, e.note);
+    }
+    clip.samples.resize(SampleCount(score), 0.0f);
+    if (score.peakLimit) {
+        Normalize(clip, *score.peakLimit);
+    }
+    return clip;
+}
+
+template <class T>
+void Append(std::string& bytes, T value) {
+    char raw[sizeof value];
+    std::memcpy(raw, &value, sizeof value);
+    bytes.append(raw, sizeof raw);
+}
+
+// A short score with every wave, a glide, a vibrato and both envelopes; its
+// samples' bits fingerprint how this build makes sounds.
+std::uint64_t SynthesisFingerprint() {
+    static const std::uint64_t fingerprint = [] {
+        Score probe;
+        probe.peakLimit = 0.5f;
+        for (int wave = 0; wave <= static_cast<int>(Wave::Noise); ++wave) {
+            probe.Add(0.01f * static_cast<float>(wave), {.wave = static_cast<Wave>(wave),
+                                                         .startHz = 300.0f,
+                                                         .endHz = 1700.0f,
+                                                         .duration = 0.03f,
+                                                         .volume = 0.9f,
+                                                         .attack = 0.01f,
+                                                         .release = 0.01f,
+                                                         .vibratoHz = 40.0f,
+                                                         .vibratoDepth = 0.05f});
+        }
+        std::uint64_t hash = 14695981039346656037ull;
+        for (float sample : Synthesise(probe).samples) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &sample, sizeof bits);
+            hash = (hash ^ bits) * 1099511628211ull;
+        }
+        return hash;
+    }();
+    return fingerprint;
+}
+
+// Every value that shapes the samples, as bytes: the cache's key.
+std::string Recipe(const Score& score) {
+    std::string bytes;
+    bytes.reserve(32 + score.notes.size() * 40);
+    Append(bytes, SynthesisVersion);
+    Append(bytes, SynthesisFingerprint());
+    Append(bytes, score.sampleRate);
+    Append(bytes, score.length.has_value());
+    Append(bytes, score.length.value_or(0.0f));
+    Append(bytes, score.peakLimit.has_value());
+    Append(bytes, score.peakLimit.value_or(0.0f));
+    Append(bytes, static_cast<std::uint32_t>(score.notes.size()));
+    for (const Score::Entry& e : score.notes) {
+        const Note& n = e.note;
+        Append(bytes, e.at);
+        Append(bytes, static_cast<std::int32_t>(n.wave));
+        for (float v : {n.startHz, n.endHz, n.duration, n.volume, n.attack, n.release, n.vibratoHz,
+                        n.vibratoDepth}) {
+            Append(bytes, v);
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+AudioClip Render(const Score& score) {
+    const std::string recipe = Recipe(score);
+    if (std::optional<AudioClip> kept =
+            SoundCache::Read(recipe, score.sampleRate, SampleCount(score))) {
+        return std::move(*kept);
+    }
+    AudioClip clip = Synthesise(score);
+    SoundCache::Write(recipe, clip);
+    return clip;
+}
+
+float NoteHz(float semitones) {
+    return 440.0f * std::exp2(semitones / 12.0f);
 }
 
 }  // namespace Engine::Synth

@@ -1,12 +1,20 @@
 #pragma once
-// Making sounds by code: notes of a basic waveform whose pitch glides from
-// one frequency to another, shaped by an attack and a release, added into a
-// clip at a time. Games build their effects and music from these at start,
-// so they ship no sound files.
+// Making sounds by code: a score of notes of a basic waveform whose pitch
+// glides from one frequency to another, shaped by an attack and a release,
+// rendered into a clip. Games build their effects and music from these, so
+// they ship no sound files.
 //
-//   AudioClip blip = Synth::Silence(0.2f);
-//   Synth::AddNote(blip, 0.0f, {.wave = Synth::Wave::Square, .startHz = 440, .endHz = 880,
-//                               .duration = 0.12f, .volume = 0.4f});
+//   Synth::Score blip;
+//   blip.Add(0.0f, {.wave = Synth::Wave::Square, .startHz = 440, .endHz = 880,
+//                   .duration = 0.12f, .volume = 0.4f});
+//   AudioClip clip = Synth::Render(blip);
+//
+// Rendering is made once: the samples are kept in the cache folder
+// (engine/runtime/cache_folder.hpp) under the score, and a later render of
+// the same score, in this run or a later one, reads them back.
+
+#include <optional>
+#include <vector>
 
 #include "engine/audio/audio_clip.hpp"
 
@@ -26,14 +34,31 @@ struct Note {
     float vibratoDepth = 0.0f;  // as a fraction of the pitch
 };
 
-// A clip of silence `seconds` long.
-AudioClip Silence(float seconds, int sampleRate = AudioClip::DefaultSampleRate);
-// Adds the note into the clip from `at` seconds, growing the clip if needed.
-void AddNote(AudioClip& clip, float at, const Note& note);
+struct Score {
+    struct Entry {
+        float at;  // seconds from the start of the clip
+        Note note;
+    };
+
+    int sampleRate = AudioClip::DefaultSampleRate;
+    // The clip's length in seconds, notes reaching past it cut off (a loop);
+    // unset, the clip ends with its last note.
+    std::optional<float> length;
+    // Set, the whole clip is scaled down when a peak is above this limit.
+    std::optional<float> peakLimit;
+    // Added into the clip in this order.
+    std::vector<Entry> notes;
+
+    Score& Add(float at, const Note& note) {
+        notes.push_back({at, note});
+        return *this;
+    }
+};
+
+// The score's samples: read back from the cache when the same score was
+// rendered before, else synthesised and kept there.
+AudioClip Render(const Score& score);
 // The frequency of a note `semitones` from the A above middle C (440 Hz).
 float NoteHz(float semitones);
-// Keeps every sample within [-limit, limit] by scaling the whole clip down
-// when a peak is above it.
-void Normalize(AudioClip& clip, float limit = 0.9f);
 
 }  // namespace Engine::Synth

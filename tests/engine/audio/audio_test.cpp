@@ -22,9 +22,8 @@ float Loudness(const std::vector<float>& mix) {
 }
 
 Engine::AudioClip Beep() {
-    Engine::AudioClip clip = Engine::Synth::Silence(0.0f);
-    Engine::Synth::AddNote(clip, 0.0f, {.startHz = 440, .endHz = 440, .duration = 0.5f});
-    return clip;
+    return Engine::Synth::Render(
+        Engine::Synth::Score{}.Add(0.0f, {.startHz = 440, .endHz = 440, .duration = 0.5f}));
 }
 
 class AudioMix : public EngineTest {

@@ -1,0 +1,150 @@
+#include "engine/audio/sound_cache.hpp"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/cache_folder.hpp"
+
+namespace Engine::SoundCache {
+
+namespace {
+
+// The file: this header, the recipe, then the samples as 32-bit floats, in
+// this machine's byte order. The format number changes with the layout.
+constexpr char Magic[8] = {'C', 'L', 'A', 'W', 'S', 'N', 'D', '\0'};
+constexpr std::uint32_t Format = 1;
+
+struct Header {
+    char magic[8];
+    std::uint32_t format;
+    std::int32_t sampleRate;
+    std::uint64_t recipeSize;
+    std::uint64_t sampleCount;
+    std::uint64_t checksum;
+};
+
+constexpr std::uint64_t HashBasis = 14695981039346656037ull;
+constexpr std::uint64_t HashPrime = 1099511628211ull;
+
+std::uint64_t HashBytes(std::string_view bytes) {
+    std::uint64_t hash = HashBasis;
+    for (char c : bytes) {
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * HashPrime;
+    }
+    return hash;
+}
+
+// The samples' bits, eight at a time in four lanes of 64-bit words so that
+// the multiplies overlap: about a cycle a sample. Each step is a bijection of
+// its lane, so a change of any one word always changes the result.
+std::uint64_t Checksum(const std::vector<float>& samples) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
+    const std::size_t size = samples.size() * sizeof(float);
+    auto word = [bytes](std::size_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes + at, sizeof w);
+        return w;
+    };
+    std::uint64_t a = HashBasis, b = HashBasis + 1, c = HashBasis + 2, d = HashBasis + 3;
+    std::size_t at = 0;
+    for (; at + 32 <= size; at += 32) {
+        a = (a ^ word(at)) * HashPrime;
+        b = (b ^ word(at + 8)) * HashPrime;
+        c = (c ^ word(at + 16)) * HashPrime;
+        d = (d ^ word(at + 24)) * HashPrime;
+    }
+    for (; at < size; ++at) {
+        a = (a ^ bytes[at]) * HashPrime;
+    }
+    std::uint64_t hash = HashBasis ^ samples.size();
+    for (std::uint64_t lane : {a, b, c, d}) {
+        hash = (hash ^ lane) * HashPrime;
+    }
+    return hash;
+}
+
+std::string FilePath(const std::string& folder, std::string_view recipe) {
+    return fmt::format("{0}/sound_{1:016x}.pcm", folder, HashBytes(recipe));
+}
+
+}  // namespace
+
+std::optional<AudioClip> Read(std::string_view recipe, int sampleRate, std::size_t sampleCount) {
+    const std::string folder = CacheFolder();
+    if (folder.empty()) {
+        return std::nullopt;
+    }
+    std::ifstream in(FilePath(folder, recipe), std::ios::binary);
+    Header header{};
+    if (!in || !in.read(reinterpret_cast<char*>(&header), sizeof header) ||
+        std::memcmp(header.magic, Magic, sizeof Magic) != 0 || header.format != Format ||
+        header.sampleRate != sampleRate || header.recipeSize != recipe.size() ||
+        header.sampleCount != sampleCount) {
+        return std::nullopt;
+    }
+    std::string kept(recipe.size(), '\0');
+    if (!in.read(kept.data(), static_cast<std::streamsize>(kept.size())) || kept != recipe) {
+        return std::nullopt;
+    }
+    AudioClip clip;
+    clip.sampleRate = sampleRate;
+    clip.samples.resize(sampleCount);
+    if (!in.read(reinterpret_cast<char*>(clip.samples.data()),
+                 static_cast<std::streamsize>(sampleCount * sizeof(float))) ||
+        in.peek() != std::ifstream::traits_type::eof() ||
+        Checksum(clip.samples) != header.checksum) {
+        return std::nullopt;
+    }
+    return clip;
+}
+
+void Write(std::string_view recipe, const AudioClip& clip) {
+    const std::string folder = CacheFolder();
+    if (folder.empty()) {
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path target = FilePath(folder, recipe);
+    // The process id alone may be shared (every browser build's process has
+    // the same one), so a random tag keeps writers apart.
+    const std::filesystem::path temporary =
+        target.string() +
+        fmt::format(".{0}.{1:08x}.tmp", static_cast<long>(::getpid()), std::random_device{}());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return;
+        }
+        Header header{};
+        std::memcpy(header.magic, Magic, sizeof Magic);
+        header.format = Format;
+        header.sampleRate = clip.sampleRate;
+        header.recipeSize = recipe.size();
+        header.sampleCount = clip.samples.size();
+        header.checksum = Checksum(clip.samples);
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
+        out.write(recipe.data(), static_cast<std::streamsize>(recipe.size()));
+        out.write(reinterpret_cast<const char*>(clip.samples.data()),
+                  static_cast<std::streamsize>(clip.samples.size() * sizeof(float)));
+        out.close();
+        if (!out) {
+            std::filesystem::remove(temporary, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+    }
+}
+
+}  // namespace Engine::SoundCache
