@@ -26,6 +26,7 @@
 
 #include "app/demo/demo_assets.hpp"
 #include "engine/data/resources.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/render/rendering.hpp"
 #include "engine/runtime/input_timeline.hpp"
 #include "engine/runtime/log.hpp"
@@ -170,9 +171,15 @@ int main(int argc, char** argv) {
     }
     if (window) {
         Engine::Log::Info("Press GRAB! to make the gripper dive; close the window to quit.");
-        for (int f = 0; (frames == 0 || f < frames) && !runtime.QuitRequested(); ++f) {
+        int frame = 0;
+        Engine::Platform::RunLoop([&] {
+            if ((frames != 0 && frame >= frames) || runtime.QuitRequested()) {
+                return false;
+            }
             runtime.Tick();
-        }
+            ++frame;
+            return true;
+        });
     } else {
         runtime.RunFrames(frames);
     }

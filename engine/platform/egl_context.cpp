@@ -10,7 +10,7 @@
 #include <future>
 #include <system_error>
 
-#include "engine/platform/gl_context.hpp"
+#include "engine/platform/platform.hpp"
 
 namespace Engine::Platform {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "engine/platform/gl_context.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/platform/window_pointer.hpp"
 
 namespace Engine::Platform {
@@ -34,9 +34,9 @@ public:
             }
             const Vec2 p = self->CursorInFramePixels();
             if (action == GLFW_PRESS) {
-                self->_pointer->OnPress(PointerOrigin::Mouse, p, glfwGetTime());
+                self->_pointer->OnPress(PointerOrigin::Mouse, p, Now());
             } else if (action == GLFW_RELEASE) {
-                self->_pointer->OnRelease(PointerOrigin::Mouse, p, glfwGetTime());
+                self->_pointer->OnRelease(PointerOrigin::Mouse, p, Now());
             }
         });
         glfwSetKeyCallback(_window, [](GLFWwindow* w, int key, int, int action, int) {
@@ -53,8 +53,7 @@ public:
         glfwSetCursorPosCallback(_window, [](GLFWwindow* w, double, double) {
             auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
             if (self->_pointer) {
-                self->_pointer->OnMove(PointerOrigin::Mouse, self->CursorInFramePixels(),
-                                       glfwGetTime());
+                self->_pointer->OnMove(PointerOrigin::Mouse, self->CursorInFramePixels(), Now());
             }
         });
     }

@@ -9,19 +9,16 @@
 
 #ifdef __EMSCRIPTEN__
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include "engine/platform/gl_context.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/platform/window_pointer.hpp"
 
 namespace Engine::Platform {
 namespace {
 
 constexpr const char* Canvas = "#canvas";
-
-double NowSeconds() {
-    return emscripten_get_now() / 1000.0;
-}
 
 class WebCanvas final : public GlContext {
 public:
@@ -74,14 +71,14 @@ private:
             if (type == EMSCRIPTEN_EVENT_TOUCHSTART && !self->_touching) {
                 self->_touching = true;
                 self->_touch = t.identifier;
-                self->_pointer->OnPress(PointerOrigin::Touch, p, NowSeconds());
+                self->_pointer->OnPress(PointerOrigin::Touch, p, Now());
             } else if (!self->_touching || t.identifier != self->_touch) {
                 continue;
             } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-                self->_pointer->OnMove(PointerOrigin::Touch, p, NowSeconds());
+                self->_pointer->OnMove(PointerOrigin::Touch, p, Now());
             } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
                 self->_touching = false;
-                self->_pointer->OnRelease(PointerOrigin::Touch, p, NowSeconds());
+                self->_pointer->OnRelease(PointerOrigin::Touch, p, Now());
             }
         }
         return EM_TRUE;
@@ -91,7 +88,7 @@ private:
         auto* self = static_cast<WebCanvas*>(user);
         if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
             self->_mouse = self->ToFrame(e->targetX, e->targetY);
-            self->_pointer->OnMove(PointerOrigin::Mouse, self->_mouse, NowSeconds());
+            self->_pointer->OnMove(PointerOrigin::Mouse, self->_mouse, Now());
             return EM_FALSE;
         }
         if (e->button != 0) {
@@ -99,11 +96,11 @@ private:
         }
         if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
             self->_mouse = self->ToFrame(e->targetX, e->targetY);
-            self->_pointer->OnPress(PointerOrigin::Mouse, self->_mouse, NowSeconds());
+            self->_pointer->OnPress(PointerOrigin::Mouse, self->_mouse, Now());
             return EM_TRUE;  // no text selection on a long press
         }
         // Window coordinates: the last position over the canvas stands.
-        self->_pointer->OnRelease(PointerOrigin::Mouse, self->_mouse, NowSeconds());
+        self->_pointer->OnRelease(PointerOrigin::Mouse, self->_mouse, Now());
         return EM_FALSE;
     }
 
@@ -156,6 +153,23 @@ std::unique_ptr<GlContext> CreateWindowContext(const ContextOptions& options,
     }
     emscripten_webgl_make_context_current(context);
     return std::make_unique<WebCanvas>(context, std::move(pointer));
+}
+
+double Now() {
+    return emscripten_get_now() / 1000.0;
+}
+
+void RunLoop(std::function<bool()> frame) {
+    static std::function<bool()> s_frame;
+    s_frame = std::move(frame);
+    // Zero frames per second: one call per animation frame of the browser.
+    emscripten_set_main_loop(
+        [] {
+            if (!s_frame()) {
+                emscripten_cancel_main_loop();
+            }
+        },
+        0, false);
 }
 
 void PrepareHeadlessContext() {}

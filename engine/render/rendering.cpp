@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/platform/gl_context.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/platform/window_pointer.hpp"
 #include "engine/presentation/screen.hpp"
 #include "engine/render/frame_renderer.hpp"

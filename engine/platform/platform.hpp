@@ -1,6 +1,17 @@
 #pragma once
-// A GL context of one back end: an EGL off-screen context or a GLFW window.
+// What a platform supplies to the engine, in one list. Each port implements
+// it in its own files (README.md shows a new port what to write): the
+// desktop in glfw_window.cpp, egl_context.cpp and desktop_loop.cpp, the
+// browser in web_canvas.cpp.
+//
+//   1. Contexts: a window (which also feeds the pointer and keys) and, where
+//      there is one, an off-screen context for headless runs.
+//   2. Pointer and keys: the window's events fed to a WindowPointer
+//      (window_pointer.hpp) in frame pixels, stamped by the clock below.
+//   3. Clock: seconds on the platform's steady clock.
+//   4. Loop driver: calls the program's frame once per displayed frame.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +31,7 @@ struct ContextOptions {
     bool vsync = true;
 };
 
+// A GL context of one back end: a window, a canvas or an off-screen context.
 class GlContext {
 public:
     virtual ~GlContext() = default;
@@ -44,5 +56,15 @@ std::unique_ptr<GlContext> CreateHeadlessContext(const ContextOptions& options, 
 std::unique_ptr<GlContext> CreateWindowContext(const ContextOptions& options,
                                                std::shared_ptr<WindowPointer> pointer,
                                                std::string& error);
+
+// Seconds on the platform's steady clock (its origin is the platform's own):
+// the time stamps of pointer events.
+double Now();
+
+// Calls `frame` once per displayed frame until it returns false. The
+// desktop loops here and returns when the frame says so; the browser calls
+// `frame` from its animation frames, so RunLoop returns at once and the page
+// goes on until `frame` returns false.
+void RunLoop(std::function<bool()> frame);
 
 }  // namespace Engine::Platform
