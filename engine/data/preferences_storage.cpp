@@ -1,14 +1,18 @@
 #include "engine/data/preferences_storage.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <map>
+#include <mutex>
 #include <system_error>
+
+#include "engine/runtime/whole_file.hpp"
 
 namespace Engine {
 
@@ -54,34 +58,127 @@ void SyncFolder(const std::filesystem::path& folder) {
 }
 }  // namespace
 
-PreferencesStorage::ReadResult FilePreferencesStorage::Read(std::string& text, std::string& error) {
+namespace {
+// The locks this process holds, by lock file: the stores of one game (one
+// after another, or one per runtime) share its lock, which goes with the
+// last of them.
+struct HeldLock {
+    int fd = -1;
+    int users = 0;
+};
+std::mutex g_locksMutex;
+std::map<std::string, HeldLock>& HeldLocks() {
+    static std::map<std::string, HeldLock> locks;
+    return locks;
+}
+}  // namespace
+
+FilePreferencesStorage::~FilePreferencesStorage() {
+    if (_lockPath.empty()) {
+        return;
+    }
+    const std::lock_guard guard(g_locksMutex);
+    auto& locks = HeldLocks();
+    if (auto held = locks.find(_lockPath); held != locks.end() && --held->second.users == 0) {
+        ::close(held->second.fd);  // releases the lock
+        locks.erase(held);
+    }
+}
+
+std::filesystem::path FilePreferencesStorage::Target() const {
+    std::filesystem::path path = _file;
     std::error_code ec;
-    const auto status = std::filesystem::status(_file, ec);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        return ReadResult::Missing;
+    // As the system does, give up on a loop of links after 40.
+    for (int hop = 0;
+         hop < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec));
+         ++hop) {
+        const std::filesystem::path next = std::filesystem::read_symlink(path, ec);
+        if (ec) {
+            break;
+        }
+        path = next.is_absolute() ? next : path.parent_path() / next;
     }
-    if (status.type() != std::filesystem::file_type::regular) {
-        error = "it is not a regular file";
-        return ReadResult::Failed;
+    return path;
+}
+
+bool FilePreferencesStorage::Lock() {
+    if (!_lockPath.empty()) {
+        return true;
     }
-    std::ifstream in(_file, std::ios::binary);
-    if (!in) {
-        error = ErrnoText();
-        return ReadResult::Failed;
+    const std::filesystem::path target = Target();
+    std::error_code ec;
+    std::string lockPath = target.string() + ".lock";
+    if (const auto absolute = std::filesystem::weakly_canonical(lockPath, ec); !ec) {
+        lockPath = absolute.string();
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        error = "the file cannot be read";
-        return ReadResult::Failed;
+    const std::lock_guard guard(g_locksMutex);
+    auto& locks = HeldLocks();
+    if (auto held = locks.find(lockPath); held != locks.end()) {
+        ++held->second.users;
+        _lockPath = lockPath;
+        return true;
     }
-    text = buffer.str();
-    return ReadResult::Ok;
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return true;  // no folder yet, or a read-only one: nobody can hold it
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        if (held) {
+            char pid[24] = {};
+            const ssize_t n = ::pread(fd, pid, sizeof pid - 1, 0);
+            const std::string holder = n > 0 ? std::string(pid, static_cast<std::size_t>(n)) : "";
+            _otherWriter = holder.empty() ? "another process" : "process " + holder;
+        }
+        ::close(fd);
+        return !held;  // a file system without locks: writes go on as before
+    }
+    // Without the process id the lock holds all the same; only the name in
+    // the other game's message is missing.
+    const std::string pid = std::to_string(::getpid());
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+    }
+    locks[lockPath] = {fd, 1};
+    _lockPath = lockPath;
+    // Only the holder writes: temporary files left by a writer that ended
+    // halfway are a dead game's.
+    const std::string stale = target.filename().string() + ".tmp.";
+    for (const auto& entry : std::filesystem::directory_iterator(
+             target.has_parent_path() ? target.parent_path() : ".", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == stale.size() + 6 && name.compare(0, stale.size(), stale) == 0) {
+            std::filesystem::remove(entry.path(), ec);
+        }
+    }
+    return true;
+}
+
+PreferencesStorage::ReadResult FilePreferencesStorage::Read(std::string& text, std::string& error) {
+    Lock();
+    switch (ReadWholeFile(_file.string(), kMaxInputFileBytes, text, error)) {
+        case WholeFileRead::Ok:
+            return ReadResult::Ok;
+        case WholeFileRead::Missing:
+            return ReadResult::Missing;
+        case WholeFileRead::Denied:
+            return ReadResult::Denied;
+        case WholeFileRead::NotRegular:
+        case WholeFileRead::TooLarge:
+        case WholeFileRead::Failed:
+            break;
+    }
+    return ReadResult::Failed;
 }
 
 bool FilePreferencesStorage::Write(const std::string& text, std::string& error) {
+    if (!_otherWriter.empty()) {
+        error = fmt::format("another game ({0}) is using the file", _otherWriter);
+        return false;
+    }
     std::error_code ec;
-    const std::filesystem::path folder = _file.parent_path();
+    const std::filesystem::path target = Target();
+    const std::filesystem::path folder = target.parent_path();
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ec);
         if (ec) {
@@ -89,8 +186,12 @@ bool FilePreferencesStorage::Write(const std::string& text, std::string& error) 
             return false;
         }
     }
-    const std::filesystem::path temp = _file.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (!Lock()) {
+        error = fmt::format("another game ({0}) is using the file", _otherWriter);
+        return false;
+    }
+    std::string temp = target.string() + ".tmp.XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         error = ErrnoText();
         return false;
@@ -119,7 +220,7 @@ bool FilePreferencesStorage::Write(const std::string& text, std::string& error) 
         ::unlink(temp.c_str());
         return false;
     }
-    if (::rename(temp.c_str(), _file.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         error = ErrnoText();
         ::unlink(temp.c_str());
         return false;
@@ -134,9 +235,11 @@ bool FilePreferencesStorage::SetAside(std::string& error) {
         error = "it is not a regular file";
         return false;
     }
+    // Through a link, the file it points to is moved; the link stays.
+    const std::filesystem::path target = Target();
     // An earlier damaged copy is never written over.
     for (int copy = 1; copy <= kMaxAsideCopies; ++copy) {
-        std::string aside = _file.string() + ".corrupt";
+        std::string aside = target.string() + ".corrupt";
         if (copy > 1) {
             aside += "." + std::to_string(copy);
         }
@@ -144,12 +247,12 @@ bool FilePreferencesStorage::SetAside(std::string& error) {
             std::filesystem::file_type::not_found) {
             continue;
         }
-        if (::rename(_file.c_str(), aside.c_str()) != 0) {
+        if (::rename(target.c_str(), aside.c_str()) != 0) {
             error = ErrnoText();
             return false;
         }
         _asideName = aside;
-        SyncFolder(_file.parent_path());
+        SyncFolder(target.parent_path());
         return true;
     }
     error = std::to_string(kMaxAsideCopies) + " damaged copies are kept already";

@@ -154,7 +154,31 @@ void PreferencesStore::Load() {
     std::string text;
     std::string reason;
     const auto result = _storage->Read(text, reason);
+    if (const std::string other = _storage->OtherWriter(); !other.empty()) {
+        // Its file is the other game's to keep, to save and to set aside.
+        _writable = false;
+        Values values;
+        std::string ignored;
+        if (result == PreferencesStorage::ReadResult::Ok &&
+            Parse(text, _storage->Describe(), values, ignored)) {
+            _values = std::move(values);
+        }
+        Log::Warning(
+            fmt::format("The preferences file {0} is in use by another game ({1}); this game "
+                        "plays with what it holds and saves nothing to it.",
+                        _storage->Describe(), other));
+        return;
+    }
     if (result == PreferencesStorage::ReadResult::Missing) {
+        return;
+    }
+    if (result == PreferencesStorage::ReadResult::Denied) {
+        // The player's own file, not a damaged one: never moved nor written over.
+        _writable = false;
+        Log::Warning(fmt::format(
+            "The preferences file {0} cannot be read ({1}); the game plays with the default "
+            "preferences and leaves the file as it is.",
+            _storage->Describe(), reason));
         return;
     }
     if (result == PreferencesStorage::ReadResult::Ok) {

@@ -13,7 +13,9 @@
 // not a preferences file at all is reported with a warning, kept aside as
 // "<file>.corrupt" (".corrupt.2" and on when earlier ones are there), and
 // the store starts empty; when it cannot be kept aside the store never
-// writes over it.
+// writes over it. A file that may not be read (permission), or that
+// another game is using, is left alone with a warning: the store plays
+// with the defaults, or what it could read, and never saves.
 //
 // File format: {"ints": {"key": 1}, "floats": {"key": 0.5}, "strings": {"key": "text"}}
 

@@ -62,7 +62,11 @@ protected:
         fs::copy(fs::path(CLAW_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
         fs::copy_file(kBadFileCorpus / "outside.json", Dir() / "outside.json");
         if (bad.kind == "preferences") {
-            fs::copy_file(kBadFileCorpus / bad.path, Prefs());
+            if (!bad.generate.is_null()) {
+                GenerateBadFile(bad, Prefs());
+            } else {
+                fs::copy_file(kBadFileCorpus / bad.path, Prefs());
+            }
             return assets;
         }
         if (bad.kind == "game") {

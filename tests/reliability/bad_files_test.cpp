@@ -83,10 +83,12 @@ protected:
 
 TEST_P(BadFileTest, IsRefusedWithOneMessageNamingTheFileAndThePlace) {
     const BadFile& bad = GetParam();
+    const bool preferences = bad.kind == "preferences";
     if (!bad.generate.is_null()) {
-        GenerateBadFile(bad, folder / "corpus" / "assets" / bad.path);
+        GenerateBadFile(bad, preferences ? folder / "corpus" / bad.path
+                                         : folder / "corpus" / "assets" / bad.path);
     }
-    if (bad.kind == "preferences") {
+    if (preferences) {
         const fs::path file = folder / "corpus" / bad.path;
         const std::string before = ReadBytes(file);
         { Engine::PreferencesStore store(std::make_unique<Engine::FilePreferencesStorage>(file)); }

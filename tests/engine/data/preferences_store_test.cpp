@@ -4,14 +4,17 @@
 #include "engine/data/preferences_store.hpp"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-
 #include <cmath>
+#include <cstdarg>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,11 +24,15 @@
 #include "support/temp_path.hpp"
 
 #ifndef __EMSCRIPTEN__
-// A flush that fails on demand: this program's fsync stands in front of the
-// C library's, which it calls otherwise.
+// Faults on demand: this program's fsync, write and open stand in front of
+// the C library's, which they call otherwise. A flush that fails, writes
+// into files that fail as on a full disk, and a file that may not be read
+// (permissions cannot show it to a test run as root).
 namespace {
 std::atomic<bool> g_failFsync{false};
-}
+std::atomic<bool> g_diskFull{false};
+std::string g_deniedPath;
+}  // namespace
 extern "C" int fsync(int fd) {
     if (g_failFsync) {
         errno = EIO;
@@ -33,6 +40,28 @@ extern "C" int fsync(int fd) {
     }
     static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
     return real(fd);
+}
+extern "C" ssize_t write(int fd, const void* data, size_t size) {
+    if (g_diskFull && fd > 2) {
+        errno = ENOSPC;
+        return -1;
+    }
+    static const auto real =
+        reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(::dlsym(RTLD_NEXT, "write"));
+    return real(fd, data, size);
+}
+extern "C" int open(const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = (flags & O_CREAT) != 0 ? va_arg(arguments, mode_t) : 0;
+    va_end(arguments);
+    if (!g_deniedPath.empty() && g_deniedPath == path) {
+        errno = EACCES;
+        return -1;
+    }
+    static const auto real =
+        reinterpret_cast<int (*)(const char*, int, ...)>(::dlsym(RTLD_NEXT, "open"));
+    return real(path, flags, mode);
 }
 #endif
 
@@ -58,6 +87,15 @@ protected:
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
+    // Temporary files of writers left in the file's folder.
+    int Temporaries() const {
+        int count = 0;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
+            count += entry.path().filename().string().find(".tmp") != std::string::npos;
+        }
+        return count;
+    }
     std::string ReadFile(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream s;
@@ -82,7 +120,7 @@ TEST_F(PreferencesStoreTest, KeepsValuesByTypeAcrossSaves) {
     EXPECT_TRUE(store->IsDirty());
     ASSERT_TRUE(store->Save());
     EXPECT_FALSE(store->IsDirty());
-    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    EXPECT_EQ(Temporaries(), 0);
 
     auto again = Open();
     EXPECT_EQ(again->GetInt("level"), 3);
@@ -268,7 +306,7 @@ protected:
     }
     void ExpectFileKept() {
         EXPECT_EQ(Open()->GetString("a"), "saved");
-        EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+        EXPECT_EQ(Temporaries(), 0);
     }
     static int OpenFileCount() {
         int count = 0;
@@ -281,11 +319,11 @@ protected:
 
 TEST_F(PreferencesFaultTest, AFullDiskFailsTheSaveAndKeepsTheFile) {
     auto store = SavedThenChanged();
-    // Writes into /dev/full fail as on a full disk.
-    fs::create_symlink("/dev/full", file.string() + ".tmp");
-    EXPECT_FALSE(store->Save());
+    g_diskFull = true;
+    const bool saved = store->Save();
+    g_diskFull = false;
+    EXPECT_FALSE(saved);
     EXPECT_EQ(log.Sink().Count(Engine::Log::Level::Warning, "No space left on device"), 1);
-    fs::remove(file.string() + ".tmp");
     ExpectFileKept();
 }
 
@@ -313,6 +351,129 @@ TEST_F(PreferencesFaultTest, AFailedFlushStillClosesTheFile) {
     EXPECT_EQ(OpenFileCount(), before);
     EXPECT_EQ(log.Sink().Count(Engine::Log::Level::Warning, "could not be saved"), 1);
     ExpectFileKept();
+}
+
+TEST_F(PreferencesFaultTest, AFileThatMayNotBeReadIsLeftAloneAndPlayedWithDefaults) {
+    WriteFile(R"({"ints": {"a": 5}})");
+    g_deniedPath = file.string();
+    auto store = Open();
+    g_deniedPath.clear();
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(log.Sink().Count(Engine::Log::Level::Warning,
+                               file.string() +
+                                   " cannot be read (Permission denied); the game plays with the "
+                                   "default preferences and leaves the file as it is."),
+              1);
+    store->SetInt("a", 1);
+    EXPECT_FALSE(store->Save());
+    EXPECT_EQ(ReadFile(file), R"({"ints": {"a": 5}})");
+    EXPECT_FALSE(fs::exists(file.string() + ".corrupt"));
+}
+
+// A second game on the same file (a process of its own) reads it, says
+// which game holds it and never writes; once that game ends, the next one
+// writes again.
+TEST_F(PreferencesStoreTest, ASecondGameOnTheFileNamesTheFirstAndSavesNothing) {
+    WriteFile(R"({"ints": {"level": 3}})");
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        {
+            PreferencesStore store(std::make_unique<FilePreferencesStorage>(file));
+            char byte = 1;
+            [[maybe_unused]] auto n = ::write(ready[1], &byte, 1);
+            n = ::read(done[0], &byte, 1);
+        }
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    {
+        auto second = Open();
+        EXPECT_EQ(second->GetInt("level"), 3) << "it plays with what the file holds";
+        EXPECT_EQ(log.Sink().Count(Engine::Log::Level::Warning,
+                                   "is in use by another game (process " + std::to_string(first) +
+                                       "); this game plays with what it holds and saves nothing"),
+                  1);
+        second->SetInt("level", 9);
+        EXPECT_FALSE(second->Save());
+        EXPECT_EQ(ReadFile(file), R"({"ints": {"level": 3}})");
+    }
+    [[maybe_unused]] auto n = ::write(done[1], &byte, 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) {
+        ::close(fd);
+    }
+    log.Sink().Clear();
+    auto next = Open();
+    next->SetInt("level", 4);
+    EXPECT_TRUE(next->Save());
+    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_EQ(Open()->GetInt("level"), 4) << "stores of one game share its lock";
+}
+
+TEST_F(PreferencesStoreTest, AWriterLeavesNoTemporaryFileAndTheNextGameClearsADeadOnesFiles) {
+    WriteFile(R"({"ints": {"a": 1}})");
+    // What a writer killed halfway leaves, and a file that only looks alike.
+    std::ofstream(file.string() + ".tmp.Ab12Cd") << "{\"ints\": {";
+    std::ofstream(file.string() + ".tmp.notmine") << "kept";
+    auto store = Open();
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp.Ab12Cd"));
+    EXPECT_TRUE(fs::exists(file.string() + ".tmp.notmine"));
+    store->SetInt("a", 2);
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(Temporaries(), 1);
+}
+
+TEST_F(PreferencesStoreTest, AFileLargerThan16MegabytesIsSetAsideOnceAndTheNextStartIsClean) {
+    WriteFile(std::string(17u * 1024u * 1024u, ' ') + "{}");
+    Open();
+    EXPECT_EQ(log.Sink().Count(Engine::Log::Level::Warning,
+                               file.string() +
+                                   " is unreadable: it is 17.0 MB, above the limit of 16 MB; it "
+                                   "was kept as " +
+                                   file.string() + ".corrupt"),
+              1);
+    log.Sink().Clear();
+    auto next = Open();
+    next->SetInt("a", 1);
+    EXPECT_TRUE(next->Save());
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+// An editor's way: the link stays a link and the file it points to changes.
+TEST_F(PreferencesStoreTest, ALinkedFileIsWrittenAndSetAsideThroughTheLink) {
+    const fs::path real = folder / "real" / "prefs.json";
+    fs::create_directories(real.parent_path());
+    fs::create_directories(file.parent_path());
+    std::ofstream(real) << R"({"ints": {"a": 1}})";
+    fs::create_symlink(fs::relative(real, file.parent_path()), file);
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("a"), 1);
+    store->SetInt("a", 2);
+    ASSERT_TRUE(store->Save());
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(Open()->GetInt("a"), 2);
+    store.reset();
+
+    std::ofstream(real) << "damaged";
+    Open();
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(ReadFile(real.string() + ".corrupt"), "damaged");
+}
+
+TEST_F(PreferencesStoreTest, APipeInThePlaceOfTheFileIsNotWaitedOn) {
+    fs::create_directories(file.parent_path());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    auto store = Open();
+    EXPECT_EQ(log.Sink().Count(Engine::Log::Level::Warning, "it is not a regular file"), 1);
+    store->SetInt("a", 1);
+    EXPECT_FALSE(store->Save());
+    EXPECT_EQ(fs::status(file).type(), fs::file_type::fifo);
 }
 #endif
 
