@@ -21,8 +21,8 @@ WholeFileRead ReadWholeFile(const std::string& path, std::uintmax_t limit, std::
     if (::stat(path.c_str(), &status) != 0) {
         error = std::strerror(errno);
         return errno == ENOENT || errno == ENOTDIR ? WholeFileRead::Missing
-               : errno == EACCES                  ? WholeFileRead::Denied
-                                                  : WholeFileRead::Failed;
+               : errno == EACCES                   ? WholeFileRead::Denied
+                                                   : WholeFileRead::Failed;
     }
     if (!S_ISREG(status.st_mode)) {
         error = S_ISDIR(status.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
