@@ -81,29 +81,44 @@ struct LevelModules {
     bool booted = false;
 };
 
-struct IdleModule final : Common::ModuleManagement::Module {};
+// Counts its boots, so that the baseline shows that it booted too.
+struct IdleModule final : Common::ModuleManagement::Module {
+    int* inits = nullptr;
+
+protected:
+    void Init() override { ++*inits; }
+};
 
 void BM_BootLevelModules(benchmark::State& state) {
     BenchRuntime runtime;
     Engine::ObjectTemplate level("Level", nullptr);
+    benchmark::IterationCount registered = 0;
     for (auto _ : state) {
         LevelModules modules({&level, &level, &level});
         modules.Boot();
-        benchmark::DoNotOptimize(modules.loader.VirtualCurrentLevelIndex());
+        registered += modules.locator.ActiveLoader() == &modules.loader &&
+                      modules.locator.ActiveDatabase() == &modules.database;
+    }
+    if (registered != state.iterations()) {
+        state.SkipWithError("a boot did not register the loader and the database");
     }
 }
 BENCHMARK(BM_BootLevelModules)->Unit(benchmark::kMicrosecond);
 
 void BM_BootIdleModulesBaseline(benchmark::State& state) {
     BenchRuntime runtime;
+    int inits = 0;
     for (auto _ : state) {
         IdleModule modules[5];
         Common::ModuleManagement::ModuleRegistry registry;
         for (auto& module : modules) {
+            module.inits = &inits;
             registry.modules.emplace_back(&module);
         }
         registry.Bootstrap();
-        benchmark::DoNotOptimize(registry.modules.data());
+    }
+    if (inits != 5 * state.iterations()) {
+        state.SkipWithError("a module was not booted");
     }
 }
 BENCHMARK(BM_BootIdleModulesBaseline)->Unit(benchmark::kMicrosecond);
@@ -136,8 +151,12 @@ void BM_TemplateLevelLoad300(benchmark::State& state) {
         modules.loader.LoadNextLevel();
         runtime.runtime->Tick();  // the previous level goes at the end of the frame
     }
-    state.counters["objects"] =
-        static_cast<double>(modules.loader.CurrentLevelRuntime()->GetScene().ObjectCount());
+    const int objects = modules.loader.CurrentLevelRuntime()->GetScene().ObjectCount();
+    if (modules.loader.VirtualCurrentLevelIndex() != state.iterations() ||
+        objects != kObjectsPerLevel) {
+        state.SkipWithError("a load did not happen, or left objects of an earlier level");
+    }
+    state.counters["objects"] = objects;
 }
 BENCHMARK(BM_TemplateLevelLoad300)->Unit(benchmark::kMicrosecond);
 
@@ -149,6 +168,9 @@ void BM_InstantiateAndDestroy300Baseline(benchmark::State& state) {
         Engine::Destroy(current);
         current = &Engine::Instantiate(level);
         runtime.runtime->Tick();
+    }
+    if (current->GetScene().ObjectCount() != kObjectsPerLevel) {
+        state.SkipWithError("an instance was not made, or not destroyed");
     }
 }
 BENCHMARK(BM_InstantiateAndDestroy300Baseline)->Unit(benchmark::kMicrosecond);

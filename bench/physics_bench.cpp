@@ -225,7 +225,12 @@ struct Level {
     }
 };
 
-void Report(benchmark::State& state, std::size_t colliders, int onTrack, int resets) {
+// The work a run must have done: every step taken, toys still on the track.
+void Report(benchmark::State& state, std::size_t colliders, int onTrack, int resets,
+            std::int64_t steps) {
+    if (steps != state.iterations() || onTrack == 0) {
+        state.SkipWithError("a step was not taken, or no toy is left on the track");
+    }
     state.counters["colliders"] = static_cast<double>(colliders);
     state.counters["on_track"] = onTrack;
     state.counters["resets"] = resets;
@@ -233,6 +238,7 @@ void Report(benchmark::State& state, std::size_t colliders, int onTrack, int res
 
 void PhysicsStep(benchmark::State& state) {
     Level level(static_cast<int>(state.range(0)));
+    const std::int64_t before = level.world->StepCount();
     for (auto _ : state) {
         level.Step();
     }
@@ -240,7 +246,8 @@ void PhysicsStep(benchmark::State& state) {
     for (Rigidbody* b : level.toys) {
         sleeping += b->IsSleeping() ? 1 : 0;
     }
-    Report(state, level.colliders.size(), level.OnTrack(), level.resets);
+    Report(state, level.colliders.size(), level.OnTrack(), level.resets,
+           level.world->StepCount() - before);
     state.counters["sleeping"] = sleeping;
 }
 BENCHMARK(PhysicsStep)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
@@ -248,11 +255,13 @@ BENCHMARK(PhysicsStep)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 // A whole headless frame of the same scene, one physics step per frame.
 void HeadlessFrame(benchmark::State& state) {
     Level level(static_cast<int>(state.range(0)));
+    const std::int64_t before = level.world->StepCount();
     for (auto _ : state) {
         level.Drive();
         level.runtime->Tick();
     }
-    Report(state, level.colliders.size(), level.OnTrack(), level.resets);
+    Report(state, level.colliders.size(), level.OnTrack(), level.resets,
+           level.world->StepCount() - before);
 }
 BENCHMARK(HeadlessFrame)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
@@ -372,10 +381,11 @@ struct BulletLevel {
 
 void BulletStep(benchmark::State& state) {
     BulletLevel level(static_cast<int>(state.range(0)));
+    const int before = level.tick;
     for (auto _ : state) {
         level.Step();
     }
-    Report(state, level.layout.pieces.size(), level.OnTrack(), level.resets);
+    Report(state, level.layout.pieces.size(), level.OnTrack(), level.resets, level.tick - before);
 }
 BENCHMARK(BulletStep)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 #endif
@@ -390,14 +400,19 @@ void AllPairsBounds(benchmark::State& state) {
         c->ComputeWorldShape(shape);
         bounds.push_back(shape.Bounds());
     }
+    int overlaps = 0;
     for (auto _ : state) {
-        int overlaps = 0;
+        overlaps = 0;
         for (std::size_t i = 0; i < bounds.size(); ++i) {
             for (std::size_t j = i + 1; j < bounds.size(); ++j) {
                 overlaps += bounds[i].Overlaps(bounds[j]) ? 1 : 0;
             }
         }
         benchmark::DoNotOptimize(overlaps);
+    }
+    // The floor and the walls touch: a pass that finds no overlap tested nothing.
+    if (overlaps == 0) {
+        state.SkipWithError("no overlapping bounds found");
     }
 }
 BENCHMARK(AllPairsBounds)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);

@@ -17,6 +17,7 @@
 #include "engine/presentation/ui_text.hpp"
 #include "engine/render/directional_light.hpp"
 #include "engine/render/frame_scene.hpp"
+#include "engine/render/image.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/rendering.hpp"
 #include "engine/runtime/log.hpp"
@@ -65,29 +66,52 @@ struct BenchScene {
     bool ok = false;
 };
 
+// Whether the frame holds what the scene shows: its meshes, and with the UI
+// its panels and the confetti.
+bool FrameHoldsTheScene(const Engine::Render::FrameScene& frame, bool withUi) {
+    return !frame.opaque.empty() && (!withUi || (!frame.ui.Empty() && !frame.particles.Empty()));
+}
+
+// A frame drawn and read back: the size asked for, and the scene's meshes in
+// view.
+bool DrewTheScene(const Engine::Render::Image& image, bool withUi) {
+    Engine::Render::FrameScene frame;
+    Engine::Render::GatherFrame(frame, RenderTestScene::Camera(), 540, 960, nullptr);
+    return image.width == 540 && image.height == 960 && FrameHoldsTheScene(frame, withUi);
+}
+
 // Argument 0: the test scene alone; 1: with a UI canvas and confetti.
 void BM_GatherFrame(benchmark::State& state) {
-    BenchScene scene(state.range(0) != 0);
+    const bool withUi = state.range(0) != 0;
+    BenchScene scene(withUi);
     Engine::Render::FrameScene frame;
     for (auto _ : state) {
         Engine::Render::GatherFrame(frame, RenderTestScene::Camera(), 540, 960, nullptr);
         benchmark::DoNotOptimize(frame.opaque.data());
         benchmark::DoNotOptimize(frame.particles.Vertices().data());
     }
+    if (!FrameHoldsTheScene(frame, withUi)) {
+        state.SkipWithError("the gathered frame misses the scene's meshes, UI or confetti");
+    }
 }
 BENCHMARK(BM_GatherFrame)->ArgName("ui_and_confetti")->Arg(0)->Arg(1);
 
 void BM_DrawFrame(benchmark::State& state) {
-    BenchScene scene(state.range(0) != 0);
+    const bool withUi = state.range(0) != 0;
+    BenchScene scene(withUi);
     if (!scene.ok) {
         state.SkipWithError("no headless GL context");
         return;
     }
+    Engine::Render::Image image;
     for (auto _ : state) {
         Engine::Rendering::DrawNow();
         // Reading the frame back waits for the GPU to finish it.
-        auto image = Engine::Rendering::ReadFrame();
+        image = Engine::Rendering::ReadFrame();
         benchmark::DoNotOptimize(image.pixels.data());
+    }
+    if (!DrewTheScene(image, withUi)) {
+        state.SkipWithError("the frame drawn is not the scene");
     }
 }
 BENCHMARK(BM_DrawFrame)->ArgName("ui_and_confetti")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -99,9 +123,13 @@ void BM_ReadFrameOnly(benchmark::State& state) {
         return;
     }
     Engine::Rendering::DrawNow();
+    Engine::Render::Image image;
     for (auto _ : state) {
-        auto image = Engine::Rendering::ReadFrame();
+        image = Engine::Rendering::ReadFrame();
         benchmark::DoNotOptimize(image.pixels.data());
+    }
+    if (!DrewTheScene(image, false)) {
+        state.SkipWithError("the frame read back is not the scene");
     }
 }
 BENCHMARK(BM_ReadFrameOnly)->Unit(benchmark::kMillisecond);

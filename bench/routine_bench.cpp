@@ -47,7 +47,9 @@ void VirtualCall(benchmark::State& state) {
         benchmark::DoNotOptimize(step);
         step->Run();
     }
-    benchmark::DoNotOptimize(a.count + b.count);
+    if (a.count + b.count / 2 != state.iterations()) {
+        state.SkipWithError("a call did not run");
+    }
 }
 BENCHMARK(VirtualCall)->Arg(0);
 
@@ -84,7 +86,10 @@ void RoutineResume(benchmark::State& state) {
         clock.Advance(0.0f);
         scheduler.RunPhase();
     }
-    benchmark::DoNotOptimize(count);
+    // Each routine ran its first step when it started, then once a phase.
+    if (count != routines * (state.iterations() + 1)) {
+        state.SkipWithError("a routine was not resumed in every phase");
+    }
     state.counters["per_resume"] = PerItem(state, routines);
 }
 BENCHMARK(RoutineResume)->Arg(1)->Arg(1000);
@@ -108,12 +113,14 @@ void ComponentUpdate(benchmark::State& state) {
     for (std::int64_t i = 0; i < components; ++i) {
         Engine::CreateObject("ticker").AddComponent<Ticker>().count = &count;
     }
-    runtime.Tick();  // their Start
+    runtime.Tick();  // their Start, and a first update
     auto& lists = Engine::detail::Lifecycle::State();
     for (auto _ : state) {
         Engine::detail::Lifecycle::RunUpdates(lists);
     }
-    benchmark::DoNotOptimize(count);
+    if (count != components * (state.iterations() + 1)) {
+        state.SkipWithError("a component was not updated in every pass");
+    }
     state.counters["per_call"] = PerItem(state, components);
 }
 BENCHMARK(ComponentUpdate)->Arg(1000);
@@ -136,7 +143,9 @@ void BareCoroutineResume(benchmark::State& state) {
             handle.resume();
         }
     }
-    benchmark::DoNotOptimize(count);
+    if (count != state.range(0) * state.iterations()) {
+        state.SkipWithError("a coroutine was not resumed in every pass");
+    }
     state.counters["per_resume"] = PerItem(state, state.range(0));
 }
 BENCHMARK(BareCoroutineResume)->Arg(1)->Arg(1000);
@@ -151,7 +160,10 @@ void RoutineStart(benchmark::State& state) {
         host.StopRoutine(handle);
         runtime.Service<Engine::RoutineScheduler>().Sweep();
     }
-    benchmark::DoNotOptimize(count);
+    // Each start ran the routine's first step; each stop left nothing running.
+    if (count != state.iterations() || runtime.Service<Engine::RoutineScheduler>().Count() != 0) {
+        state.SkipWithError("a routine did not start, or did not stop");
+    }
 }
 BENCHMARK(RoutineStart);
 
@@ -166,6 +178,7 @@ void CreateAndDestroy100k(benchmark::State& state) {
     Engine::Log::ScopedCapture quiet;
     Engine::Runtime runtime(Fixed());
     auto& scene = Engine::SceneManager::ActiveScene();
+    std::int64_t destroyed = 0;
     for (auto _ : state) {
         for (int i = 0; i < 100000; ++i) {
             auto& o = scene.CreateObject("object");
@@ -173,8 +186,12 @@ void CreateAndDestroy100k(benchmark::State& state) {
         }
         for (Engine::SceneObject* o : scene.RootObjects()) {
             Engine::Destroy(o);
+            ++destroyed;
         }
         runtime.Tick();
+    }
+    if (destroyed != 100000 * state.iterations() || scene.ObjectCount() != 0) {
+        state.SkipWithError("an object was not made, or not destroyed");
     }
     state.counters["objects"] = 100000;
 }

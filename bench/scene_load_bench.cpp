@@ -92,9 +92,14 @@ const std::string& Text() {
 }
 
 void BM_ParseNlohmann(benchmark::State& state) {
+    std::size_t objects = 0;
     for (auto _ : state) {
         auto doc = nlohmann::json::parse(Text());
         benchmark::DoNotOptimize(doc);
+        objects = doc["objects"].size();
+    }
+    if (objects != kObjects) {
+        state.SkipWithError("the parsed scene does not hold every object");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
 }
@@ -104,6 +109,7 @@ BENCHMARK(BM_ParseNlohmann)->Unit(benchmark::kMicrosecond);
 void BM_ParseSimdjson(benchmark::State& state) {
     simdjson::dom::parser parser;
     const simdjson::padded_string padded(Text());
+    std::size_t objects = 0;
     for (auto _ : state) {
         simdjson::dom::element doc;
         auto error = parser.parse(padded).get(doc);
@@ -112,6 +118,10 @@ void BM_ParseSimdjson(benchmark::State& state) {
             break;
         }
         benchmark::DoNotOptimize(doc);
+        objects = doc["objects"].get_array().size();
+    }
+    if (objects != kObjects) {
+        state.SkipWithError("the parsed scene does not hold every object");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
 }
@@ -126,11 +136,12 @@ void BM_LoadScene(benchmark::State& state) {
     const auto previousRoot = Engine::Resources::Root();
     Engine::Resources::SetRoot(folder);
     Engine::Log::SetConsoleEnabled(false);
+    int objects = 0;
     {
         Engine::Runtime runtime({.fixedStep = 1.0f / 60.0f, .loadFirstScene = false});
         for (auto _ : state) {
             Engine::Scene& scene = Engine::SceneManager::LoadScene("scenes/bench.json");
-            benchmark::DoNotOptimize(scene.ObjectCount());
+            objects = scene.ObjectCount();
             // The previous scene's objects are freed at the end of the frame.
             state.PauseTiming();
             runtime.Tick();
@@ -140,6 +151,9 @@ void BM_LoadScene(benchmark::State& state) {
     Engine::Log::SetConsoleEnabled(true);
     Engine::Resources::SetRoot(previousRoot);
     std::filesystem::remove_all(folder);
+    if (objects != kObjects) {
+        state.SkipWithError("the loaded scene does not hold every object");
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
 }
 BENCHMARK(BM_LoadScene)->Unit(benchmark::kMicrosecond);

@@ -65,7 +65,9 @@ void DirectEnterExit(benchmark::State& state) {
         next->EnterNow();
         std::swap(current, next);
     }
-    benchmark::DoNotOptimize(a.enters + b.enters);
+    if (a.enters + b.enters != state.iterations() || a.exits + b.exits != state.iterations()) {
+        state.SkipWithError("a state was not entered or not left");
+    }
 }
 BENCHMARK(DirectEnterExit);
 
@@ -86,7 +88,9 @@ void StateRoutinesDirect(benchmark::State& state) {
         enter.RootHandle().resume();
         std::swap(current, next);
     }
-    benchmark::DoNotOptimize(a.enters + b.enters);
+    if (a.enters + b.enters != state.iterations() || a.exits + b.exits != state.iterations()) {
+        state.SkipWithError("a state's routine did not run");
+    }
 }
 BENCHMARK(StateRoutinesDirect);
 

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -54,6 +55,26 @@ bool FloorStep(FloorTween& t, float& value) {
     return true;
 }
 
+// Each benchmark marks its values unwritten before the timed frames and
+// checks after them that every tween wrote its value (all written values
+// are at or above 0).
+constexpr float Unwritten = -1.0f;
+
+void CheckAllWritten(benchmark::State& state, const std::vector<float>& values) {
+    if (std::find(values.begin(), values.end(), Unwritten) != values.end()) {
+        state.SkipWithError("a tween did not write its value");
+    }
+}
+
+void CheckAllMoved(benchmark::State& state, const std::vector<Engine::Transform*>& transforms) {
+    for (const Engine::Transform* t : transforms) {
+        if (t->LocalPosition().z == Unwritten) {
+            state.SkipWithError("a tween did not move its transform");
+            return;
+        }
+    }
+}
+
 // The frames stay out of line so that an instruction count (callgrind) can
 // name each one.
 [[gnu::noinline]] void DirectStoreFrame(std::vector<FloorTween>& tweens,
@@ -64,7 +85,7 @@ bool FloorStep(FloorTween& t, float& value) {
 }
 
 void FloorDirectStore(benchmark::State& state) {
-    std::vector<float> values(Count);
+    std::vector<float> values(Count, Unwritten);
     std::vector<FloorTween> tweens(Count);
     for (int i = 0; i < Count; ++i) {
         tweens[i].to = 1.0f + i;
@@ -73,6 +94,7 @@ void FloorDirectStore(benchmark::State& state) {
         DirectStoreFrame(tweens, values);
         benchmark::DoNotOptimize(values.data());
     }
+    CheckAllWritten(state, values);
     state.SetItemsProcessed(state.iterations() * Count);
 }
 
@@ -90,7 +112,7 @@ struct FloorSetterTween : FloorTween {
 }
 
 void FloorFunctionSetter(benchmark::State& state) {
-    std::vector<float> values(Count);
+    std::vector<float> values(Count, Unwritten);
     std::vector<FloorSetterTween> tweens(Count);
     for (int i = 0; i < Count; ++i) {
         float* v = &values[i];
@@ -101,6 +123,7 @@ void FloorFunctionSetter(benchmark::State& state) {
         FunctionSetterFrame(tweens);
         benchmark::DoNotOptimize(values.data());
     }
+    CheckAllWritten(state, values);
     state.SetItemsProcessed(state.iterations() * Count);
 }
 
@@ -114,11 +137,13 @@ void OursFloat(benchmark::State& state) {
             .SetEase(Engine::EaseKind::OutQuad);
     }
     runtime.RunFrames(1);  // the first frame reads the start values
+    std::fill(values.begin(), values.end(), Unwritten);
     auto& world = Engine::detail::TweenWorld::Current();
     for (auto _ : state) {
         world.Update(Step, Step);
         benchmark::DoNotOptimize(values.data());
     }
+    CheckAllWritten(state, values);
     state.SetItemsProcessed(state.iterations() * Count);
 }
 
@@ -130,7 +155,7 @@ template <class T>
 }
 
 void TweenyFloat(benchmark::State& state) {
-    std::vector<float> values(Count);
+    std::vector<float> values(Count, Unwritten);
     std::vector<tweeny::tween<float>> tweens;
     tweens.reserve(Count);
     for (int i = 0; i < Count; ++i) {
@@ -148,22 +173,29 @@ void TweenyFloat(benchmark::State& state) {
         TweenyFrame(tweens);
         benchmark::DoNotOptimize(values.data());
     }
+    CheckAllWritten(state, values);
     state.SetItemsProcessed(state.iterations() * Count);
 }
 
 void OursLocalMove(benchmark::State& state) {
     Engine::Log::ScopedCapture quiet;
     Engine::Runtime runtime(Options());
+    std::vector<Engine::Transform*> transforms;
     for (int i = 0; i < Count; ++i) {
         Engine::Transform& t = Engine::CreateObject("Mover").GetTransform();
         Engine::Tweens::LocalMove(t, {1.0f, 2.0f, static_cast<float>(i)}, LongSeconds)
             .SetEase(Engine::EaseKind::OutQuad);
+        transforms.push_back(&t);
     }
     runtime.RunFrames(1);  // the first frame reads the start values
+    for (Engine::Transform* t : transforms) {
+        t->SetLocalPosition({Unwritten, Unwritten, Unwritten});
+    }
     auto& world = Engine::detail::TweenWorld::Current();
     for (auto _ : state) {
         world.Update(Step, Step);
     }
+    CheckAllMoved(state, transforms);
     state.SetItemsProcessed(state.iterations() * Count);
 }
 
@@ -171,9 +203,12 @@ void TweenyLocalMove(benchmark::State& state) {
     Engine::Log::ScopedCapture quiet;
     Engine::Runtime runtime(Options());
     std::vector<tweeny::tween<float, float, float>> tweens;
+    std::vector<Engine::Transform*> transforms;
     tweens.reserve(Count);
     for (int i = 0; i < Count; ++i) {
         Engine::Transform* t = &Engine::CreateObject("Mover").GetTransform();
+        t->SetLocalPosition({Unwritten, Unwritten, Unwritten});
+        transforms.push_back(t);
         tweens.push_back(tweeny::from(0.0f, 0.0f, 0.0f)
                              .to(1.0f, 2.0f, static_cast<float>(i))
                              .during(static_cast<unsigned>(LongSeconds * 1000.0f))
@@ -186,6 +221,7 @@ void TweenyLocalMove(benchmark::State& state) {
     for (auto _ : state) {
         TweenyFrame(tweens);
     }
+    CheckAllMoved(state, transforms);
     state.SetItemsProcessed(state.iterations() * Count);
 }
 
