@@ -20,10 +20,11 @@ using SolverBody = PhysicsWorld::Impl::SolverBody;
 using detail::Packed;
 
 // One velocity iteration at a contact point: friction first, bounded by
-// the current normal impulse, then the normal impulse.
+// the current normal impulse, then the normal impulse. Returns how much the
+// point's impulses changed.
 template <class Speed, class Apply>
-[[gnu::always_inline]] inline void SolvePoint(const Constraint& c, Constraint::Point& p,
-                                              Speed& speed, Apply& apply) {
+[[gnu::always_inline]] inline float SolvePoint(const Constraint& c, Constraint::Point& p,
+                                               Speed& speed, Apply& apply) {
     const float limit = c.friction * p.pn;
     const float old1 = p.pt1;
     const float old2 = p.pt2;
@@ -38,6 +39,7 @@ template <class Speed, class Apply>
     p.pn = std::max(oldN + (p.bounce - speed(p, 0)) * p.nMass, 0.0f);
     const float dn = p.pn - oldN;
     apply(c.directions[0] * dn, p.angA[0] * dn, p.angB[0] * dn);
+    return std::fabs(d1) + std::fabs(d2) + std::fabs(dn);
 }
 
 // Which side of a constraint moves, and whether the other is the ground
@@ -267,6 +269,12 @@ void PhysicsWorld::Impl::PrepareSolve() {
 }
 
 void PhysicsWorld::Impl::Solve() {
+    if (constraints.empty()) {
+        // Nothing touches: the working velocities stand as they are.
+        previousKeys.clear();
+        std::swap(previous, constraints);
+        return;
+    }
     PrepareSolve();
     // Warm start with last step's impulses.
     ForEachConstraint(constraints, &SolverBody::v, &SolverBody::w, false,
@@ -279,13 +287,20 @@ void PhysicsWorld::Impl::Solve() {
                                     p.angB[0] * p.pn + p.angB[1] * p.pt1 + p.angB[2] * p.pt2);
                           }
                       });
+    // Iterations stop early once one changes no impulse by more than the
+    // tolerance: a lone contact is solved by its first, a pile needs more.
     for (int it = 0; it < world.solverIterations; ++it) {
+        float change = 0.0f;
         ForEachConstraint(constraints, &SolverBody::v, &SolverBody::w, false,
-                          [](Constraint& c, auto& speed, auto& apply) {
+                          [&change](Constraint& c, auto& speed, auto& apply) {
                               for (int i = 0; i < c.count; ++i) {
-                                  SolvePoint(c, c.points[i], speed, apply);
+                                  change =
+                                      std::max(change, SolvePoint(c, c.points[i], speed, apply));
                               }
                           });
+        if (change <= kSolverTolerance) {
+            break;
+        }
     }
     // Penetration is removed with pseudo velocities that move the bodies
     // in this step only, so that correcting it adds no energy (no jitter,
@@ -293,8 +308,9 @@ void PhysicsWorld::Impl::Solve() {
     for (int it = 0; it < std::max(world.solverIterations / 2, 1); ++it) {
         // Only points pushed out take part: pp grows from 0 only where
         // push is positive.
+        float change = 0.0f;
         ForEachConstraint(constraints, &SolverBody::pv, &SolverBody::pw, true,
-                          [](Constraint& c, auto& speed, auto& apply) {
+                          [&change](Constraint& c, auto& speed, auto& apply) {
                               for (int i = 0; i < c.count; ++i) {
                                   auto& p = c.points[i];
                                   if (p.push <= 0.0f) {
@@ -303,9 +319,13 @@ void PhysicsWorld::Impl::Solve() {
                                   const float old = p.pp;
                                   p.pp = std::max(old + (p.push - speed(p, 0)) * p.nMass, 0.0f);
                                   const float d = p.pp - old;
+                                  change = std::max(change, std::fabs(d));
                                   apply(c.directions[0] * d, p.angA[0] * d, p.angB[0] * d);
                               }
                           });
+        if (change <= kSolverTolerance) {
+            break;
+        }
     }
     for (std::size_t slot = 0; slot < bodies.size(); ++slot) {
         BodyEntry& b = bodies[slot];

@@ -44,6 +44,9 @@ inline constexpr float kSleepTime = 0.5f;  // ...and sleeps after this long...
 // slide that is still gathering speed (0.02 m/s^2 or more) stays awake.
 inline constexpr float kSleepLinearChange = 0.01f;
 inline constexpr float kSleepAngularChange = 0.015f;
+// Solver iterations stop once none changes an impulse by more than this
+// (N s: for a body of 1 kg, 0.01 mm/s).
+inline constexpr float kSolverTolerance = 1e-5f;
 inline constexpr float kMatchDistance = 0.08f;  // contact points kept from the previous step
 inline constexpr int kStaticSettleSteps =
     25;  // a moved static rejoins the grid once still this long
@@ -277,7 +280,18 @@ struct PhysicsWorld::Impl {
     // --- registration and reading the scene (world_sync.cpp) ---
     static ShapeFields FieldsOf(const ColliderEntry& e);
     // Zero when FieldsOf(e) gives `fields` (bit for bit), without copying them out.
-    static std::uint64_t FieldDifference(const ColliderEntry& e, const ShapeFields& fields);
+    static std::uint64_t FieldDifference(const ColliderEntry& e, const ShapeFields& fields) {
+        const Collider& c = *e.collider;
+        std::uint64_t difference = detail::BitDifference(c.center, fields.center) |
+                                   static_cast<std::uint64_t>(c.isTrigger != fields.isTrigger);
+        if (e.kind == ShapeKind::Box) {
+            difference |= detail::BitDifference(e.Box().size, fields.size);
+        } else if (e.kind == ShapeKind::Sphere) {
+            // A sphere's size holds its radius and zeros (see FieldsOf).
+            difference |= detail::BitDifference(e.Sphere().radius, fields.size.x);
+        }
+        return difference;
+    }
     void AddCollider(Collider& c);
     void Unplace(int slot);
     void PlaceStatic(int slot);
@@ -286,11 +300,23 @@ struct PhysicsWorld::Impl {
     void RemoveBody(Rigidbody& b);
     void SyncBodies(float dt);
     // Transform::WorldChangeStamp, inline: every static is checked at every step.
-    static std::uint64_t WorldChangeStampOf(const Transform* t);
+    static std::uint64_t WorldChangeStampOf(const Transform* t) {
+        std::uint64_t stamp = t->ChangeStamp();
+        for (t = t->Parent(); t != nullptr; t = t->Parent()) {
+            stamp = std::max(stamp, t->ChangeStamp());
+        }
+        return stamp;
+    }
     // A signature of the transforms above a collider: the body it belongs to
     // can change only when this or the set of bodies (bodyEpoch) changes, so
     // a collider that merely moves needs no search for its body.
-    static std::uint64_t AncestryOf(const Transform* t);
+    static std::uint64_t AncestryOf(const Transform* t) {
+        std::uint64_t signature = 0;
+        for (; t != nullptr; t = t->Parent()) {
+            signature = signature * 0x100000001B3ull ^ reinterpret_cast<std::uintptr_t>(t);
+        }
+        return signature;
+    }
     int ResolveBody(const Collider& c) const;
     void SyncColliders();
     // Wakes the sleeping bodies whose colliders meet `bounds`: what they rested

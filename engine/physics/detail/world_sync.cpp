@@ -45,21 +45,6 @@ detail::ShapeFields PhysicsWorld::Impl::FieldsOf(const ColliderEntry& e) {
     return f;
 }
 
-// Zero when FieldsOf(e) gives `fields` (bit for bit), without copying them out.
-std::uint64_t PhysicsWorld::Impl::FieldDifference(const ColliderEntry& e,
-                                                  const ShapeFields& fields) {
-    const Collider& c = *e.collider;
-    std::uint64_t difference = BitDifference(c.center, fields.center) |
-                               static_cast<std::uint64_t>(c.isTrigger != fields.isTrigger);
-    if (e.kind == ShapeKind::Box) {
-        difference |= BitDifference(e.Box().size, fields.size);
-    } else if (e.kind == ShapeKind::Sphere) {
-        // A sphere's size holds its radius and zeros (see FieldsOf).
-        difference |= BitDifference(e.Sphere().radius, fields.size.x);
-    }
-    return difference;
-}
-
 void PhysicsWorld::Impl::AddCollider(Collider& c) {
     if (c._slot >= 0) {
         return;
@@ -278,26 +263,6 @@ void PhysicsWorld::Impl::WakeBodiesNear(const Aabb& bounds) {
             b.sleepTimer = 0.0f;
         }
     }
-}
-
-// Transform::WorldChangeStamp, inline: every static is checked at every step.
-std::uint64_t PhysicsWorld::Impl::WorldChangeStampOf(const Transform* t) {
-    std::uint64_t stamp = t->ChangeStamp();
-    for (t = t->Parent(); t != nullptr; t = t->Parent()) {
-        stamp = std::max(stamp, t->ChangeStamp());
-    }
-    return stamp;
-}
-
-// A signature of the transforms above a collider: the body it belongs to
-// can change only when this or the set of bodies (bodyEpoch) changes, so
-// a collider that merely moves needs no search for its body.
-std::uint64_t PhysicsWorld::Impl::AncestryOf(const Transform* t) {
-    std::uint64_t signature = 0;
-    for (; t != nullptr; t = t->Parent()) {
-        signature = signature * 0x100000001B3ull ^ reinterpret_cast<std::uintptr_t>(t);
-    }
-    return signature;
 }
 
 int PhysicsWorld::Impl::ResolveBody(const Collider& c) const {
