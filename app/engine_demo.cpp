@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
 
     Engine::SceneManager::SetBuildList({Demo::ScenePath});
     Engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.applicationName = "engine-demo";
     if (!window) {
         runtimeOptions.fixedStep = 1.0f / 60.0f;
     }

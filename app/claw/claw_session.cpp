@@ -347,6 +347,7 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
 
     Engine::SceneManager::SetBuildList(buildList);
     Engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.applicationName = "claw";
     // A recording window steps the game like a headless run, so that its
     // replay reproduces every frame.
     const bool fixedStep = !window || recording;

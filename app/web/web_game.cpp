@@ -142,8 +142,8 @@ int StartWebGame(const WebGameOptions& options) {
         return 1;
     }
 
-    game.runtime = std::make_unique<Engine::Runtime>(
-        Engine::RuntimeOptions{.platform = Engine::RuntimePlatform::WebGLPlayer});
+    game.runtime = std::make_unique<Engine::Runtime>(Engine::RuntimeOptions{
+        .applicationName = "claw", .platform = Engine::RuntimePlatform::WebGLPlayer});
     Engine::RenderOptions render;
     render.backend = Engine::RenderBackend::Window;
     render.fontPath = "/fonts/ui.ttf";

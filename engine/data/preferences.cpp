@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/runtime/application.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "engine/runtime/service_system.hpp"
 
@@ -60,7 +61,7 @@ std::filesystem::path DefaultFilePath() {
     } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
         base = std::filesystem::path(home) / ".local" / "share";
     }
-    return base / "claw" / "prefs.json";
+    return base / Application::Name() / "prefs.json";
 }
 
 void SetFilePath(std::filesystem::path file) {

@@ -18,7 +18,8 @@
 
 namespace Engine::Preferences {
 
-// $XDG_DATA_HOME/claw/prefs.json, or ~/.local/share/claw/prefs.json.
+// $XDG_DATA_HOME/<name>/prefs.json, or ~/.local/share/<name>/prefs.json,
+// with the application's name (Application::Name).
 std::filesystem::path DefaultFilePath();
 // The file of stores opened from now on (a store already open is saved and
 // replaced at its next use).

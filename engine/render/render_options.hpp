@@ -18,7 +18,8 @@ struct RenderOptions {
     // Portrait phone frame by default.
     int width = 540;
     int height = 960;
-    std::string title = "Claw";
+    // The window's title; empty shows the application name.
+    std::string title;
     // Multisampling for smooth edges; 0 or 1 turns it off.
     int samples = 4;
     // Headless: an OpenGL ES 3.0 context (the browser's dialect) instead of

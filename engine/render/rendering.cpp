@@ -127,6 +127,10 @@ void CloseOnQuit(RenderState& s) {
 
 }  // namespace
 
+std::string WindowTitle(const RenderOptions& options) {
+    return options.title.empty() ? Application::Name() : options.title;
+}
+
 bool Open(const RenderOptions& options) {
     RenderState& s = State();
     s.Shutdown();
@@ -147,7 +151,7 @@ bool Open(const RenderOptions& options) {
         StartupProfile::Step step("render: GL context");
         const Platform::ContextOptions context{.width = options.width,
                                                .height = options.height,
-                                               .title = options.title,
+                                               .title = WindowTitle(options),
                                                .openGlEs = options.openGlEs,
                                                .vsync = options.vsync};
         if (options.backend == RenderBackend::Window) {

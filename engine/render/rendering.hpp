@@ -34,6 +34,8 @@ void Prepare(const RenderOptions& options);
 void Close();
 RenderBackend Backend();
 const RenderOptions& Options();
+// The title a window opens with: the options' own, else the application name.
+std::string WindowTitle(const RenderOptions& options);
 // The size of the frame in pixels.
 Vec2 ScreenSize();
 // The GL_VERSION text of the open context, empty without one.

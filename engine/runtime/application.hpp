@@ -2,6 +2,7 @@
 // Facts about the running program: platform, editor flag, frame rate request
 // and quitting.
 
+#include <string>
 #include <string_view>
 
 namespace Engine {
@@ -21,6 +22,14 @@ std::string_view PlatformName(RuntimePlatform platform);
 bool ParsePlatform(std::string_view name, RuntimePlatform& out);
 
 namespace Application {
+// The name of a program whose runtime options give none.
+inline constexpr std::string_view DefaultName = "game";
+// The application name of the current runtime, or of the last one after it
+// ended; DefaultName before any.
+const std::string& Name();
+// Whether `name` may name the application (and so a folder): 1 to 64
+// letters, digits, '.', '-' and '_', not "." or "..".
+bool IsValidName(std::string_view name);
 RuntimePlatform Platform();
 // The engine has no editor: always false.
 bool IsEditor();

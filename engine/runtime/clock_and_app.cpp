@@ -71,6 +71,16 @@ bool ParsePlatform(std::string_view name, RuntimePlatform& out) {
 }
 
 namespace Application {
+bool IsValidName(std::string_view name) {
+    if (name.empty() || name.size() > 64 || name == "." || name == "..") {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '.' || c == '-' || c == '_';
+    });
+}
+
 RuntimePlatform Platform() {
     return Runtime::Current().Options().platform;
 }

@@ -1,5 +1,7 @@
 #include "engine/runtime/runtime.hpp"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <chrono>
 #include <stdexcept>
@@ -16,7 +18,18 @@ ObjectWorldFactory& WorldFactory() {
     static ObjectWorldFactory factory = nullptr;
     return factory;
 }
+
+// Set by each runtime: what outlives it (a report written at exit) still
+// finds the program's folders.
+std::string& LastApplicationName() {
+    static std::string name(Application::DefaultName);
+    return name;
+}
 }  // namespace
+
+const std::string& Application::Name() {
+    return LastApplicationName();
+}
 
 bool SetObjectWorldFactory(ObjectWorldFactory factory) {
     WorldFactory() = factory;
@@ -30,7 +43,14 @@ Runtime::Runtime(RuntimeOptions options) : _options(options) {
     if (WorldFactory() == nullptr) {
         throw std::logic_error("No object world is linked into this program.");
     }
+    if (!Application::IsValidName(_options.applicationName)) {
+        throw std::invalid_argument(
+            fmt::format("\"{0}\" cannot name the application: use 1 to 64 letters, digits, "
+                        "'.', '-' and '_' (it names the folders of its preferences and caches).",
+                        _options.applicationName));
+    }
     s_current = this;
+    LastApplicationName() = _options.applicationName;
     if (_options.seed) {
         Random::Seed(*_options.seed);
     }

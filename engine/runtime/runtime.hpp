@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,10 @@
 namespace Engine {
 
 struct RuntimeOptions {
+    // The program's name as folders know it: its preferences go to
+    // ~/.local/share/<name>, its caches to ~/.cache/<name>, and a window
+    // without a title of its own shows it. Letters, digits, '.', '-' and '_'.
+    std::string applicationName = std::string(Application::DefaultName);
     // Simulated seconds per frame; without it the clock follows real time.
     std::optional<float> fixedStep;
     // Seeds the shared random generator when set.

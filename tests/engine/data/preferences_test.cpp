@@ -82,16 +82,19 @@ TEST_F(PreferencesTest, SavesAtQuitAndKeepsChangesMadeWhileObjectsGo) {
     EXPECT_EQ(Engine::Preferences::GetInt("destroyed"), 1);
 }
 
-TEST(PreferencesPathTest, DefaultsToTheUsersDataFolder) {
+TEST(PreferencesPathTest, DefaultsToTheApplicationsFolderInTheUsersData) {
+    Engine::RuntimeOptions options;
+    options.applicationName = "tapjump";
+    Engine::Runtime runtime(options);
     const char* saved = std::getenv("XDG_DATA_HOME");
     const std::string keep = saved != nullptr ? saved : "";
     ::setenv("XDG_DATA_HOME", "/data/home", 1);
-    EXPECT_EQ(Engine::Preferences::DefaultFilePath(), "/data/home/claw/prefs.json");
+    EXPECT_EQ(Engine::Preferences::DefaultFilePath(), "/data/home/tapjump/prefs.json");
     ::setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored, as the XDG rules say
     const char* home = std::getenv("HOME");
     if (home != nullptr) {
         EXPECT_EQ(Engine::Preferences::DefaultFilePath(),
-                  std::filesystem::path(home) / ".local/share/claw/prefs.json");
+                  std::filesystem::path(home) / ".local/share/tapjump/prefs.json");
     }
     if (saved != nullptr) {
         ::setenv("XDG_DATA_HOME", keep.c_str(), 1);

@@ -54,4 +54,14 @@ TEST_F(WindowBackend, DrawsTheSceneInAWindow) {
     RenderChecks::ExpectTestScene(image);
 }
 
+// A window without a title of its own shows the application's name; the
+// engine's default names no game.
+TEST(WindowTitle, IsTheApplicationNameUnlessTheOptionsGiveOne) {
+    Engine::RuntimeOptions options;
+    options.applicationName = "tapjump";
+    Engine::Runtime runtime(options);
+    EXPECT_EQ(Engine::Rendering::WindowTitle({}), "tapjump");
+    EXPECT_EQ(Engine::Rendering::WindowTitle({.title = "Tap Jump!"}), "Tap Jump!");
+}
+
 }  // namespace
