@@ -86,8 +86,8 @@ TEST(ApplicationName, OutlivesItsRuntime) {
 }
 
 TEST(ApplicationName, NamesThatCannotNameAFolderAreRefused) {
-    const std::string refused[] = {"", ".", "..", "a/b", "..\\up", "two words", "tab\tname",
-                                   std::string(65, 'x')};
+    const std::string refused[] = {"",       ".",         "..",        "a/b",
+                                   "..\\up", "two words", "tab\tname", std::string(65, 'x')};
     for (const std::string& name : refused) {
         try {
             Engine::Runtime runtime(Named(name));
