@@ -1,0 +1,60 @@
+#pragma once
+// The common part of the obstacles that move: each frame the object's local
+// pose becomes a pure function of its clock (scaled seconds since it
+// started, plus `phase`), measured from the pose it was placed at. Being a
+// pure function lets anyone who watches the level (the autoplay bot, a
+// test) ask where the obstacle will be at a later clock.
+//
+// The object keeps its "Obstacle" tag and its trigger: moving changes only
+// where it can be touched.
+
+#include <string_view>
+
+#include "engine/core/component.hpp"
+#include "engine/data/read_context.hpp"
+#include "engine/math/quat.hpp"
+#include "engine/math/vec.hpp"
+
+namespace Quorvale::Game::Obstacles {
+
+class ObstacleMotion : public Engine::Component {
+public:
+    struct Pose {
+        Engine::Vec3 position;
+        Engine::Quat rotation;
+    };
+
+    // Designer-set: seconds added to the clock, so that obstacles of the same
+    // kind placed side by side need not move in step.
+    float phase = 0.0f;
+
+    double Clock() const { return _clock; }
+    // The local pose at `clock`, from the placed pose.
+    Pose PoseAt(double clock) const;
+    // Where a point given in the object's own coordinates lies in the world
+    // at `clock` (the parent is taken as it is now).
+    Engine::Vec3 WorldPointAt(double clock, Engine::Vec3 local) const;
+    // The world rotation at `clock`.
+    Engine::Quat WorldRotationAt(double clock) const;
+
+protected:
+    // The offset from the placed pose at `clock`: a translation added to the
+    // placed position and a rotation applied after the placed rotation.
+    virtual Pose OffsetAt(double clock) const = 0;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void Apply();
+
+    Pose _placed{};
+    double _clock = 0.0;
+};
+
+// For the motions' checks of their authored fields: refuses the file at
+// `field` of the component being read.
+[[noreturn]] void FailAtField(Engine::ReadContext& context, std::string_view field,
+                              std::string_view reason);
+
+}  // namespace Quorvale::Game::Obstacles

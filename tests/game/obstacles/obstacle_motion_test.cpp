@@ -1,0 +1,163 @@
+// The obstacles that move: where each kind is at a given clock, that the
+// frame clock drives them from where they were placed, and that a
+// watcher's look ahead agrees with where they then are.
+
+#include "game/obstacles/obstacle_motion.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/lifetime.hpp"
+#include "engine/core/transform.hpp"
+#include "game/obstacles/path_mover.hpp"
+#include "game/obstacles/pendulum.hpp"
+#include "game/obstacles/rhythm_gate.hpp"
+#include "game/obstacles/spinner.hpp"
+#include "game/support/game_fixture.hpp"
+
+namespace {
+
+using namespace Quorvale::Game::Obstacles;
+using Engine::Vec3;
+
+// A point one unit along +x of the object, in its parent's space at `clock`:
+// it shows both the offset and the rotation of a pose.
+Vec3 Marker(const ObstacleMotion::Pose& pose) {
+    return pose.position + pose.rotation * Vec3{1, 0, 0};
+}
+
+struct PoseCase {
+    std::string name;
+    std::function<ObstacleMotion&(Engine::SceneObject&)> make;
+    double clock;
+    Vec3 marker;  // where the +x marker is, the object placed at (0, 0, 0)
+};
+
+class ObstacleMotionTest : public GameTest {};
+
+TEST_F(ObstacleMotionTest, EachKindIsWhereItsClockSays) {
+    const auto slider = [](std::vector<Vec3> points, float speed, bool pingPong) {
+        return [=](Engine::SceneObject& o) -> ObstacleMotion& {
+            auto& m = o.AddComponent<PathMover>();
+            m.points = points;
+            m.speed = speed;
+            m.pingPong = pingPong;
+            return m;
+        };
+    };
+    const auto spinner = [](float degreesPerSecond) {
+        return [=](Engine::SceneObject& o) -> ObstacleMotion& {
+            auto& m = o.AddComponent<Spinner>();
+            m.degreesPerSecond = degreesPerSecond;
+            return m;
+        };
+    };
+    const auto pendulum = [](float amplitude, float period) {
+        return [=](Engine::SceneObject& o) -> ObstacleMotion& {
+            auto& m = o.AddComponent<Pendulum>();
+            m.amplitude = amplitude;
+            m.period = period;
+            return m;
+        };
+    };
+    const auto gate = [](float closed, float open, float move) {
+        return [=](Engine::SceneObject& o) -> ObstacleMotion& {
+            auto& m = o.AddComponent<RhythmGate>();
+            m.openOffset = {0, -4, 0};
+            m.closedSeconds = closed;
+            m.openSeconds = open;
+            m.moveSeconds = move;
+            return m;
+        };
+    };
+    const float s45 = std::sqrt(0.5f);
+    const std::vector<PoseCase> cases = {
+        {"SliderStartsAtItsFirstPoint", slider({{-3, 0, 0}, {3, 0, 0}}, 2, true), 0.0, {-2, 0, 0}},
+        {"SliderHalfWay", slider({{-3, 0, 0}, {3, 0, 0}}, 2, true), 1.5, {1, 0, 0}},
+        {"SliderComesBack", slider({{-3, 0, 0}, {3, 0, 0}}, 2, true), 4.5, {1, 0, 0}},
+        {"SliderPingPongTurnsAtTheLastPoint",
+         slider({{0, 0, 0}, {4, 0, 0}, {4, 0, 4}}, 1, true),
+         10.0,
+         {5, 0, 2}},
+        {"SliderLoopGoesFromTheLastPointToTheFirst",
+         slider({{0, 0, 0}, {4, 0, 0}, {4, 0, 4}}, 1, false),
+         10.0,
+         {3.5858f, 0, 2.5858f}},
+        {"SliderAtSpeedZeroStaysAtTheFirstPoint",
+         slider({{1, 0, 0}, {5, 0, 0}}, 0, true),
+         3.0,
+         {2, 0, 0}},
+        {"SliderAfterManyTripsIsStillOnTheMark",
+         slider({{0, 0, 0}, {2, 0, 0}}, 1, true),
+         4001.0,
+         {2, 0, 0}},
+        {"SpinnerQuarterTurn", spinner(90), 1.0, {0, 0, -1}},
+        {"SpinnerOtherWay", spinner(-90), 1.0, {0, 0, 1}},
+        {"SpinnerAfterManyTurns", spinner(90), 4001.0, {0, 0, -1}},
+        {"PendulumHangsAtTheStartOfItsSwing", pendulum(45, 2), 0.0, {1, 0, 0}},
+        {"PendulumFullyOutAtAQuarter", pendulum(45, 2), 0.5, {s45, s45, 0}},
+        {"PendulumBackThroughTheMiddleAtAHalf", pendulum(45, 2), 1.0, {1, 0, 0}},
+        {"PendulumOtherSideAtThreeQuarters", pendulum(45, 2), 1.5, {s45, -s45, 0}},
+        {"GateClosedAtFirst", gate(1, 1, 0.5), 0.5, {1, 0, 0}},
+        {"GateHalfOpenMidMove", gate(1, 1, 0.5), 1.25, {1, -2, 0}},
+        {"GateOpen", gate(1, 1, 0.5), 2.0, {1, -4, 0}},
+        {"GateClosingAgain", gate(1, 1, 0.5), 2.75, {1, -2, 0}},
+        {"GateClosedAtTheNextCycle", gate(1, 1, 0.5), 3.1, {1, 0, 0}},
+        {"GateWithoutMoveTimeSnaps", gate(1, 1, 0), 1.01, {1, -4, 0}},
+    };
+    for (const PoseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::SceneObject& object = Engine::CreateObject(c.name);
+        const Vec3 at = Marker(c.make(object).PoseAt(c.clock));
+        EXPECT_NEAR(at.x, c.marker.x, 1e-3f);
+        EXPECT_NEAR(at.y, c.marker.y, 1e-3f);
+        EXPECT_NEAR(at.z, c.marker.z, 1e-3f);
+    }
+}
+
+TEST_F(ObstacleMotionTest, TheFrameClockMovesItFromWhereItWasPlacedAndPhaseShiftsIt) {
+    Engine::SceneObject& parent = Engine::CreateObject("Level");
+    parent.GetTransform().SetPosition({0, 0, 100});
+    Engine::SceneObject& object = Engine::CreateObject("Slider", &parent.GetTransform());
+    object.GetTransform().SetLocalPosition({1, 0, 20});
+    object.GetTransform().SetLocalEulerAngles({0, 90, 0});
+    auto& slider = object.AddComponent<PathMover>();
+    slider.points = {{0, 0, 0}, {6, 0, 0}};
+    slider.speed = 3.0f;
+    slider.phase = 1.0f;
+    Frames(1);
+    EXPECT_NEAR(object.GetTransform().LocalPosition().x, 4.0f, 0.06f)
+        << "the phase's second puts it 3 along the path at once";
+    Frames(30);  // half a second at 60 Hz
+    EXPECT_NEAR(slider.Clock(), 1.5 + 1.0 / 60.0, 1e-6);
+    const Vec3 local = object.GetTransform().LocalPosition();
+    EXPECT_NEAR(local.x, 1.0f + 4.5f + 0.05f, 1e-3f);
+    EXPECT_FLOAT_EQ(local.z, 20.0f) << "the path is an offset from where it was placed";
+    EXPECT_NEAR(object.GetTransform().EulerAngles().y, 90.0f, 1e-3f) << "keeps its rotation";
+
+    // A watcher asking where it will be, then waiting, finds it there.
+    const double later = slider.Clock() + 0.25;
+    const Vec3 predicted = slider.WorldPointAt(later, {0, 0, 1});
+    Frames(15);
+    const Vec3 actual = object.GetTransform().TransformPoint({0, 0, 1});
+    EXPECT_NEAR(predicted.x, actual.x, 1e-3f);
+    EXPECT_NEAR(predicted.z, actual.z, 1e-3f);
+}
+
+TEST_F(ObstacleMotionTest, ASpinnerTurnsAboutItsPlacedRotation) {
+    Engine::SceneObject& object = Engine::CreateObject("Arm");
+    object.GetTransform().SetEulerAngles({0, 30, 0});
+    auto& spinner = object.AddComponent<Spinner>();
+    spinner.degreesPerSecond = 60.0f;
+    Frames(60);
+    EXPECT_NEAR(spinner.Clock(), 1.0, 1e-6) << "its first frame starts the clock at 0";
+    EXPECT_NEAR(object.GetTransform().EulerAngles().y, 90.0f, 0.01f);
+    const Engine::Quat ahead = spinner.WorldRotationAt(spinner.Clock() + 1.5);
+    EXPECT_NEAR(ahead.EulerAngles().y, 180.0f, 0.01f);
+}
+
+}  // namespace
