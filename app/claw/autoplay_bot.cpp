@@ -14,6 +14,7 @@
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/core/menu.hpp"
+#include "game/obstacles/obstacle_motion.hpp"
 #include "game/player/player_controller.hpp"
 #include "game/player/player_straight_movement.hpp"
 
@@ -21,6 +22,7 @@ namespace Claw {
 
 namespace {
 
+using Quorvale::Game::Obstacles::ObstacleMotion;
 using Quorvale::Game::Player::PlayerController;
 using Quorvale::Game::Player::PlayerStraightMovement;
 
@@ -30,8 +32,6 @@ constexpr float SimHorizon = 4.0f;  // seconds looked ahead
 // units behind and ahead of the gripper.
 constexpr float LookBehind = 4.0f;
 constexpr float LookAheadDistance = 40.0f;
-// How far to the side of a toy the gripper's box may be and still touch it.
-constexpr float DiveReachX = 1.5f;
 // While it waits for a dive, the bot looks again (a new aim error) this often.
 constexpr double AimRefresh = 0.5;
 
@@ -64,7 +64,80 @@ bool Overlaps(Engine::Vec3 aMin, Engine::Vec3 aMax, Engine::Vec3 bMin, Engine::V
            aMin.z <= bMax.z && aMax.z >= bMin.z;
 }
 
+// How far a moving obstacle's object may wander from where the bot first saw
+// it and still be looked at for the stretch ahead.
+constexpr float MotionReach = 15.0f;
+
+// The collider of an object as a turned box in the world, or none.
+template <class Solid>
+bool ColliderSolid(const Engine::SceneObject& object, Solid& solid) {
+    const Engine::Transform& t = object.GetTransform();
+    const Engine::Vec3 scale = t.LossyScale();
+    const Engine::Quat rotation = t.Rotation();
+    if (auto* box = object.GetComponent<Engine::BoxCollider>()) {
+        solid.centre = t.TransformPoint(box->center);
+        solid.axes[0] = rotation * Engine::Vec3{1, 0, 0};
+        solid.axes[1] = rotation * Engine::Vec3{0, 1, 0};
+        solid.axes[2] = rotation * Engine::Vec3{0, 0, 1};
+        solid.half[0] = std::fabs(box->size.x * scale.x) * 0.5f;
+        solid.half[1] = std::fabs(box->size.y * scale.y) * 0.5f;
+        solid.half[2] = std::fabs(box->size.z * scale.z) * 0.5f;
+        return true;
+    }
+    if (auto* sphere = object.GetComponent<Engine::SphereCollider>()) {
+        const float r =
+            sphere->radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        solid.centre = t.TransformPoint(sphere->center);
+        solid.axes[0] = {1, 0, 0};
+        solid.axes[1] = {0, 1, 0};
+        solid.axes[2] = {0, 0, 1};
+        solid.half[0] = solid.half[1] = solid.half[2] = r;
+        return true;
+    }
+    return false;
+}
+
+// Whether an upright box (the claw's) and a turned one overlap, tested on
+// the six axes of their faces: exact for boxes turned about one of the
+// upright box's axes, as the obstacles are, and otherwise a little cautious.
+template <class Solid>
+bool Overlaps(Engine::Vec3 lo, Engine::Vec3 hi, const Solid& solid) {
+    const Engine::Vec3 c = (lo + hi) * 0.5f;
+    const Engine::Vec3 h = (hi - lo) * 0.5f;
+    const Engine::Vec3 d = solid.centre - c;
+    const auto separated = [&](Engine::Vec3 axis) {
+        const float ra =
+            h.x * std::fabs(axis.x) + h.y * std::fabs(axis.y) + h.z * std::fabs(axis.z);
+        float rb = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            rb += solid.half[i] * std::fabs(Engine::Dot(axis, solid.axes[i]));
+        }
+        return std::fabs(Engine::Dot(axis, d)) > ra + rb;
+    };
+    for (const Engine::Vec3 axis :
+         {Engine::Vec3{1, 0, 0}, Engine::Vec3{0, 1, 0}, Engine::Vec3{0, 0, 1}, solid.axes[0],
+          solid.axes[1], solid.axes[2]}) {
+        if (separated(axis)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+AutoplayBot::Solid AutoplayBot::Obstacle::SolidAt(double clock) const {
+    if (motion == nullptr) {
+        return solid;
+    }
+    const Engine::Quat turn = motion->WorldRotationAt(clock);
+    Solid at = solid;
+    at.centre = motion->WorldPointAt(clock, solid.centre);
+    for (int i = 0; i < 3; ++i) {
+        at.axes[i] = turn * solid.axes[i];
+    }
+    return at;
+}
 
 AutoplayBot::AutoplayBot(std::uint64_t seed, BotSkill skill)
     : _skill(skill), _random(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
@@ -78,6 +151,13 @@ float AutoplayBot::Noise() {
     _random ^= _random >> 27;
     const double u = static_cast<double>((_random * 0x2545F4914F6CDD1Dull) >> 11) * 0x1.0p-53;
     return static_cast<float>((u * 2.0 - 1.0) * _skill.aimNoise);
+}
+
+double AutoplayBot::Uniform() {
+    _random ^= _random >> 12;
+    _random ^= _random << 25;
+    _random ^= _random >> 27;
+    return static_cast<double>((_random * 0x2545F4914F6CDD1Dull) >> 11) * 0x1.0p-53;
 }
 
 Engine::PointerSample AutoplayBot::Sample(double time) {
@@ -102,10 +182,13 @@ Engine::PointerSample AutoplayBot::Sample(double time) {
     return _pointer.Sample(time);
 }
 
-void AutoplayBot::Decide(bool hold, double time) {
+void AutoplayBot::Decide(bool hold, double time, float extra) {
     _diving = hold;
     NewAim(time);
-    _actions.push_back({time + _skill.reactionDelay, hold});
+    _actions.push_back({time + _skill.reactionDelay + extra, hold});
+    if (hold) {
+        _pressAt = _actions.back().at;
+    }
 }
 
 void AutoplayBot::ApplyDueActions(double time) {
@@ -124,6 +207,9 @@ void AutoplayBot::ApplyDueActions(double time) {
 
 void AutoplayBot::NewAim(double time) {
     _aim = {Noise(), 0.0f, Noise()};
+    _timing = _skill.motionMisjudge > 0.0f
+                  ? static_cast<float>((Uniform() * 2.0 - 1.0) * _skill.motionMisjudge)
+                  : 0.0f;
     _aimSince = time;
 }
 
@@ -177,10 +263,25 @@ PlayerController* AutoplayBot::Gripper() {
             const bool toy = object->CompareTag("Toy");
             Target target;
             if ((toy || object->CompareTag("Obstacle")) &&
-                ColliderBox(*object, target.box.min, target.box.max)) {
+                ColliderBox(*object, target.box.min, target.box.max) &&
+                ColliderSolid(*object, target.obstacle.solid)) {
                 target.object = Engine::Ref<Engine::SceneObject>(object);
                 target.parent = object->GetTransform().Parent();
                 target.toy = toy;
+                if (auto* motion = object->GetComponentInParent<ObstacleMotion>();
+                    motion != nullptr && !toy) {
+                    // Its shape in the moving object's own space, to be placed
+                    // at any clock.
+                    const Engine::Transform& moving = motion->GetTransform();
+                    const Engine::Quat back = moving.Rotation().Inverse();
+                    Solid& solid = target.obstacle.solid;
+                    solid.centre = moving.InverseTransformPoint(solid.centre);
+                    for (Engine::Vec3& axis : solid.axes) {
+                        axis = back * axis;
+                    }
+                    target.obstacle.motion = motion;
+                    target.motion = Engine::Ref<ObstacleMotion>(motion);
+                }
                 _targets.push_back(target);
             }
         }
@@ -192,11 +293,13 @@ void AutoplayBot::LookAhead(float fromZ, float toZ) {
     _toys.clear();
     _obstacles.clear();
     for (const Target& target : _targets) {
-        if (target.box.max.z < fromZ || target.box.min.z > toZ) {
+        const float reach = target.obstacle.motion != nullptr ? MotionReach : 0.0f;
+        if (target.box.max.z + reach < fromZ || target.box.min.z - reach > toZ) {
             continue;
         }
         Engine::SceneObject* object = target.object.Get();
-        if (object == nullptr || !object->ActiveInHierarchy()) {
+        if (object == nullptr || !object->ActiveInHierarchy() ||
+            (target.obstacle.motion != nullptr && !target.motion)) {
             continue;
         }
         if (target.toy) {
@@ -206,19 +309,9 @@ void AutoplayBot::LookAhead(float fromZ, float toZ) {
             }
             _toys.push_back(target.box);
         } else {
-            _obstacles.push_back(target.box);
+            _obstacles.push_back(target.obstacle);
         }
     }
-}
-
-bool AutoplayBot::ToyUnderDive(float x) const {
-    // A dive keeps the gripper's x: only a toy near that x can be reached.
-    for (const Box& toy : _toys) {
-        if (toy.min.x - DiveReachX <= x && toy.max.x + DiveReachX >= x) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void AutoplayBot::PlayLevel(double time) {
@@ -245,24 +338,37 @@ void AutoplayBot::PlayLevel(double time) {
         bool reachesToy = false;
         const bool rising = y > _lastY + 1e-4f;
         const bool atBottom = y <= PlayerController::LowestHeight + 1e-3f;
-        if (rising || atBottom || !PathIsClear(true, PlayerController::LowestHeight, reachesToy) ||
-            !reachesToy) {
-            Decide(false, time);
+        if (rising || atBottom) {
+            // Done: people hold on a little past the grab or the bottom.
+            Decide(false, time, static_cast<float>(Uniform() * _skill.holdOverrun));
+        } else if (const float waiting = static_cast<float>(std::max(0.0, _pressAt - time));
+                   !PathIsClear(waiting, reachesToy) || !reachesToy) {
+            // An obstacle in the way, or no toy left under the claw: let go,
+            // late when startled.
+            Decide(false, time, static_cast<float>(Uniform() * _skill.lateRelease));
         }
-    } else if (atTop && _actions.empty() && ToyUnderDive(t.Position().x + _aim.x)) {
+    } else if (atTop && _actions.empty()) {
+        // The dive starts a reaction delay from now, which the bot allows for.
         bool reachesToy = false;
-        if (PathIsClear(true, PlayerController::LowestHeight, reachesToy) && reachesToy) {
+        if (PathIsClear(_skill.reactionDelay, reachesToy) && reachesToy) {
             Decide(true, time);
         }
+    }
+    // The sway's direction, kept through a dive (x holds still then), which
+    // the rise afterwards resumes.
+    if (std::fabs(x - _lastX) > 1e-5f) {
+        _swayingToPlusX = x > _lastX;
     }
     _lastY = y;
     _lastX = x;
 }
 
-// Simulates the gripper from now: a dive (x held, runner moving) until it
-// touches a toy or the bottom, then the rise with the sway. False when an
-// obstacle is touched on the way; `reachesToy` tells whether a toy is.
-bool AutoplayBot::PathIsClear(bool fromDive, float diveToY, bool& reachesToy) {
+// Simulates the gripper from now: `swayFirst` seconds more of the sway at
+// the top, then a dive (x held, runner moving) until it touches a toy or
+// the bottom, then the rise with the sway. False when an obstacle is
+// touched on the way; `reachesToy` tells whether a toy is.
+bool AutoplayBot::PathIsClear(float swayFirst, bool& reachesToy) {
+    const float diveToY = PlayerController::LowestHeight;
     PlayerController* gripper = Gripper();
     Engine::Transform& t = gripper->GetTransform();
     Engine::Transform* parent = t.Parent();
@@ -283,16 +389,20 @@ bool AutoplayBot::PathIsClear(bool fromDive, float diveToY, bool& reachesToy) {
     const float x0 = t.LocalPosition().x;
     float s = std::clamp(-x0 / PlayerController::SwayAmplitude, -1.0f, 1.0f);
     float phase = std::asin(s) / PlayerController::SwayFrequency;
-    if (x0 > _lastX + 1e-5f) {  // moving to +x: cos(2 d) < 0
+    if (_swayingToPlusX) {  // moving to +x: cos(2 d) < 0
         phase = (3.14159265f - std::asin(s)) / PlayerController::SwayFrequency;
     }
     float y = t.LocalPosition().y;
     float x = x0;
     float travelled = 0.0f;
-    bool diving = fromDive;
+    bool diving = true;
     reachesToy = false;
     for (float elapsed = 0.0f; elapsed < SimHorizon; elapsed += SimStep) {
-        if (diving) {
+        if (elapsed < swayFirst) {
+            phase += SimStep;
+            x = -PlayerController::SwayAmplitude *
+                std::sin(PlayerController::SwayFrequency * phase);
+        } else if (diving) {
             y = std::max(diveToY, y - gripper->downSpeed * SimStep);
         } else {
             y = std::min(PlayerController::TopHeight, y + gripper->upSpeed * SimStep);
@@ -305,8 +415,11 @@ bool AutoplayBot::PathIsClear(bool fromDive, float diveToY, bool& reachesToy) {
         const Engine::Vec3 centre = centreNow + _aim + forward * travelled +
                                     Engine::Vec3{x - x0, y - t.LocalPosition().y, 0.0f};
         const Engine::Vec3 lo = centre - half, hi = centre + half;
-        for (const Box& o : _obstacles) {
-            if (Overlaps(lo, hi, o.min, o.max)) {
+        const Engine::Vec3 wide{_skill.clearance, _skill.clearance, _skill.clearance};
+        for (const Obstacle& o : _obstacles) {
+            const Solid solid =
+                o.motion != nullptr ? o.SolidAt(o.motion->Clock() + elapsed + _timing) : o.solid;
+            if (Overlaps(lo - wide, hi + wide, solid)) {
                 return false;
             }
         }

@@ -7,14 +7,17 @@
 // back up, and lets go once it has grabbed, touched bottom, or sees an
 // obstacle coming. Same seed, same run.
 //
-// Its skill makes it miss as people do: it acts a reaction delay after it
-// decides (a late press dives past the toy, a late release rises into the
-// obstacle it saw coming), and it misjudges where the claw is by an aim
-// error drawn afresh for each decision.
+// Its skill makes it miss as people do (bot_skill.hpp): it acts a reaction
+// delay after it decides (a late press dives past the toy, a late release
+// rises into the obstacle it saw coming), it misjudges where the claw is by
+// an aim error and when a moving obstacle will be where by a timing error,
+// both drawn afresh for each decision, it holds on a little after a dive is
+// done and lets go late when it sees an obstacle coming.
 
 #include <cstdint>
 #include <vector>
 
+#include "app/claw/bot_skill.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/vec.hpp"
@@ -23,17 +26,11 @@
 namespace Quorvale::Game::Player {
 class PlayerController;
 }
+namespace Quorvale::Game::Obstacles {
+class ObstacleMotion;
+}
 
 namespace Claw {
-
-struct BotSkill {
-    // Seconds between seeing a screen and pressing its button.
-    float buttonDelay = 0.5f;
-    // Seconds between deciding to press or let go in play and doing it.
-    float reactionDelay = 0.0f;
-    // Spread of the bot's aim, in world units (0: it sees exactly).
-    float aimNoise = 0.0f;
-};
 
 class AutoplayBot final : public Engine::PointerSource {
 public:
@@ -45,11 +42,26 @@ private:
     struct Box {
         Engine::Vec3 min, max;
     };
+    // A collider as a box turned any way: its centre, its three unit axes
+    // and its half sizes along them, in world units.
+    struct Solid {
+        Engine::Vec3 centre;
+        Engine::Vec3 axes[3];
+        float half[3];
+    };
+    // An obstacle as the bot knows it: where it stands, or, for one that
+    // moves, its shape in the moving object's own space, so that the bot
+    // can place it at any clock of that motion.
+    struct Obstacle {
+        Solid solid;
+        const Quorvale::Game::Obstacles::ObstacleMotion* motion = nullptr;
+        Solid SolidAt(double clock) const;
+    };
     void PlayMenus(double time);
     void PlayLevel(double time);
     // Decides to hold the pointer (dive) or let go; the pointer follows a
-    // reaction delay later.
-    void Decide(bool hold, double time);
+    // reaction delay, and `extra` seconds more, later.
+    void Decide(bool hold, double time, float extra = 0.0f);
     void ApplyDueActions(double time);
     // The gripper of the level shown; finding a new one looks the level over
     // once for its toys and obstacles.
@@ -57,9 +69,10 @@ private:
     // The boxes of the toys still on the track and of the obstacles within
     // reach of the gripper's next dive.
     void LookAhead(float fromZ, float toZ);
-    bool ToyUnderDive(float x) const;
-    bool PathIsClear(bool fromDive, float diveToY, bool& reachesToy);
+    bool PathIsClear(float swayFirst, bool& reachesToy);
     float Noise();
+    // Uniform in [0, 1).
+    double Uniform();
     void NewAim(double time);
 
     Engine::ManualPointer _pointer;
@@ -69,28 +82,33 @@ private:
     double _menuSince = 0.0;
     std::string _menu;
     bool _clicking = false;
-    bool _diving = false;  // what the bot decided; the pointer may lag behind
+    bool _diving = false;   // what the bot decided; the pointer may lag behind
+    double _pressAt = 0.0;  // when the pointer goes down for the dive decided last
     struct Action {
         double at;
         bool hold;
     };
     std::vector<Action> _actions;  // decided, not yet done, in time order
     Engine::Vec3 _aim{};           // where the bot believes the claw is, off the truth
+    float _timing = 0.0f;          // how far ahead the bot believes moving obstacles are
     double _aimSince = -1.0;
     float _lastY = 0.0f;
     float _lastX = 0.0f;
+    bool _swayingToPlusX = false;
     // A toy or an obstacle as the bot saw it when the level began: toys lie
     // still until grabbed (then they move to another parent), obstacles
-    // stand where they are.
+    // stand where they are or move as their motion says.
     struct Target {
         Engine::Ref<Engine::SceneObject> object;
         const Engine::Transform* parent = nullptr;
         Box box;
         bool toy = false;
+        Obstacle obstacle;
+        Engine::Ref<Quorvale::Game::Obstacles::ObstacleMotion> motion;
     };
     std::vector<Target> _targets;
     std::vector<Box> _toys;
-    std::vector<Box> _obstacles;
+    std::vector<Obstacle> _obstacles;
 };
 
 }  // namespace Claw

@@ -282,19 +282,21 @@ std::string ReadReportRuns(const GivenText& text, ClawOptions& o) {
         }
         o.jobs = static_cast<int>(whole);
     }
-    if (!text.botSkill.empty()) {
+    if (const BotSkill* named = FindBotSkill(text.botSkill)) {
+        o.botSkill = *named;
+    } else if (!text.botSkill.empty()) {
         const auto comma = text.botSkill.find(',');
         double reaction = 0, noise = 0;
         if (comma == std::string::npos ||
             !ReadNumber(text.botSkill.substr(0, comma), 0.0, 10.0, reaction) ||
             !ReadNumber(text.botSkill.substr(comma + 1), 0.0, 100.0, noise)) {
             return Refusal("--bot-skill",
-                           "the reaction delay in seconds and the aim noise in world units, as "
-                           "\"0.2,0.5\"",
+                           "sharp, casual, clumsy, or the reaction delay in seconds and the aim "
+                           "noise in world units, as \"0.2,0.5\"",
                            text.botSkill);
         }
-        o.botReaction = static_cast<float>(reaction);
-        o.botNoise = static_cast<float>(noise);
+        o.botSkill = BotSkill{.reactionDelay = static_cast<float>(reaction),
+                              .aimNoise = static_cast<float>(noise)};
     }
     if (!text.startLevel.empty()) {
         if (!ReadWhole(text.startLevel, 0, 1000000, whole)) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/claw/bot_skill.hpp"
 #include "engine/runtime/log.hpp"
 
 namespace Claw {
@@ -50,12 +51,11 @@ struct ClawOptions {
     // every entry (--log-file).
     Engine::Log::Level consoleLevel = Engine::Log::Level::Notice;
     std::string logFile;
-    // Hidden, for the report's runs and the tests: the bot's reaction delay
-    // and aim noise, the level index to start from, the file that takes the
-    // run's result as one JSON object, and a timeline fed through the
-    // window's pointer as if the mouse had done it.
-    float botReaction = 0.0f;
-    float botNoise = 0.0f;
+    // Hidden, for the report's runs and the tests: the bot's skill (a named
+    // one, or a reaction delay and an aim noise), the level index to start
+    // from, the file that takes the run's result as one JSON object, and a
+    // timeline fed through the window's pointer as if the mouse had done it.
+    BotSkill botSkill{};
     std::optional<int> startLevel;
     std::string runResultFile;
     std::string windowInputFile;

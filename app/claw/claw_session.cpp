@@ -396,9 +396,8 @@ int RunClaw(const ClawOptions& given, const fs::path& executable) {
                 *options.startLevel - 1);
         }
         if (options.autoplay) {
-            runtime.SetPointerSource(std::make_shared<AutoplayBot>(
-                options.seed.value_or(0),
-                BotSkill{.reactionDelay = options.botReaction, .aimNoise = options.botNoise}));
+            runtime.SetPointerSource(
+                std::make_shared<AutoplayBot>(options.seed.value_or(0), options.botSkill));
         } else if (timeline && window) {
             runtime.SetPointerSource(std::make_shared<ScriptedMouse>(*timeline));
         } else if (timeline) {

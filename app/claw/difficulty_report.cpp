@@ -156,12 +156,6 @@ ordered_json SkillStatistics(const std::vector<Outcome>& runs, const std::string
 
 }  // namespace
 
-const std::vector<BotSkillSetting>& ReportSkills() {
-    static const std::vector<BotSkillSetting> skills = {
-        {"sharp", 0.1f, 0.3f}, {"casual", 0.3f, 0.9f}, {"clumsy", 0.5f, 1.6f}};
-    return skills;
-}
-
 int RunReport(const ClawOptions& options, const fs::path& executable) {
     const fs::path assets = FindAssets(options.assetsDir, executable);
     std::error_code ec;
@@ -193,7 +187,7 @@ int RunReport(const ClawOptions& options, const fs::path& executable) {
         return 2;
     }
 
-    const auto& skills = ReportSkills();
+    const auto& skills = NamedBotSkills();
     const std::uint64_t baseSeed = options.seed.value_or(1);
     std::vector<Job> jobs;
     for (int level = 0; level < static_cast<int>(levels.size()); ++level) {
@@ -219,27 +213,26 @@ int RunReport(const ClawOptions& options, const fs::path& executable) {
     const auto work = [&] {
         for (std::size_t i = next++; i < jobs.size() && !failed; i = next++) {
             const Job& job = jobs[i];
-            const BotSkillSetting& skill = skills[static_cast<std::size_t>(job.skill)];
+            const NamedBotSkill& skill = skills[static_cast<std::size_t>(job.skill)];
             const fs::path result = runs / fmt::format("run_{0}.json", i);
             const fs::path err = runs / fmt::format("run_{0}.err", i);
-            std::vector<std::string> arguments = {
-                executable.string(),
-                "--headless",
-                "--autoplay",
-                "--levels",
-                "1",
-                "--seed",
-                std::to_string(job.seed),
-                "--start-level",
-                std::to_string(job.level),
-                "--bot-skill",
-                fmt::format("{0},{1}", skill.reactionDelay, skill.aimNoise),
-                "--assets",
-                assets.string(),
-                "--analytics",
-                "/dev/null",
-                "--run-result",
-                result.string()};
+            std::vector<std::string> arguments = {executable.string(),
+                                                  "--headless",
+                                                  "--autoplay",
+                                                  "--levels",
+                                                  "1",
+                                                  "--seed",
+                                                  std::to_string(job.seed),
+                                                  "--start-level",
+                                                  std::to_string(job.level),
+                                                  "--bot-skill",
+                                                  skill.name,
+                                                  "--assets",
+                                                  assets.string(),
+                                                  "--analytics",
+                                                  "/dev/null",
+                                                  "--run-result",
+                                                  result.string()};
             const ChildResult child = RunChild(arguments, {}, err);
             Outcome outcome;
             std::string why;
@@ -299,10 +292,15 @@ int RunReport(const ClawOptions& options, const fs::path& executable) {
     report["runsPerSkill"] = options.reportRuns;
     report["flagMargin"] = FlagMargin;
     report["skills"] = ordered_json::array();
-    for (const BotSkillSetting& skill : skills) {
-        report["skills"].push_back({{"name", skill.name},
+    for (const NamedBotSkill& named : skills) {
+        const BotSkill& skill = named.skill;
+        report["skills"].push_back({{"name", named.name},
                                     {"reactionDelay", skill.reactionDelay},
-                                    {"aimNoise", skill.aimNoise}});
+                                    {"aimNoise", skill.aimNoise},
+                                    {"motionMisjudge", skill.motionMisjudge},
+                                    {"holdOverrun", skill.holdOverrun},
+                                    {"lateRelease", skill.lateRelease},
+                                    {"clearance", skill.clearance}});
     }
     report["levels"] = ordered_json::array();
     report["flagged"] = ordered_json::array();
@@ -313,7 +311,7 @@ int RunReport(const ClawOptions& options, const fs::path& executable) {
             {"index", level}, {"name", levels[level].name}, {"file", levels[level].file}};
         ordered_json perSkill = ordered_json::array();
         double winRate = 0.0;
-        for (const BotSkillSetting& skill : skills) {
+        for (const NamedBotSkill& skill : skills) {
             const std::vector<Outcome> these(
                 outcomes.begin() + static_cast<std::ptrdiff_t>(at),
                 outcomes.begin() + static_cast<std::ptrdiff_t>(at + options.reportRuns));

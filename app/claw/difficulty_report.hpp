@@ -11,18 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/claw/bot_skill.hpp"
 #include "app/claw/claw_options.hpp"
 
 namespace Claw {
-
-struct BotSkillSetting {
-    std::string name;
-    float reactionDelay;
-    float aimNoise;
-};
-
-// Sharp, casual and clumsy: the settings a report plays each level at.
-const std::vector<BotSkillSetting>& ReportSkills();
 
 // A level is flagged when its win rate, over all skills, is this much above
 // the level before it: it is easier than the one it follows.

@@ -201,12 +201,17 @@ TEST_F(ClawScenarioTest, TheBotWinsEveryShippedLevelWithinAMinute) {
 }
 
 TEST_F(ClawScenarioTest, EveryLevelEndLeavesTheGameOutsideTheLevelAtOneObjectCount) {
-    // A clumsy bot loses some levels on the way; the last ones come after
+    // A clumsy bot loses some levels on the way; the last five come after
     // every shipped level has ended once.
-    const RunResult run = Run("--autoplay --seed 1 --bot-skill 0.3,1.5 --levels 13 --trace-memory");
+    const std::size_t shipped =
+        json::parse(ReadFile(fs::path(CLAW_SOURCE_DIR) / "assets/modules/level_database.json"),
+                    nullptr, true, true)["levels"]
+            .size();
+    const RunResult run = Run("--autoplay --seed 1 --bot-skill 0.3,1.5 --levels " +
+                              std::to_string(shipped + 5) + " --trace-memory");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto levels = run.Kind("level");
-    ASSERT_EQ(levels.size(), 13u);
+    ASSERT_EQ(levels.size(), shipped + 5);
     // The live objects outside the level's own scene, less the cached assets.
     const auto outside = [](const json& r) {
         return r["objects"].get<long long>() - r["levelObjects"].get<long long>() -
@@ -226,7 +231,7 @@ TEST_F(ClawScenarioTest, EveryLevelEndLeavesTheGameOutsideTheLevelAtOneObjectCou
         EXPECT_GT(r["residentKb"].get<long long>(), 0) << r.dump();
         results.insert(r["result"].get<std::string>());
         played.insert(r["level"].get<std::string>());
-        if (played.size() == 8 && !assetsOnceAllPlayed) {
+        if (played.size() == shipped && !assetsOnceAllPlayed) {
             assetsOnceAllPlayed = r["assets"];
         }
     }
@@ -266,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ReportWithStartupReport", "--report /nonexistent/report --startup-report",
                  "--report plays its own runs: leave out --startup-report"},
         BadInput{"RecordWhileWatching", "--record /dev/null --watch", "give one of them"},
-        BadInput{"BadBotSkill", "--bot-skill fast", "--bot-skill takes the reaction delay"},
+        BadInput{"BadBotSkill", "--bot-skill fast", "--bot-skill takes sharp, casual, clumsy"},
         BadInput{"BadSafeInsets", "--safe-insets 40,0,20",
                  "--safe-insets takes four whole numbers"}),
     [](const ::testing::TestParamInfo<BadInput>& c) { return std::string(c.param.name); });

@@ -24,6 +24,40 @@ json ReadJson(const fs::path& path) {
 // test_sure_win is won by the bot at every skill (every dive grabs a toy),
 // test_empty by none (nothing to grab): the statistics are known exactly,
 // whatever the seeds.
+// The shipped levels rise in difficulty: a seeded report over all of them
+// (six runs per level and skill) must flag no level as easier than the one
+// before it, the sharp bot must win every run of every level, and the
+// casual bot must win clearly less often over the last levels than over
+// the first. A change of the levels or of the bot that breaks the curve
+// shows here; tune the levels (scripts/lay_out_levels.py) until it holds.
+TEST_F(ClawScenarioTest, TheShippedLevelsGetHarderFromTheFirstToTheLast) {
+    const fs::path report = Dir() / "report";
+    const RunResult run = Run("--report \"" + report.string() + "\" --report-runs 6 --jobs 4");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json r = ReadJson(report / "report.json");
+    ASSERT_GE(r["levels"].size(), 30u);
+    EXPECT_TRUE(r["flagged"].empty()) << r["flagged"].dump(1);
+    std::vector<double> casual;
+    for (const json& level : r["levels"]) {
+        for (const json& skill : level["skills"]) {
+            if (skill["skill"] == "sharp") {
+                EXPECT_EQ(skill["winRate"], 1.0) << level["name"] << " is lost by the sharp bot";
+            } else if (skill["skill"] == "casual") {
+                casual.push_back(skill["winRate"].get<double>());
+            }
+        }
+    }
+    ASSERT_EQ(casual.size(), r["levels"].size());
+    const std::size_t sixth = casual.size() / 6;
+    double first = 0.0, last = 0.0;
+    for (std::size_t i = 0; i < sixth; ++i) {
+        first += casual[i] / static_cast<double>(sixth);
+        last += casual[casual.size() - 1 - i] / static_cast<double>(sixth);
+    }
+    EXPECT_GE(first - last, 0.15) << "the casual bot wins " << first << " of the first levels and "
+                                  << last << " of the last";
+}
+
 TEST_F(ClawScenarioTest, TheReportCountsWinsAndEndsPerSkillAndFlagsALevelEasierThanTheOneBefore) {
     const fs::path report = Dir() / "report";
     const RunResult run = Run(Assets({"test_empty.json", "test_sure_win.json"}) + " --report \"" +
