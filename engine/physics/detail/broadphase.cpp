@@ -81,7 +81,8 @@ void PhysicsWorld::Impl::Broadphase(float dt) {
             if (o.bounds.min.x > e.bounds.max.x) {
                 break;
             }
-            if (e.bounds.Overlaps(o.bounds) && (e.body >= 0 || o.body >= 0)) {
+            // Colliders of one body never meet; two statics have no body.
+            if (e.body != o.body && e.bounds.Overlaps(o.bounds)) {
                 HandlePair(sweepOrder[i], sweepOrder[j], dt);
             }
         }

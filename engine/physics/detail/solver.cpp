@@ -210,11 +210,25 @@ void PhysicsWorld::Impl::AddConstraint(const ColliderEntry& ca, const ColliderEn
 // awake: what each side reads and takes, the cross products and angular
 // effects along each direction, and the effective masses.
 void PhysicsWorld::Impl::PrepareSolve() {
+    // Only the bodies in some contact take part.
     solverBodies.resize(bodies.size() + 1);
-    for (std::size_t slot = 0; slot < bodies.size(); ++slot) {
-        const BodyEntry& b = bodies[slot];
-        solverBodies[slot] = {detail::Pack(b.v), detail::Pack(b.w), detail::Pack(b.pv),
-                              detail::Pack(b.pw)};
+    solverSlots.clear();
+    auto take = [&](int slot) {
+        if (slot < 0) {
+            return;
+        }
+        BodyEntry& b = bodies[static_cast<std::size_t>(slot)];
+        if (b.solvedInStep == stepCount) {
+            return;
+        }
+        b.solvedInStep = stepCount;
+        solverSlots.push_back(slot);
+        solverBodies[static_cast<std::size_t>(slot)] = {detail::Pack(b.v), detail::Pack(b.w),
+                                                        detail::Pack(b.pv), detail::Pack(b.pw)};
+    };
+    for (const Constraint& c : constraints) {
+        take(c.a);
+        take(c.b);
     }
     SolverBody& ground = solverBodies.back();
     ground = SolverBody{};
@@ -327,9 +341,9 @@ void PhysicsWorld::Impl::Solve() {
             break;
         }
     }
-    for (std::size_t slot = 0; slot < bodies.size(); ++slot) {
-        BodyEntry& b = bodies[slot];
-        const SolverBody& sb = solverBodies[slot];
+    for (int slot : solverSlots) {
+        BodyEntry& b = bodies[static_cast<std::size_t>(slot)];
+        const SolverBody& sb = solverBodies[static_cast<std::size_t>(slot)];
         b.v = detail::Unpack(sb.v);
         b.w = detail::Unpack(sb.w);
         b.pv = detail::Unpack(sb.pv);

@@ -182,6 +182,7 @@ struct PhysicsWorld::Impl {
         std::uint64_t carrierAncestry = ~std::uint64_t{0};
         std::uint64_t carrierEpoch = 0;
         bool carried = false;
+        std::int64_t solvedInStep = -1;  // the step whose contacts it was last in
         bool sleptWithGravity = false;
         Vec3 sleptGravity{};
 
@@ -261,6 +262,7 @@ struct PhysicsWorld::Impl {
     std::vector<Constraint> constraints;
     // Per body slot, then one for the ground: no motion, never written.
     std::vector<SolverBody> solverBodies;
+    std::vector<int> solverSlots;  // the bodies in this step's contacts
     // The contacts of the previous step and their keys in order: their
     // impulses warm-start the same contacts in this one.
     std::vector<Constraint> previous;
