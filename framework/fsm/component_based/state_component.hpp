@@ -7,7 +7,7 @@
 //
 //   class EntryState : public StateComponent {
 //       void Update() override {
-//           if (PointerReleasedThisFrame()) {
+//           if (Engine::Input::PointerReleased()) {  // engine/runtime/input.hpp
 //               StartRoutine(StateMachine()->TransitionToNextState());
 //           }
 //       }
