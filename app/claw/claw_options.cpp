@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <tuple>
+
+#include "engine/runtime/decimal_number.hpp"
+#include "engine/runtime/input_timeline.hpp"
 
 namespace Claw {
 
@@ -21,41 +21,20 @@ struct GivenText {
     std::string reportRuns, jobs, botSkill, startLevel, log;
 };
 
-// The whole text as a whole number within [min, max].
+// Decimal numbers, read exactly, as the timeline's are.
 bool ReadWhole(const std::string& text, long long min, long long max, long long& out) {
-    if (text.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (end != text.c_str() + text.size() || errno != 0 || value < min || value > max) {
-        return false;
-    }
-    out = value;
-    return true;
+    return Engine::ReadDecimalWhole(text, min, max, out);
 }
 
 bool ReadNumber(const std::string& text, double min, double max, double& out) {
-    if (text.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno != 0 || !std::isfinite(value) || value < min ||
-        value > max) {
-        return false;
-    }
-    out = value;
-    return true;
+    return Engine::ReadDecimalReal(text, min, max, out);
 }
 
 std::string Usage(const std::string& message) {
     return fmt::format("claw: {0}. Run \"claw --help\" for the options.", message);
 }
 
-std::string Refusal(const char* option, const char* takes, const std::string& text) {
+std::string Refusal(const char* option, const std::string& takes, const std::string& text) {
     return fmt::format("{0} takes {1}, not \"{2}\"", option, takes, text);
 }
 
@@ -195,24 +174,27 @@ void NoteGiven(const CLI::App& app, ClawOptions& o) {
     }
 }
 
+// The ranges a recording's header takes too.
+using Limits = Engine::TimelineLimits;
+
 // The step and the run's limits. Each Read step gives an error or nothing.
 std::string ReadStepAndLimits(const GivenText& text, ClawOptions& o) {
     double number = 0;
     long long whole = 0;
     if (!text.fixedDt.empty()) {
-        if (!ReadNumber(text.fixedDt, 1e-4, 1.0, number) || number <= 0) {
+        if (!ReadNumber(text.fixedDt, Limits::MinStep, Limits::MaxStep, number)) {
             return Refusal("--fixed-dt", "seconds above 0 and up to 1", text.fixedDt);
         }
         o.fixedDt = static_cast<float>(number);
     }
     if (!text.frames.empty()) {
-        if (!ReadWhole(text.frames, 1, std::numeric_limits<int>::max(), whole)) {
+        if (!ReadWhole(text.frames, 1, Limits::MaxFrame, whole)) {
             return Refusal("--frames", "a whole number of 1 or more", text.frames);
         }
         o.frames = whole;
     }
     if (!text.seconds.empty()) {
-        if (!ReadNumber(text.seconds, 0.0, 1e7, number) || number <= 0) {
+        if (!ReadNumber(text.seconds, 0.0, Limits::MaxSeconds, number) || number <= 0) {
             return Refusal("--seconds", "a number of seconds above 0", text.seconds);
         }
         o.seconds = number;
@@ -224,7 +206,7 @@ std::string ReadStepAndLimits(const GivenText& text, ClawOptions& o) {
         o.levels = static_cast<int>(whole);
     }
     if (!text.seed.empty()) {
-        if (!ReadWhole(text.seed, 0, std::numeric_limits<long long>::max(), whole)) {
+        if (!ReadWhole(text.seed, 0, Limits::MaxSeed, whole)) {
             return Refusal("--seed", "a whole number of 0 or more", text.seed);
         }
         o.seed = static_cast<std::uint64_t>(whole);
@@ -245,8 +227,11 @@ std::string ReadScreen(const GivenText& text, ClawOptions& o) {
     for (auto [given, target, name] : {std::tuple{&text.width, &o.width, "--width"},
                                        std::tuple{&text.height, &o.height, "--height"}}) {
         if (!given->empty()) {
-            if (!ReadWhole(*given, 16, 8192, whole)) {
-                return Refusal(name, "a whole number of pixels from 16 to 8192", *given);
+            if (!ReadWhole(*given, Limits::MinScreen, Limits::MaxScreen, whole)) {
+                return Refusal(name,
+                               fmt::format("a whole number of pixels from {0} to {1}",
+                                           Limits::MinScreen, Limits::MaxScreen),
+                               *given);
             }
             *target = static_cast<int>(whole);
         }

@@ -3,30 +3,17 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <limits>
 #include <sstream>
 
+#include "engine/runtime/decimal_number.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "engine/runtime/time.hpp"
+#include "engine/runtime/whole_file.hpp"
 
 namespace Engine {
 
 namespace {
-
-// The whole token as a finite number; "3.38up" and "abc" are not numbers.
-bool ParseNumber(const std::string& token, double& out) {
-    if (token.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(token.c_str(), &end);
-    return end == token.c_str() + token.size() && errno == 0 && std::isfinite(out);
-}
 
 std::vector<std::string> Tokens(const std::string& line) {
     std::vector<std::string> tokens;
@@ -41,16 +28,9 @@ std::vector<std::string> Tokens(const std::string& line) {
 
 namespace {
 
-// The whole token as a whole number within [min, max].
+// The whole token as a whole number within [min, max], read exactly.
 bool ParseWhole(const std::string& token, long long min, long long max, long long& out) {
-    double value = 0.0;
-    if (!ParseNumber(token, value) || value != std::floor(value) ||
-        value < static_cast<double>(min) || value > static_cast<double>(max) ||
-        token.find_first_of(".eE") != std::string::npos) {
-        return false;
-    }
-    out = static_cast<long long>(value);
-    return true;
+    return ReadDecimalWhole(token, min, max, out);
 }
 
 // The event named by tokens[at] and its arguments after it.
@@ -65,7 +45,7 @@ bool ParseEvent(const std::vector<std::string>& tokens, std::size_t at, int line
         double x = 0.0, y = 0.0;
         // Screen pixels: the numbers must fit a float, as the pointer keeps them.
         const auto pixels = [](const std::string& token, double& out) {
-            return ParseNumber(token, out) && std::fabs(out) <= 1e9;
+            return ReadDecimalReal(token, -1e9, 1e9, out);
         };
         if (!bareDown &&
             (arguments != 2 || !pixels(tokens[at + 1], x) || !pixels(tokens[at + 2], y))) {
@@ -123,9 +103,9 @@ bool InputTimeline::Parse(std::string_view text, InputTimeline& out, std::string
             if (!once(parsed._seed.has_value(), "seed")) {
                 return false;
             }
-            if (tokens.size() != 2 ||
-                !ParseWhole(tokens[1], 0, std::numeric_limits<long long>::max(), whole)) {
-                error = fmt::format("line {0}: \"seed\" needs one whole number", lineNumber);
+            if (tokens.size() != 2 || !ParseWhole(tokens[1], 0, TimelineLimits::MaxSeed, whole)) {
+                error = fmt::format("line {0}: \"seed\" needs one whole number from 0 to {1}",
+                                    lineNumber, TimelineLimits::MaxSeed);
                 return false;
             }
             parsed._seed = static_cast<std::uint64_t>(whole);
@@ -133,10 +113,10 @@ bool InputTimeline::Parse(std::string_view text, InputTimeline& out, std::string
             if (!once(parsed._step.has_value(), "step")) {
                 return false;
             }
-            if (tokens.size() != 2 || !ParseNumber(tokens[1], number) || number <= 0.0 ||
-                number > 1.0) {
-                error =
-                    fmt::format("line {0}: \"step\" needs seconds above 0 and up to 1", lineNumber);
+            if (tokens.size() != 2 || !ReadDecimalReal(tokens[1], TimelineLimits::MinStep,
+                                                       TimelineLimits::MaxStep, number)) {
+                error = fmt::format("line {0}: \"step\" needs seconds from {1} to {2}", lineNumber,
+                                    TimelineLimits::MinStep, TimelineLimits::MaxStep);
                 return false;
             }
             parsed._step = static_cast<float>(number);
@@ -145,19 +125,21 @@ bool InputTimeline::Parse(std::string_view text, InputTimeline& out, std::string
                 return false;
             }
             long long w = 0, h = 0;
-            if (tokens.size() != 3 || !ParseWhole(tokens[1], 1, 8192, w) ||
-                !ParseWhole(tokens[2], 1, 8192, h)) {
-                error = fmt::format("line {0}: \"screen\" needs a width and a height in pixels",
-                                    lineNumber);
+            constexpr long long least = TimelineLimits::MinScreen, most = TimelineLimits::MaxScreen;
+            if (tokens.size() != 3 || !ParseWhole(tokens[1], least, most, w) ||
+                !ParseWhole(tokens[2], least, most, h)) {
+                error = fmt::format(
+                    "line {0}: \"screen\" needs a width and a height in pixels, from {1} to {2}",
+                    lineNumber, least, most);
                 return false;
             }
             parsed._screen = Vec2{static_cast<float>(w), static_cast<float>(h)};
         } else if (head == "frame") {
-            if (tokens.size() < 3 ||
-                !ParseWhole(tokens[1], 0, std::numeric_limits<long long>::max(), whole)) {
+            if (tokens.size() < 3 || !ParseWhole(tokens[1], 0, TimelineLimits::MaxFrame, whole)) {
                 error = fmt::format(
-                    "line {0}: expected \"frame <number> down|up|move|key|check|end ...\"",
-                    lineNumber);
+                    "line {0}: expected \"frame <number> down|up|move|key|check|end ...\", the "
+                    "number from 0 to {1}",
+                    lineNumber, TimelineLimits::MaxFrame);
                 return false;
             }
             if (tokens[2] == "check") {
@@ -174,6 +156,11 @@ bool InputTimeline::Parse(std::string_view text, InputTimeline& out, std::string
                     error = fmt::format("line {0}: unexpected \"{1}\"", lineNumber, tokens[3]);
                     return false;
                 }
+                // A run of no frames, as --frames 0, is no run.
+                if (whole == 0) {
+                    error = fmt::format("line {0}: \"end\" needs a frame of 1 or more", lineNumber);
+                    return false;
+                }
                 parsed._endFrame = whole;
             } else {
                 Event event;
@@ -185,9 +172,12 @@ bool InputTimeline::Parse(std::string_view text, InputTimeline& out, std::string
             }
         } else {
             Event event;
-            if (tokens.size() < 2 || !ParseNumber(head, event.time) || event.time < 0.0) {
-                error = fmt::format("line {0}: expected \"<seconds> down|up|move|key ...\"",
-                                    lineNumber);
+            if (tokens.size() < 2 ||
+                !ReadDecimalReal(head, 0.0, TimelineLimits::MaxSeconds, event.time)) {
+                error = fmt::format(
+                    "line {0}: expected \"<seconds> down|up|move|key ...\", the seconds from 0 "
+                    "to {1}",
+                    lineNumber, TimelineLimits::MaxSeconds);
                 return false;
             }
             if (!ParseEvent(tokens, 1, lineNumber, event, error)) {
@@ -212,14 +202,15 @@ bool InputTimeline::Parse(std::string_view text, InputTimeline& out, std::string
 }
 
 bool InputTimeline::Load(const std::string& path, InputTimeline& out, std::string& error) {
-    std::ifstream file(path);
-    if (!file) {
-        error = fmt::format("{0}: cannot be read", path);
+    std::string text, why;
+    const WholeFileRead read = ReadWholeFile(path, kMaxInputFileBytes, text, why);
+    if (read != WholeFileRead::Ok) {
+        error = read == WholeFileRead::NotRegular || read == WholeFileRead::TooLarge
+                    ? fmt::format("{0}: {1}", path, why)
+                    : fmt::format("{0}: cannot be read: {1}", path, why);
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!Parse(text.str(), out, error)) {
+    if (!Parse(text, out, error)) {
         error = fmt::format("{0}: {1}", path, error);
         return false;
     }

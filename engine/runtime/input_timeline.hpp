@@ -25,6 +25,18 @@
 
 namespace Engine {
 
+// The ranges of a timeline's numbers, which the command line's matching
+// options take too: a replay's header may hold nothing the options refuse.
+struct TimelineLimits {
+    static constexpr long long MaxFrame = 2147483647;  // frames, as --frames
+    static constexpr double MinStep = 1e-4;            // seconds, as --fixed-dt
+    static constexpr double MaxStep = 1.0;
+    static constexpr double MaxSeconds = 1e7;   // event times, as --seconds
+    static constexpr long long MinScreen = 16;  // pixels, as --width and --height
+    static constexpr long long MaxScreen = 8192;
+    static constexpr long long MaxSeed = 9223372036854775807;  // as --seed
+};
+
 class InputTimeline final : public PointerSource {
 public:
     struct Event {
@@ -49,7 +61,8 @@ public:
     // Parses timeline text; on a malformed line returns false and sets `error`
     // to a message naming the line.
     static bool Parse(std::string_view text, InputTimeline& out, std::string& error);
-    // Reads and parses a file; `error` names the file on failure.
+    // Reads and parses a file (a regular file of at most 16 MB); `error`
+    // names the file on failure.
     static bool Load(const std::string& path, InputTimeline& out, std::string& error);
 
     // Timed events by time, then events by frame, each in file order.

@@ -11,7 +11,8 @@
 // - template: placed by the one object of the first level;
 // - asset: the first module the module registry names;
 // - game: in the place of the shipped file it replaces;
-// - preferences: the --prefs file.
+// - preferences: the --prefs file;
+// - timeline: the --input file.
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,7 @@ std::vector<std::string> Messages(const std::string& err) {
 class ClawBadFileTest : public ClawScenarioTest, public ::testing::WithParamInterface<BadFile> {
 protected:
     fs::path Prefs() const { return Dir() / "prefs.json"; }
+    fs::path Timeline() const { return Dir() / "input.txt"; }
 
     // A copy of the shipped assets with the bad file where the game reads it
     // (or the preferences file in its place). The corpus's outside.json lies
@@ -61,6 +63,14 @@ protected:
         const fs::path assets = Dir() / "assets";
         fs::copy(fs::path(CLAW_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
         fs::copy_file(kBadFileCorpus / "outside.json", Dir() / "outside.json");
+        if (bad.kind == "timeline") {
+            if (!bad.generate.is_null()) {
+                GenerateBadFile(bad, Timeline());
+            } else {
+                fs::copy_file(kBadFileCorpus / bad.path, Timeline());
+            }
+            return assets;
+        }
         if (bad.kind == "preferences") {
             if (!bad.generate.is_null()) {
                 GenerateBadFile(bad, Prefs());
@@ -110,14 +120,17 @@ TEST_P(ClawBadFileTest, EndsWithOneMessageNamingTheFileAndThePlace) {
     const std::string before = preferences ? ReadBytes(Prefs()) : "";
 
     const auto start = std::chrono::steady_clock::now();
-    const RunResult run = Run("--seconds 10 --assets \"" + assets.string() + "\"");
+    const bool timeline = bad.kind == "timeline";
+    const RunResult run =
+        Run("--seconds 10 --assets \"" + assets.string() + "\"" +
+            (timeline ? " --input \"" + Timeline().string() + "\"" : std::string()));
     RecordProperty(
         "claw_seconds",
         std::to_string(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()));
 
-    const std::string message =
-        MessageAbout(bad.gameMessage.empty() ? bad.message : bad.gameMessage, Prefs());
+    const std::string message = MessageAbout(
+        bad.gameMessage.empty() ? bad.message : bad.gameMessage, timeline ? Timeline() : Prefs());
     const std::vector<std::string> messages = Messages(run.err);
     ASSERT_EQ(messages.size(), 1u) << run.err;
     if (preferences) {

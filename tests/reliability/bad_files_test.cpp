@@ -14,6 +14,7 @@
 #include "engine/data/preferences.hpp"
 #include "engine/data/preferences_store.hpp"
 #include "engine/data/resources.hpp"
+#include "engine/runtime/input_timeline.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/scene/object_template.hpp"
 #include "engine/scene/scene_manager.hpp"
@@ -84,9 +85,18 @@ protected:
 TEST_P(BadFileTest, IsRefusedWithOneMessageNamingTheFileAndThePlace) {
     const BadFile& bad = GetParam();
     const bool preferences = bad.kind == "preferences";
+    const bool timeline = bad.kind == "timeline";
     if (!bad.generate.is_null()) {
-        GenerateBadFile(bad, preferences ? folder / "corpus" / bad.path
-                                         : folder / "corpus" / "assets" / bad.path);
+        GenerateBadFile(bad, preferences || timeline ? folder / "corpus" / bad.path
+                                                     : folder / "corpus" / "assets" / bad.path);
+    }
+    if (timeline) {
+        const fs::path file = folder / "corpus" / bad.path;
+        Engine::InputTimeline read;
+        std::string error;
+        EXPECT_FALSE(Engine::InputTimeline::Load(file.string(), read, error));
+        EXPECT_EQ(error, MessageAbout(bad.message, file));
+        return;
     }
     if (preferences) {
         const fs::path file = folder / "corpus" / bad.path;

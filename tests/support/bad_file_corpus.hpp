@@ -26,10 +26,12 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
 
 struct BadFile {
     std::string name;
-    // scene, template, asset, preferences, or game (a file of the game's own
-    // that only its run reads, laid over the shipped one named by `replaces`)
+    // scene, template, asset, preferences, timeline (an input timeline or a
+    // recording), or game (a file of the game's own that only its run reads,
+    // laid over the shipped one named by `replaces`)
     std::string kind;
-    // under the corpus's assets folder; under the corpus for preferences and game
+    // under the corpus's assets folder; under the corpus for preferences,
+    // timelines and game
     std::string path;
     std::string replaces;
     std::string message;
@@ -55,7 +57,7 @@ inline std::vector<BadFile> BadFileCases() {
     return cases;
 }
 
-// The message with {file}, in the preferences cases, standing for the file's path.
+// The message with {file}, in the preferences and timeline cases, standing for the file's path.
 inline std::string MessageAbout(std::string message, const std::filesystem::path& file) {
     for (auto at = message.find("{file}"); at != std::string::npos; at = message.find("{file}")) {
         message.replace(at, 6, file.string());

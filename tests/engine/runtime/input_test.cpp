@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/input_timeline.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/temp_path.hpp"
 
 using namespace Engine;
 
@@ -214,7 +217,24 @@ TEST(InputTimelineTest, MalformedLinesAreRefusedWithTheirNumber) {
         {"1 down 1e39 5\n", "line 1: \"down\" needs x and y"},
         {"seed -3\n", "line 1: \"seed\" needs one whole number"},
         {"seed 1\nseed 2\n", "line 2: a second \"seed\" line"},
-        {"step 0\n", "line 1: \"step\" needs seconds above 0"},
+        {"step 0\n", "line 1: \"step\" needs seconds from 0.0001 to 1"},
+        // The edges of the numbers: ranges as the command line's options,
+        // whole numbers read exactly, decimal only.
+        {"step 1e-300\n", "line 1: \"step\" needs seconds from 0.0001 to 1"},
+        {"step 0x1p-4\n", "line 1: \"step\" needs seconds"},
+        {"seed 9223372036854775808\n", "line 1: \"seed\" needs one whole number"},
+        {"seed 0x10\n", "line 1: \"seed\" needs one whole number"},
+        {"frame 9223372036854775807 end\n", "line 1: expected \"frame <number>"},
+        {"frame 4611686018427387904 end\n", "line 1: expected \"frame <number>"},
+        {"frame 2147483648 up\n", "line 1: expected \"frame <number>"},
+        {"frame 0x10 up\n", "line 1: expected \"frame <number>"},
+        {"frame 1e3 up\n", "line 1: expected \"frame <number>"},
+        {"frame 0 end\n", "line 1: \"end\" needs a frame of 1 or more"},
+        {"0x1p1 up\n", "line 1: expected \"<seconds>"},
+        {"1e8 up\n", "line 1: expected \"<seconds>"},
+        {"inf up\n", "line 1: expected \"<seconds>"},
+        {"1 down 0x10 5\n", "line 1: \"down\" needs x and y"},
+        {"screen 8 960\n", "line 1: \"screen\" needs a width and a height in pixels, from 16"},
         {"screen 540\n", "line 1: \"screen\" needs a width and a height"},
         {"frame 1.5 up\n", "line 1: expected \"frame <number>"},
         {"frame 3\n", "line 1: expected \"frame <number>"},
@@ -236,6 +256,50 @@ TEST(InputTimelineTest, MalformedLinesAreRefusedWithTheirNumber) {
     std::string error;
     EXPECT_FALSE(InputTimeline::Load("/nonexistent/timeline.txt", timeline, error));
     EXPECT_NE(error.find("/nonexistent/timeline.txt"), std::string::npos);
+}
+
+TEST(InputTimelineTest, TheNumbersAtTheEdgesOfTheirRangesAreReadExactly) {
+    InputTimeline timeline;
+    std::string error;
+    ASSERT_TRUE(
+        InputTimeline::Parse("seed 9223372036854775807\nstep 0.0001\nscreen 16 8192\n"
+                             "frame 2147483647 end\n10000000 up\n+1.5e-1 down .5 -2E1\n",
+                             timeline, error))
+        << error;
+    EXPECT_EQ(timeline.Seed(), 9223372036854775807ULL);
+    EXPECT_EQ(timeline.Step(), 0.0001f);
+    EXPECT_EQ(timeline.EndFrame(), 2147483647);
+    ASSERT_EQ(timeline.Events().size(), 2u);
+    EXPECT_EQ(timeline.Events()[0].time, 0.15);
+    EXPECT_EQ(timeline.Events()[0].position.y, -20.0f);
+    EXPECT_EQ(timeline.Events()[1].time, 1e7);
+}
+
+// Only a regular file of at most 16 MB is read: a folder or a device such
+// as /dev/zero would play an empty timeline or never end.
+TEST(InputTimelineTest, LoadsOnlyARegularFileOfAtMost16Megabytes) {
+    const auto folder = UniqueTempPath("claw_timeline_load");
+    std::filesystem::create_directories(folder);
+    const auto large = folder / "large.txt";
+    {
+        std::ofstream out(large);
+        const std::string line = "1.0 up\n";
+        for (std::size_t size = 0; size <= 16u * 1024u * 1024u; size += line.size()) {
+            out << line;
+        }
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {folder.string(), folder.string() + ": it is a folder, not a file"},
+        {"/dev/zero", "/dev/zero: it is not a regular file"},
+        {large.string(), large.string() + ": it is 16.0 MB, above the limit of 16 MB"},
+    };
+    for (const auto& [path, message] : cases) {
+        InputTimeline timeline;
+        std::string error;
+        EXPECT_FALSE(InputTimeline::Load(path, timeline, error)) << path;
+        EXPECT_EQ(error, message);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
