@@ -13,6 +13,7 @@
 #include "app/claw/game_watcher.hpp"
 #include "app/claw/trace_recorder.hpp"
 #include "app/claw/trace_writer.hpp"
+#include "app/web/page_hooks.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/data/browser_preferences_storage.hpp"
 #include "engine/data/preferences.hpp"
@@ -92,11 +93,13 @@ WebGame* g_game = nullptr;
 
 void Stop(const std::string& message) {
     emscripten_cancel_main_loop();
+    PageHooks::MainLoopCancelled();
     claw_page_stopped(message.c_str());
 }
 
 void Frame() {
     WebGame& game = *g_game;
+    PageHooks::ApplySafeInsets();
     game.runtime->Tick();
     game.watcher->AfterFrame();
     if (!game.trace.Error().empty()) {
@@ -167,6 +170,7 @@ int StartWebGame(const WebGameOptions& options) {
     }
     // Zero frames per second: one frame per animation frame of the browser.
     emscripten_set_main_loop(&Frame, 0, false);
+    PageHooks::MainLoopStarted();
     return 0;
 }
 

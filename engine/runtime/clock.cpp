@@ -22,6 +22,21 @@ void Clock::Advance(std::optional<float> fixedStep) {
     _frame++;
 }
 
+void Clock::Pause() {
+    if (!_pausedAt) {
+        _pausedAt = std::chrono::steady_clock::now();
+    }
+}
+
+void Clock::Resume() {
+    if (_pausedAt) {
+        const auto pause = std::chrono::steady_clock::now() - *_pausedAt;
+        _lastTick += pause;
+        _startedAt += pause;
+        _pausedAt.reset();
+    }
+}
+
 void Clock::WaitForNextFrame() const {
     if (_targetFrameRate <= 0) {
         return;

@@ -17,6 +17,12 @@ public:
     // Sleeps until the requested frame rate's next frame is due (real-time
     // runs that nothing else paces).
     void WaitForNextFrame() const;
+    // A real-time clock stopped on purpose while nothing advances it (a
+    // hidden page): from Resume on, the frame step and the real time leave
+    // the pause out, so the game goes on where it stopped instead of taking
+    // one long step. Calls that repeat the clock's state do nothing.
+    void Pause();
+    void Resume();
 
     float Delta() const { return _delta; }
     float UnscaledDelta() const { return _unscaledDelta; }
@@ -41,6 +47,7 @@ private:
     int _targetFrameRate = -1;
     std::chrono::steady_clock::time_point _startedAt = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point _lastTick = _startedAt;
+    std::optional<std::chrono::steady_clock::time_point> _pausedAt;
 };
 
 }  // namespace Engine

@@ -98,7 +98,9 @@ export function saveOutput(name, bytes) {
 
 // What a person sees on the canvas (the composited page, not the GL
 // buffer), summarised in the page itself: the share of pixels of the most
-// common colour and the number of distinct colours (in steps of 16).
+// common colour, the number of distinct colours (in steps of 16) and the
+// mean brightness (0 to 255) of the top and bottom rows and the left and
+// right columns, which are 0 where the page shows black around the game.
 export async function canvasLook(page) {
   const png = await page.locator('#canvas').screenshot();
   const look = await page.evaluate(async (base64) => {
@@ -116,7 +118,18 @@ export async function canvasLook(page) {
       const key = (data[i] >> 4) << 8 | (data[i + 1] >> 4) << 4 | data[i + 2] >> 4;
       counts.set(key, (counts.get(key) || 0) + 1);
     }
-    return { width: image.width, height: image.height, colours: counts.size,
+    const brightness = (x0, y0, dx, dy, n) => {
+      let sum = 0;
+      for (let i = 0; i < n; i++) {
+        const at = ((y0 + dy * i) * image.width + x0 + dx * i) * 4;
+        sum += (data[at] + data[at + 1] + data[at + 2]) / 3;
+      }
+      return sum / n;
+    };
+    const w = image.width, h = image.height;
+    const edges = [brightness(0, 0, 1, 0, w), brightness(0, h - 1, 1, 0, w),
+      brightness(0, 0, 0, 1, h), brightness(w - 1, 0, 0, 1, h)];
+    return { width: image.width, height: image.height, colours: counts.size, edges,
       commonest: Math.max(...counts.values()) / (data.length / 4) };
   }, png.toString('base64'));
   return { png, ...look };

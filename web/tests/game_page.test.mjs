@@ -19,6 +19,22 @@ after(async () => {
   await env?.close();
 });
 
+// What a phone does when the page goes to the background and back. Headless
+// chromium keeps every tab visible, so the page is told so as a browser
+// tells it: the document's state and its visibilitychange event.
+async function setVisibility(page, state) {
+  await page.evaluate((hidden) => {
+    if (hidden) {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    } else {
+      delete document.visibilityState;
+      delete document.hidden;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state === 'hidden');
+}
+
 const levelLabel = (text) => (r) => r.kind === 'ui' && r.object === 'LevelLabel' && r.text === text;
 const menuShown = (name) => (r) => r.kind === 'menu' && r.shown === name;
 const event = (type) => (r) => r.kind === 'event' && r.type === type;
@@ -84,6 +100,43 @@ describe('the game on a phone', { timeout: 4 * patience }, () => {
     });
 });
 
+describe('the page in the background', { timeout: 4 * patience }, () => {
+  test('a hidden page stops the game, its clock and its sound; shown again, they go on where they stopped',
+    async () => {
+      const context = await env.browser.newContext({ ...phone, viewport: { width: 180, height: 320 }, deviceScaleFactor: 1 });
+      const { page, problems } = await openGame(context, env.server.url);
+      await waitForFirstFrame(page);
+      await waitForRecord(page, menuShown('MainMenu'));
+      const { x, y } = await canvasCentre(page);
+      await page.touchscreen.tap(x, y);
+      await waitForRecord(page, event('GameplayStartedEvent'));
+      await page.waitForFunction(() => window.clawAudioStates().length > 0 &&
+        window.clawAudioStates().every((state) => state === 'running'), null, { timeout: patience });
+
+      await setVisibility(page, 'hidden');
+      assert.deepEqual([...new Set(await page.evaluate(() => window.clawAudioStates()))], ['suspended']);
+      const before = await page.evaluate(() => ({ clock: window.clawGameClock(), real: window.clawRealClock() }));
+      before.records = (await traceRecords(page)).length;
+      await page.waitForTimeout(2000);
+      assert.equal(await page.evaluate(() => window.clawGameClock()), before.clock, 'the game went on while hidden');
+      assert.equal((await traceRecords(page)).length, before.records, 'the trace went on while hidden');
+
+      // The first frame after the page is back goes on from the last one
+      // before it was hidden: the game's real time leaves out the time
+      // hidden (its step would be capped at a third of a second anyway).
+      await setVisibility(page, 'visible');
+      const gap = await page.evaluate((real) => new Promise((resolve) => {
+        const check = () => (window.clawRealClock() > real ? resolve(window.clawRealClock() - real) : requestAnimationFrame(check));
+        check();
+      }), before.real);
+      assert.ok(gap < 1, `the game's real time jumped by ${gap.toFixed(3)} s over 2 s hidden`);
+      await page.waitForFunction(() => window.clawAudioStates().every((state) => state === 'running'),
+        null, { timeout: patience });
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+});
+
 describe('the preferences', { timeout: 4 * patience }, () => {
   // The store as the game writes it, with the player's progress: two
   // levels done, so the game goes on with the fourth.
@@ -132,27 +185,54 @@ describe('the preferences', { timeout: 4 * patience }, () => {
 });
 
 describe('the page', { timeout: 4 * patience }, () => {
-  // The canvas keeps the game's 9:16 frame: it fills a portrait screen's
-  // width and stands between bars on a landscape one, and its pixels follow
-  // the screen's density up to twice the CSS size and 1080 wide.
+  // Upright, the canvas is the whole screen, at the screen's density up to
+  // twice the CSS size and 1080 x 1920 pixels; the game lays out for its
+  // shape, inside the safe area (a notch of 47 and a home bar of 34 CSS
+  // pixels, as the address can say). Sideways, the game stands upright at
+  // 9:16 between bars, and a touch screen asks to turn the phone.
   const layouts = [
-    { name: 'phone upright', viewport: { width: 390, height: 844 }, scale: 3, css: [390, 693.33], pixels: [780, 1387] },
-    { name: 'phone on its side', viewport: { width: 844, height: 390 }, scale: 3, css: [219.38, 390], pixels: [439, 780] },
-    { name: 'desktop window', viewport: { width: 1280, height: 720 }, scale: 1, css: [405, 720], pixels: [405, 720] },
-    { name: 'tablet', viewport: { width: 1024, height: 1366 }, scale: 2, css: [768.38, 1366], pixels: [1080, 1920] },
+    { name: '390 x 844 phone', viewport: { width: 390, height: 844 }, scale: 3, css: [390, 844], pixels: [780, 1688] },
+    { name: '360 x 800 phone', viewport: { width: 360, height: 800 }, scale: 3, css: [360, 800], pixels: [720, 1600] },
+    { name: '412 x 915 phone', viewport: { width: 412, height: 915 }, scale: 2.625, css: [412, 915], pixels: [824, 1830] },
+    { name: '768 x 1024 tablet', viewport: { width: 768, height: 1024 }, scale: 2, css: [768, 1024], pixels: [1247, 1663] },
+    { name: 'phone on its side', viewport: { width: 844, height: 390 }, scale: 3, css: [219, 390], pixels: [438, 780], turn: true },
+    { name: 'desktop window', viewport: { width: 1280, height: 720 }, scale: 1, css: [405, 720], pixels: [405, 720], mouse: true },
   ];
+  const insets = [47, 0, 34, 0];
   for (const layout of layouts) {
-    test(`lays the canvas out on a ${layout.name}`, async () => {
+    test(`lays the game out on a ${layout.name}`, async () => {
       const context = await env.browser.newContext({
-        viewport: layout.viewport, deviceScaleFactor: layout.scale, hasTouch: layout.scale > 1,
+        viewport: layout.viewport, deviceScaleFactor: layout.scale, hasTouch: !layout.mouse, isMobile: !layout.mouse,
       });
-      const page = await context.newPage();
-      await page.goto(env.server.url);
+      const { page, problems } = await openGame(context, env.server.url, `?trace&insets=${insets.join(',')}`);
       const { box } = await canvasCentre(page);
       assert.ok(Math.abs(box.width - layout.css[0]) < 1 && Math.abs(box.height - layout.css[1]) < 1,
         `CSS size ${box.width} x ${box.height}`);
       assert.ok(Math.abs(box.x + box.width / 2 - layout.viewport.width / 2) < 1, 'not centred');
+      assert.equal(box.y, 0);
       assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), layout.pixels);
+      assert.equal(await page.isVisible('#turn'), !!layout.turn, 'the hint to turn the phone');
+
+      await waitForFirstFrame(page);
+      await waitForRecord(page, levelLabel('LEVEL 1'));
+      const shown = await page.evaluate(() => window.clawLayout());
+      assert.deepEqual(shown.screen, layout.pixels, 'the game draws at another size than the canvas');
+      const toFrame = layout.pixels[1] / layout.css[1];
+      const [x, y, width, height] = shown.safe;
+      assert.deepEqual([x, Math.round(y), Math.round(x + width), Math.round(y + height)],
+        [0, Math.round(insets[0] * toFrame), layout.pixels[0], Math.round(layout.pixels[1] - insets[2] * toFrame)],
+        'the game has other safe insets than the page');
+      const [lx, ly, lw, lh] = shown.label;
+      assert.ok(lx >= x && ly >= y && lx + lw <= x + width && ly + lh <= y + height,
+        `the level label ${shown.label} is outside the safe area ${shown.safe}`);
+      assert.ok(shown.trackRows > 10 && shown.trackRowsInside === shown.trackRows,
+        `${shown.trackRowsInside} of the track's ${shown.trackRows} rows on screen show both edges`);
+      // Pixels: the game's picture reaches every edge of the canvas.
+      const look = await canvasLook(page);
+      assert.ok(look.colours > 20 && look.commonest < 0.6, 'the canvas looks blank');
+      assert.ok(look.edges.every((b) => b > 40), `an edge of the canvas is dark: ${look.edges.map(Math.round)}`);
+      saveOutput(`layout_${layout.viewport.width}x${layout.viewport.height}.png`, look.png);
+      assert.deepEqual(problems, []);
       await context.close();
     });
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/lifetime.hpp"
@@ -152,6 +154,28 @@ TEST_F(FrameLoopTest, TheFixedStepClockIsSimulatedThroughout) {
     Frames(30);
     EXPECT_NEAR(Time::Elapsed(), 0.5, 1e-6) << "paused game time";
     EXPECT_NEAR(Time::RealtimeSinceStartup(), 1.0, 1e-6) << "real time goes on";
+}
+
+// A real-time runtime whose clock is paused while nothing ticks it (a
+// hidden page) goes on where it stopped: the pause is in neither the next
+// step nor the real time.
+TEST(RealTimeClockTest, LeavesAPauseOutOfTheStepAndTheRealTime) {
+    using namespace std::chrono_literals;
+    Runtime runtime;
+    runtime.Tick();
+    runtime.GetClock().Pause();
+    runtime.GetClock().Pause();  // a second hide keeps the first one's start
+    std::this_thread::sleep_for(250ms);
+    runtime.GetClock().Resume();
+    runtime.GetClock().Resume();
+    runtime.Tick();
+    EXPECT_LT(Time::UnscaledDelta(), 0.1f) << "the pause became a step";
+    EXPECT_LT(Time::RealtimeSinceStartup(), 0.2) << "the pause counted as real time";
+
+    // Without a pause the same wait is a step (capped like any stall).
+    std::this_thread::sleep_for(250ms);
+    runtime.Tick();
+    EXPECT_GT(Time::UnscaledDelta(), 0.2f);
 }
 
 TEST_F(FrameLoopTest, QuitStopsTheRunAfterTheCurrentFrame) {
