@@ -4,7 +4,12 @@
 // handlers (the physical floor), a plain list of {receiver, function pointer}
 // pairs called in reverse (the floor of any list of listeners) and a list of
 // std::function. The allocs_per_emit counter counts heap allocations made
-// during the timed emits.
+// during the timed emits; every run checks that each handler was called
+// once per emit, and fails otherwise.
+//
+// One process's figures fall into one of a few modes that last for the
+// process (placement in memory): compare the bus with its floor as the
+// median over several processes, with bench/event_bus_ratio.py.
 
 #include <benchmark/benchmark.h>
 
@@ -51,14 +56,25 @@ struct ScoreEvent {
     int points = 0;
 };
 
-struct Receiver {
+// Each receiver on its own cache line, as listeners are separate objects.
+// Packed eight bytes apart, the handlers' stores to neighbouring counters made
+// the plain list's emit to 8 listeners take 9.3 ns in some processes and
+// 12.3 ns in others, a mode of the store queue rather than of the list.
+struct alignas(64) Receiver {
     long total = 0;
     [[gnu::noinline]] void OnScore(EventSender, const ScoreEvent& e) { total += e.points; }
 };
 
 using Handler = void(EventSender, const ScoreEvent&);
 
-void ReportAllocations(benchmark::State& state, long before) {
+// Fails the run unless every handler was called once per emit.
+void ReportWork(benchmark::State& state, const std::vector<Receiver>& receivers, long before) {
+    for (const Receiver& r : receivers) {
+        if (r.total != static_cast<long>(state.iterations())) {
+            state.SkipWithError("a listener was not called once per emit");
+            return;
+        }
+    }
     state.counters["allocs_per_emit"] =
         benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
                            static_cast<double>(state.iterations()));
@@ -76,7 +92,7 @@ void DirectCalls(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    ReportAllocations(state, before);
+    ReportWork(state, receivers, before);
 }
 
 // A receiver and a plain function that calls its handler, as a bus keeps them.
@@ -85,18 +101,24 @@ struct PlainListener {
     void (*call)(void*, EventSender, const ScoreEvent&);
 };
 
+// The list kept where a bus keeps its own, outside the emitting function's
+// stack frame: a list on that frame is reloaded beside the return addresses
+// that every call pushes, and cost the plain list 15.5 ns at 8 listeners
+// against the bus's 10.8.
+std::vector<PlainListener> g_plainListeners;
+
 void FunctionPointerList(benchmark::State& state) {
     std::vector<Receiver> receivers(static_cast<std::size_t>(state.range(0)));
-    std::vector<PlainListener> listeners;
+    std::vector<PlainListener>& listeners = g_plainListeners;
+    listeners.clear();
     for (Receiver& r : receivers) {
         listeners.push_back({&r, [](void* self, EventSender s, const ScoreEvent& e) {
                                  static_cast<Receiver*>(self)->OnScore(s, e);
                              }});
     }
     // A list of listeners may change between emits, so each emit reads it
-    // afresh, as a bus reads its own: the list is made visible to the memory
-    // clobber below, which the compiler must then assume changes it.
-    benchmark::DoNotOptimize(listeners);
+    // afresh, as a bus reads its own: the memory clobber below makes the
+    // compiler assume that the list has changed.
     const long before = g_allocations.load();
     for (auto _ : state) {
         const ScoreEvent e{1};
@@ -105,7 +127,7 @@ void FunctionPointerList(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    ReportAllocations(state, before);
+    ReportWork(state, receivers, before);
 }
 
 void StdFunctionReverse(benchmark::State& state) {
@@ -123,7 +145,7 @@ void StdFunctionReverse(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    ReportAllocations(state, before);
+    ReportWork(state, receivers, before);
 }
 
 void EventBusEmit(benchmark::State& state) {
@@ -136,7 +158,7 @@ void EventBusEmit(benchmark::State& state) {
         EventBus<ScoreEvent>::Emit(nullptr, ScoreEvent{1});
         benchmark::ClobberMemory();
     }
-    ReportAllocations(state, before);
+    ReportWork(state, receivers, before);
     for (Receiver& r : receivers) {
         EventBus<ScoreEvent>::RemoveListener(MakeListener<&Receiver::OnScore>(&r));
     }
@@ -154,7 +176,7 @@ void Signals2(benchmark::State& state) {
         signal(nullptr, ScoreEvent{1});
         benchmark::ClobberMemory();
     }
-    ReportAllocations(state, before);
+    ReportWork(state, receivers, before);
 }
 
 BENCHMARK(DirectCalls)->Arg(1)->Arg(8)->Arg(64);
