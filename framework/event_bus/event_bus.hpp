@@ -74,6 +74,9 @@ private:
         // In order of addition; listeners removed during an emit leave an
         // inert slot, swept when the outermost emit ends.
         std::vector<EventListener<TEvent>> listeners;
+        // listeners.size(), kept beside it: an emit starts from it with one
+        // load instead of a division of the list's length in bytes.
+        std::size_t slotCount = 0;
         int liveCount = 0;
         int emitDepth = 0;
         bool hasEmptySlots = false;
@@ -127,6 +130,7 @@ private:
     [[gnu::noinline]] static void SweepRemoved(State& state) {
         std::erase_if(state.listeners,
                       [](const EventListener<TEvent>& l) { return l.IsRemoved(); });
+        state.slotCount = state.listeners.size();
         state.hasEmptySlots = false;
     }
 };
@@ -144,6 +148,7 @@ void EventBus<TEvent>::AddListener(const EventListener<TEvent>& listener) {
         Engine::Log::Info(fmt::format("{0}: Adding listener", TypeName()));
     }
     state.listeners.push_back(listener);
+    state.slotCount = state.listeners.size();
     ++state.liveCount;
 }
 
@@ -171,6 +176,7 @@ void EventBus<TEvent>::Detach(const EventListener<TEvent>& listener) {
         state.hasEmptySlots = true;
     } else {
         state.listeners.erase(found);
+        state.slotCount = state.listeners.size();
     }
     --state.liveCount;
 }
@@ -192,7 +198,7 @@ void EventBus<TEvent>::Emit(EventSender sender, const TEvent& e) {
     // A removed slot calls nothing. The call reads the slot before it runs
     // and never after, so a listener may add listeners (and so move the
     // list) from inside its call.
-    for (std::size_t i = state.listeners.size(); i-- > 0;) {
+    for (std::size_t i = state.slotCount; i-- > 0;) {
         state.listeners[i](sender, e);
     }
 }
