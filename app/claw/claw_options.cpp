@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <limits>
 #include <tuple>
 
@@ -334,6 +335,54 @@ std::string CheckCombinations(const ClawOptions& o) {
     return {};
 }
 
+// Whether two paths name one file: the same file when both exist (through
+// links and other spellings), else the same path once made absolute.
+// Devices such as /dev/null may take any number of outputs.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto statusA = fs::status(a, ec), statusB = fs::status(b, ec);
+    if (fs::exists(statusA) && fs::exists(statusB)) {
+        return fs::is_regular_file(statusA) && fs::equivalent(a, b, ec);
+    }
+    if (fs::exists(statusA) || fs::exists(statusB)) {
+        return false;
+    }
+    const fs::path canonicalA = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    const fs::path canonicalB = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return canonicalA == canonicalB;
+}
+
+// No file the run writes may be a file it reads or another it writes: a
+// trace written over its --input would play an empty timeline.
+std::string CheckOutputsStandApart(const ClawOptions& o) {
+    struct File {
+        const char* option;
+        const std::string& path;
+        bool written;
+    };
+    const File files[] = {
+        {"--input", o.inputFile, false}, {"--window-input", o.windowInputFile, false},
+        {"--prefs", o.prefsFile, true},  {"--analytics", o.analyticsFile, true},
+        {"--trace", o.traceFile, true},  {"--record", o.recordFile, true},
+        {"--log-file", o.logFile, true}, {"--run-result", o.runResultFile, true},
+    };
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        for (std::size_t j = i + 1; j < std::size(files); ++j) {
+            const File& a = files[i];
+            const File& b = files[j];
+            if ((a.written || b.written) && !a.path.empty() && !b.path.empty() &&
+                SameFile(a.path, b.path)) {
+                return fmt::format(
+                    "{0} and {1} name the same file \"{2}\": the run would write over what it "
+                    "{3}; give each its own file",
+                    a.option, b.option, b.path, a.written && b.written ? "writes" : "reads");
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
@@ -361,10 +410,17 @@ ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
             return outcome;
         }
     }
-    if (std::string error = CheckCombinations(o); !error.empty()) {
-        outcome.exitCode = 2;
-        outcome.error = Usage(error);
-        return outcome;
+    // The reports go beside the preferences, given or not (docs/game.md).
+    if (o.analyticsFile.empty() && !o.prefsFile.empty()) {
+        o.analyticsFile =
+            (std::filesystem::path(o.prefsFile).parent_path() / "analytics.jsonl").string();
+    }
+    for (const auto check : {&CheckCombinations, &CheckOutputsStandApart}) {
+        if (std::string error = check(o); !error.empty()) {
+            outcome.exitCode = 2;
+            outcome.error = Usage(error);
+            return outcome;
+        }
     }
     outcome.options = std::move(o);
     return outcome;

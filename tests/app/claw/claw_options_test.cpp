@@ -36,35 +36,44 @@ TEST_P(ClawOptionsAccepted, SetsWhatTheOptionSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClawOptionsAccepted,
-    ::testing::Values(Accepted{"ConsoleShowsNoticesByDefault",
-                               {},
-                               [](const auto& o) {
-                                   return o.consoleLevel == Level::Notice && o.logFile.empty();
-                               }},
-                      Accepted{"LogWarningIsTheDefault",
-                               {"--log", "warning"},
-                               [](const auto& o) { return o.consoleLevel == Level::Notice; }},
-                      Accepted{"LogInfo",
-                               {"--log", "info"},
-                               [](const auto& o) { return o.consoleLevel == Level::Info; }},
-                      Accepted{"LogDebugWithEquals",
-                               {"--log=debug"},
-                               [](const auto& o) { return o.consoleLevel == Level::Debug; }},
-                      Accepted{"LogFile",
-                               {"--log-file", "run.log"},
-                               [](const auto& o) { return o.logFile == "run.log"; }},
-                      Accepted{"TheLastOfTwoValuesCounts",
-                               {"--frames", "5", "--frames", "7"},
-                               [](const auto& o) { return o.frames == 7; }},
-                      Accepted{"AFileNamedLikeADashedNumber",
-                               {"--trace", "-1.jsonl"},
-                               [](const auto& o) { return o.traceFile == "-1.jsonl"; }},
-                      Accepted{"FlagsAndValuesTogether",
-                               {"--headless", "--seed", "9223372036854775807", "--autoplay"},
-                               [](const auto& o) {
-                                   return o.headless && o.autoplay &&
-                                          o.seed == 9223372036854775807ULL;
-                               }}),
+    ::testing::Values(
+        Accepted{
+            "ConsoleShowsNoticesByDefault",
+            {},
+            [](const auto& o) { return o.consoleLevel == Level::Notice && o.logFile.empty(); }},
+        Accepted{"LogWarningIsTheDefault",
+                 {"--log", "warning"},
+                 [](const auto& o) { return o.consoleLevel == Level::Notice; }},
+        Accepted{"LogInfo",
+                 {"--log", "info"},
+                 [](const auto& o) { return o.consoleLevel == Level::Info; }},
+        Accepted{"LogDebugWithEquals",
+                 {"--log=debug"},
+                 [](const auto& o) { return o.consoleLevel == Level::Debug; }},
+        Accepted{"LogFile",
+                 {"--log-file", "run.log"},
+                 [](const auto& o) { return o.logFile == "run.log"; }},
+        Accepted{"TheLastOfTwoValuesCounts",
+                 {"--frames", "5", "--frames", "7"},
+                 [](const auto& o) { return o.frames == 7; }},
+        Accepted{"AFileNamedLikeADashedNumber",
+                 {"--trace", "-1.jsonl"},
+                 [](const auto& o) { return o.traceFile == "-1.jsonl"; }},
+        Accepted{
+            "TheReportsGoBesideTheGivenPreferences",
+            {"--prefs", "/tmp/claw-player/prefs.json"},
+            [](const auto& o) { return o.analyticsFile == "/tmp/claw-player/analytics.jsonl"; }},
+        Accepted{"TheReportsGoWhereTheyAreTold",
+                 {"--prefs", "/tmp/claw-player/prefs.json", "--analytics", "a.jsonl"},
+                 [](const auto& o) { return o.analyticsFile == "a.jsonl"; }},
+        Accepted{"DevicesTakeAnyNumberOfOutputs",
+                 {"--trace", "/dev/null", "--analytics", "/dev/null", "--record", "/dev/null"},
+                 [](const auto& o) { return o.traceFile == "/dev/null"; }},
+        Accepted{"FlagsAndValuesTogether",
+                 {"--headless", "--seed", "9223372036854775807", "--autoplay"},
+                 [](const auto& o) {
+                     return o.headless && o.autoplay && o.seed == 9223372036854775807ULL;
+                 }}),
     CaseName());
 
 struct Refused {
@@ -123,6 +132,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--safe-insets", "1,2,3"},
                 "--safe-insets takes four whole numbers of pixels, TOP,RIGHT,BOTTOM,LEFT, not "
                 "\"1,2,3\""},
+        Refused{"TraceOverTheInput",
+                {"--input", "run.txt", "--trace", "./run.txt"},
+                "--input and --trace name the same file \"./run.txt\": the run would write over "
+                "what it reads; give each its own file"},
+        Refused{"RecordingOverThePreferences",
+                {"--prefs", "/tmp/p/prefs.json", "--record", "/tmp/p/../p/prefs.json"},
+                "--prefs and --record name the same file \"/tmp/p/../p/prefs.json\": the run "
+                "would write over what it writes; give each its own file"},
+        Refused{"TraceOverTheReportsBesideThePreferences",
+                {"--prefs", "/tmp/p/prefs.json", "--trace", "/tmp/p/analytics.jsonl"},
+                "--analytics and --trace name the same file \"/tmp/p/analytics.jsonl\": the run "
+                "would write over what it writes; give each its own file"},
         Refused{"AutoplayWithInput",
                 {"--autoplay", "--input", "t.txt"},
                 "--autoplay and --input both drive the pointer: give one of them"}),
