@@ -165,8 +165,8 @@ void PhysicsWorld::Impl::IntegratePositions(float dt) {
         if ((b.sleepTimer += dt) < kSleepTime) {
             continue;
         }
-        if ((b.v - b.sleepV).SqrLength() > kSleepLinearChange * kSleepLinearChange ||
-            (b.w - b.sleepW).SqrLength() > kSleepAngularChange * kSleepAngularChange) {
+        if (b.v.Length() - b.sleepV.Length() > kSleepLinearChange ||
+            b.w.Length() - b.sleepW.Length() > kSleepAngularChange) {
             b.sleepTimer = 0.0f;  // still gathering speed: watch it afresh
             continue;
         }

@@ -40,8 +40,9 @@ inline constexpr float kBounceThreshold = 1.0f;  // slower impacts do not bounce
 inline constexpr float kSleepLinear = 0.08f;     // below these a body counts as still...
 inline constexpr float kSleepAngular = 0.12f;
 inline constexpr float kSleepTime = 0.5f;  // ...and sleeps after this long...
-// ...unless its velocity changed by more than these over that time: a slow
-// slide that is still gathering speed (0.02 m/s^2 or more) stays awake.
+// ...unless its speed grew by more than these over that time: a slow slide
+// that is still gathering speed (0.02 m/s^2 or more) stays awake, while a
+// body slowing down to rest sleeps as soon as one that is still.
 inline constexpr float kSleepLinearChange = 0.01f;
 inline constexpr float kSleepAngularChange = 0.015f;
 // Solver iterations stop once none changes an impulse by more than this
