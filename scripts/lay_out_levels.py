@@ -280,6 +280,8 @@ def write_level(number, spec, out):
         "// Laid out by scripts/lay_out_levels.py (theme \"%s\"); edit the table there." % theme,
     ]
     giant = GIANTS[number % len(GIANTS)]
+    # Harder levels ask for a smaller share of their toys for each star.
+    stars = [0, 0.5, 0.85] if number <= 10 else [0, 0.45, 0.75] if number <= 20 else [0, 0.4, 0.65]
     objects = []
     objects.append('''// The level flow: waits for the first tap, plays, then the finish sequence.
     {"name": "LevelFlow", "components": [
@@ -289,7 +291,9 @@ def write_level(number, spec, out):
       {"$type": "GameplayState", "$id": "gameplay"},
       {"$type": "FinishState", "$id": "finish", "toyBasket": {"$ref": "toyPile"},
        "finishTarget": {"$ref": "finishJump"}, "giantToy": {"$ref": "giant"},
-       "cameraSwitcher": {"$ref": "cameras"}, "confetti": {"$ref": "confetti"}}]}''')
+       "cameraSwitcher": {"$ref": "cameras"}, "confetti": {"$ref": "confetti"}},
+      // The score: the stars for the share of the level's toys in the cart.
+      {"$type": "LevelScore", "cart": {"$ref": "cart"}, "starShares": %s}]}''' % vec(stars))
     objects.append('''// The toys' jump from the cart to the giant toy at the finish (a vector).
     {"name": "FinishJump", "id": "finishJump", "transform": {"position": [8, 2.6, 14]}}''')
     objects.append('''// Cameras: the run camera follows the runner through the ghost; the finish
@@ -312,7 +316,7 @@ def write_level(number, spec, out):
       {"object": "gripper", "component": "PlayerController", "fields": {"upSpeed": %s, "downSpeed": %s}},
       {"object": "gripper", "component": "ToyCollector", "fields": {"basketTarget": {"$ref": "toyPile"}}}]}'''
                    % (fmt(speed), fmt(up), fmt(down)))
-    objects.append('''{"template": "templates/basket.json", "transform": {"position": [-9.66, 0, 6]},
+    objects.append('''{"template": "templates/basket.json", "id": "cart", "transform": {"position": [-9.66, 0, 6]},
      "overrides": [{"component": "BasketMovement", "fields": {"playerTransform": {"$ref": "runner"}}}],
      "children": [{"name": "ToyPile", "id": "toyPile", "transform": {"position": [0.9, 1.2, 0]}}]}''')
     objects.append('''// The track.

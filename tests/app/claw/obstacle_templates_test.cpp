@@ -1,6 +1,6 @@
 // The shipped obstacle templates, drawn and all: every collider is one the
 // game's rules end a run on, the moving ones move, and motions that cannot
-// work are refused with the field named.
+// work (or star shares that do not rise) are refused with the field named.
 
 #include <gtest/gtest.h>
 
@@ -81,6 +81,8 @@ TEST_F(ShippedObstacleTest, AMotionThatCannotWorkIsRefusedWithTheFieldNamed) {
         {R"({"$type": "Spinner", "axis": [0, 0, 0]})", "/components/0/axis"},
         {R"({"$type": "RhythmGate", "closedSeconds": 0, "openSeconds": 0, "moveSeconds": 0})",
          "/components/0"},
+        {R"({"$type": "LevelScore", "starShares": [0, 0.6, 0.4]})", "/components/0/starShares"},
+        {R"({"$type": "LevelScore", "starShares": [0, 0.5, 1.5]})", "/components/0/starShares"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
