@@ -49,13 +49,9 @@ void WholeGameFrame(benchmark::State& state) {
     for (double seconds : runtime.PhaseSeconds()) {
         total += seconds;
     }
-    // A run that played no level measured an idle frame. The framework's
-    // start-up hooks run once per process, so a second run in the same
-    // process (--benchmark_repetitions) gets no game to play.
+    // A run that played no level measured an idle frame.
     if (watcher.LevelsWon() == 0 || watcher.ToysCollected() == 0) {
-        state.SkipWithError(
-            "no level won or no toy collected: the game did not play (the "
-            "framework boots once per process, so run one repetition a process)");
+        state.SkipWithError("no level won or no toy collected: the game did not play");
         return;
     }
     state.counters["levels_won"] = watcher.LevelsWon();

@@ -3,8 +3,8 @@
 // the game scene loads (its sounds and music read from a warm cache, its
 // menus built), the longest of the start, against the median frame of the
 // splash screen before it; and the game's sounds alone, synthesised and
-// read back from the cache folder. The start-up hooks run once per process,
-// so the game is started once: run the benchmark several times for a median.
+// read back from the cache folder. Each run starts a fresh game (the
+// framework boots once per runtime): --benchmark_repetitions gives a median.
 // Goal: the game scene's load within a few milliseconds, its sounds read
 // back in a small part of what making them takes.
 
@@ -91,7 +91,7 @@ void GameSceneLoad(benchmark::State& state) {
     state.counters["game_scene_load_ms"] = loadMs;
     state.counters["splash_frame_us"] = splashMedianMs * 1000.0;
 }
-// Once: the start-up hooks run once per process.
+// One start per run: a repetition starts a fresh game.
 BENCHMARK(GameSceneLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The game's sounds made for a fresh runtime each time: synthesised (0) or

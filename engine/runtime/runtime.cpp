@@ -90,10 +90,12 @@ void Runtime::AddService(std::size_t slot, std::shared_ptr<void> service) {
     _servicesOwned.emplace_back(slot, std::move(service));
 }
 
-void Runtime::Start() {
+bool Runtime::Start() {
     {
         StartupProfile::Step step("runtime: start-up hooks");
-        StartupHooks::RunOnce();
+        if (!StartupHooks::RunAll()) {
+            return false;  // the hook logged why; nothing runs half-started
+        }
     }
     StartupProfile::Step step("runtime: first scene");
     if (_options.loadFirstScene) {
@@ -103,6 +105,7 @@ void Runtime::Start() {
             Log::Error(e.what());
         }
     }
+    return true;
 }
 
 void Runtime::SetPointerSource(std::shared_ptr<PointerSource> source) {

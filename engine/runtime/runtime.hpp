@@ -63,8 +63,11 @@ public:
 
     const RuntimeOptions& Options() const { return _options; }
 
-    // Runs the start-up hooks (once per process) and loads the first scene.
-    void Start();
+    // Runs the start-up hooks, then loads the first scene; call it once.
+    // Each runtime runs the hooks anew (the framework boots per runtime). A
+    // hook that stops (its error logged) stops the start before any scene
+    // loads, and Start gives false.
+    bool Start();
     // One frame, every phase in order.
     void Tick();
     void RunFrames(int count);

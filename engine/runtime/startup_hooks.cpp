@@ -16,7 +16,6 @@ std::vector<Entry>& Hooks() {
     static std::vector<Entry> hooks;
     return hooks;
 }
-bool g_ran = false;
 }  // namespace
 
 bool Register(Hook hook, const char* name) {
@@ -24,23 +23,19 @@ bool Register(Hook hook, const char* name) {
     return true;
 }
 
-void RunAll() {
-    g_ran = true;
+bool RunAll() {
     for (const Entry& entry : Hooks()) {
         try {
             entry.hook();
         } catch (const std::exception& e) {
             Log::Error(e.what());
+            return false;
         } catch (...) {
-            Log::Error("unknown error");
+            Log::Error(std::string("start-up hook ") + entry.name + " stopped: unknown error");
+            return false;
         }
     }
-}
-
-void RunOnce() {
-    if (!g_ran) {
-        RunAll();
-    }
+    return true;
 }
 
 }  // namespace Engine::StartupHooks

@@ -1,6 +1,8 @@
 #pragma once
-// Functions that run once per process, before the first scene loads. The
-// framework's bootstrapper registers itself here.
+// Functions that run when a runtime starts, before its first scene loads:
+// once per runtime, so that a process may run one runtime after another and
+// each starts as the first did. The framework's bootstrapper registers
+// itself here.
 //
 //   ENGINE_STARTUP_HOOK(BootFramework) { ... }
 
@@ -9,11 +11,10 @@ namespace Engine::StartupHooks {
 using Hook = void (*)();
 
 bool Register(Hook hook, const char* name);
-// Runs every registered hook the first time it is called in a process; later
-// calls do nothing. Errors raised by a hook are logged and the next one runs.
-void RunOnce();
-// Runs every hook again, whatever ran before (for tests and tools).
-void RunAll();
+// Runs every registered hook in registration order (Runtime::Start calls
+// it). A hook that raises stops the start there: its error is logged as one
+// error line, the hooks after it do not run, and false is returned.
+bool RunAll();
 
 }  // namespace Engine::StartupHooks
 

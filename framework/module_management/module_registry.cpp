@@ -19,12 +19,21 @@ Module& ModuleAt(const std::vector<Engine::Ref<Module>>& modules, std::size_t sl
 }  // namespace
 
 void ModuleRegistry::Bootstrap() {
+    // Names the module being booted until its pass returns, so that an
+    // error passing out leaves it named; an empty slot names none.
+    auto boot = [this](std::size_t slot) -> Module& {
+        _stoppedAt = nullptr;
+        Module& module = ModuleAt(modules, slot);
+        _stoppedAt = &module;
+        return module;
+    };
     for (std::size_t i = 0; i < modules.size(); ++i) {
-        ModuleAt(modules, i).Bootstrap();
+        boot(i).Bootstrap();
     }
     for (std::size_t i = 0; i < modules.size(); ++i) {
-        ModuleAt(modules, i).BootstrapSecondPass();
+        boot(i).BootstrapSecondPass();
     }
+    _stoppedAt = nullptr;
 }
 
 }  // namespace Quorvale::Ostrel::Common::ModuleManagement

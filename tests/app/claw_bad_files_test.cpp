@@ -142,7 +142,9 @@ TEST_P(ClawBadFileTest, EndsWithOneMessageNamingTheFileAndThePlace) {
         return;
     }
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(messages[0] == "claw: " + message || messages[0] == "[error] " + message)
+    // A file the framework's boot reads stops it, and the line says so.
+    EXPECT_TRUE(messages[0] == "claw: " + message || messages[0] == "[error] " + message ||
+                messages[0] == "[error] the framework's boot stopped at " + message)
         << messages[0] << "\nexpected: " << message;
     EXPECT_FALSE(fs::exists(Prefs())) << "nothing is written to the preferences";
 }

@@ -14,6 +14,8 @@
 #include "engine/runtime/service_system.hpp"
 #include "engine/runtime/startup_hooks.hpp"
 #include "engine/runtime/time.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_manager.hpp"
 #include "support/engine_fixture.hpp"
 
 using namespace Engine;
@@ -231,25 +233,36 @@ TEST(RandomTest, RangesStayInsideTheirBounds) {
 }
 
 int g_hookRuns = 0;
+int g_hooksAfterTheFailure = 0;
 ENGINE_STARTUP_HOOK(CountHookRuns) {
     ++g_hookRuns;
 }
 ENGINE_STARTUP_HOOK(FailingHook) {
     throw std::runtime_error("hook failed");
 }
+ENGINE_STARTUP_HOOK(HookAfterTheFailure) {
+    ++g_hooksAfterTheFailure;
+}
 
-TEST(StartupHooksTest, RunOncePerProcessAndSurviveErrors) {
+// Each runtime runs the hooks anew; one that raises stops that start before
+// any scene loads.
+TEST(StartupHooksTest, RunForEveryRuntimeAndAFailingOneStopsTheStart) {
     Log::ScopedCapture log;
-    {
+    static int firstScenesBuilt = 0;
+    SceneManager::SetBuildList({"scenes/first"});
+    SceneManager::RegisterBuilder("scenes/first", [](Scene&) { ++firstScenesBuilt; });
+    const int before = g_hookRuns;
+    for (int i = 0; i < 2; ++i) {
         Runtime runtime;
-        runtime.Start();
+        EXPECT_FALSE(runtime.Start());
+        EXPECT_TRUE(SceneManager::LoadedScenes().empty());
     }
-    {
-        Runtime runtime;
-        runtime.Start();
-    }
-    EXPECT_EQ(g_hookRuns, 1);
-    EXPECT_EQ(log.Sink().Count(Log::Level::Error, "hook failed"), 1);
+    SceneManager::SetBuildList({});
+    EXPECT_EQ(firstScenesBuilt, 0);
+    EXPECT_EQ(g_hookRuns, before + 2);
+    EXPECT_EQ(g_hooksAfterTheFailure, 0);
+    EXPECT_EQ(log.Sink().Count(Log::Level::Error), 2);
+    EXPECT_EQ(log.Sink().Count(Log::Level::Error, "hook failed"), 2);
 }
 
 }  // namespace

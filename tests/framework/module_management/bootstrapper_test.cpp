@@ -29,6 +29,9 @@ public:
 
 protected:
     void Init() override {
+        if (label == "refuse") {
+            throw OstrelCommonException("BootProbe: refused.");
+        }
         g_passes.push_back(
             label + ".Init logEmit=" + (EventBusConfigModule::Instance().LogEmit() ? "1" : "0"));
     }
@@ -42,7 +45,8 @@ protected:
     Boot() { g_passes.clear(); }
 
     // The start-up hooks of this program: the framework's boot only.
-    void RunStartupHooks() { Engine::StartupHooks::RunAll(); }
+    bool RunStartupHooks() { return Engine::StartupHooks::RunAll(); }
+    std::string AssetsFolder() const { return "the assets folder " + root.generic_string(); }
 
     std::vector<std::string> ErrorTexts() {
         std::vector<std::string> out;
@@ -62,7 +66,7 @@ TEST_F(Boot, TheStartupHookBootsTheRegistryOfTheResourceStore) {
         "registry.json",
         R"({"$type": "ModuleRegistry", "modules": ["modules/event_bus.json", "modules/probe.json"]})");
 
-    RunStartupHooks();
+    EXPECT_TRUE(RunStartupHooks());
 
     EXPECT_EQ(ErrorTexts(), std::vector<std::string>{});
     EXPECT_EQ(g_passes, (std::vector<std::string>{"probe.Init logEmit=0", "probe.InitSecondPass"}));
@@ -72,10 +76,12 @@ TEST_F(Boot, TheStartupHookBootsTheRegistryOfTheResourceStore) {
 
 TEST_F(Boot, NoRegistryBootsNothing) {
     Write("modules/probe.json", R"({"$type": "BootProbe", "label": "probe"})");
-    RunStartupHooks();
-    EXPECT_EQ(ErrorTexts(), (std::vector<std::string>{
-                                "No instances of ModuleRegistry found! Make sure an instance "
-                                "exists under the root of a Resources folder."}));
+    EXPECT_FALSE(RunStartupHooks());
+    EXPECT_EQ(
+        ErrorTexts(),
+        (std::vector<std::string>{"the framework's boot stopped at " + AssetsFolder() +
+                                  ": No instances of ModuleRegistry found! Make sure an instance "
+                                  "exists under the root of a Resources folder."}));
     EXPECT_TRUE(g_passes.empty());
 }
 
@@ -83,12 +89,62 @@ TEST_F(Boot, TwoRegistriesBootNothing) {
     Write("modules/probe.json", R"({"$type": "BootProbe", "label": "probe"})");
     Write("a/registry.json", R"({"$type": "ModuleRegistry", "modules": ["modules/probe.json"]})");
     Write("b/registry.json", R"({"$type": "ModuleRegistry", "modules": []})");
-    RunStartupHooks();
+    EXPECT_FALSE(RunStartupHooks());
     EXPECT_EQ(ErrorTexts(),
               (std::vector<std::string>{
-                  "Multiple instances of ModuleRegistry found! Make sure there is only one "
+                  "the framework's boot stopped at " + AssetsFolder() +
+                  ": Multiple instances of ModuleRegistry found! Make sure there is only one "
                   "instance under the roots of all Resources folders combined."}));
     EXPECT_TRUE(g_passes.empty());
+}
+
+// A boot that stops says where and why in one line, and boots nothing after.
+TEST_F(Boot, AStopNamesTheFileAndTheReasonInOneLine) {
+    Write("modules/event_bus.json", R"({"$type": "EventBusConfigModule"})");
+    Write("modules/probe.json", R"({"$type": "BootProbe", "label": "refuse"})");
+    Write("modules/after.json", R"({"$type": "BootProbe", "label": "after"})");
+    Write("registry.json", R"({"$type": "ModuleRegistry", "modules": ["modules/event_bus.json",
+                             "modules/probe.json", "modules/after.json"]})");
+    EXPECT_FALSE(RunStartupHooks());
+    EXPECT_EQ(ErrorTexts(), (std::vector<std::string>{"the framework's boot stopped at "
+                                                      "modules/probe.json: BootProbe: refused."}));
+    EXPECT_TRUE(g_passes.empty()) << "no second pass after a first pass stopped";
+}
+
+// Every file of the assets folder is read in the search for the registry: one
+// of a type this program does not know (another game's) stops the boot there.
+TEST_F(Boot, AFileOfAnUnknownTypeStopsTheBootAtThatFile) {
+    Write("modules/event_bus.json", R"({"$type": "EventBusConfigModule"})");
+    Write("modules/other_game.json", R"({"$type": "OtherGameConfig"})");
+    Write("registry.json", R"({"$type": "ModuleRegistry", "modules": ["modules/event_bus.json"]})");
+    EXPECT_FALSE(RunStartupHooks());
+    const auto errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(
+        errors[0].rfind("the framework's boot stopped at modules/other_game.json at /$type: ", 0),
+        0u)
+        << errors[0];
+}
+
+// Each runtime boots its own modules: a second one in the same process finds
+// its singletons registered anew, not the first runtime's.
+TEST_F(Boot, EachRuntimeBootsItsOwnModules) {
+    Write("modules/event_bus.json", R"({"$type": "EventBusConfigModule"})");
+    Write("modules/probe.json", R"({"$type": "BootProbe", "label": "probe"})");
+    Write(
+        "registry.json",
+        R"({"$type": "ModuleRegistry", "modules": ["modules/event_bus.json", "modules/probe.json"]})");
+    ASSERT_TRUE(runtime->Start());
+
+    runtime.reset();
+    EXPECT_THROW(BootProbe::Instance(), OstrelCommonException) << "gone with its runtime";
+    runtime = std::make_unique<Engine::Runtime>(Options());
+    ASSERT_TRUE(runtime->Start());
+
+    EXPECT_EQ(ErrorTexts(), std::vector<std::string>{});
+    EXPECT_EQ(g_passes.size(), 4u);
+    EXPECT_EQ(BootProbe::Instance().label, "probe");
+    EXPECT_TRUE(EventBusConfigModule::Instance().LogEmit());
 }
 
 TEST_F(Boot, LoadSingleResourceIgnoresOtherTypesAndLooksUnderThePath) {
