@@ -41,9 +41,9 @@ protected:
         const std::string prefs = (dir / name / "prefs.json").string();
         const std::string trace = (dir / (name + ".jsonl")).string();
         const std::vector<const char*> argv = {
-            "claw",   "--headless",  "--autoplay",  "--seed",        "3",
-            "--levels", "2",         "--assets",    assets.c_str(), "--prefs",
-            prefs.c_str(), "--analytics", "/dev/null", "--trace",  trace.c_str()};
+            "claw",        "--headless",  "--autoplay", "--seed",       "3",
+            "--levels",    "2",           "--assets",   assets.c_str(), "--prefs",
+            prefs.c_str(), "--analytics", "/dev/null",  "--trace",      trace.c_str()};
         const Claw::ParseOutcome parsed =
             Claw::ParseClawOptions(static_cast<int>(argv.size()), argv.data());
         EXPECT_TRUE(parsed.options) << parsed.error;
