@@ -7,9 +7,11 @@
 //   {"report":"level_started","level":"Level_0"}
 //   {"report":"level_finished","won":true,"score":3,"level":"Level_0","properties":null}
 //
-// Reports made while no instance lives are dropped with a warning. A failed
-// write is logged as an error and kept in LastWriteError(), so that a run
-// can end on it instead of losing reports silently.
+// Reports made while no instance lives are dropped with a warning. Each
+// line is appended whole or not at all; a torn last line left by an
+// earlier run is cut, with a warning, before the first report. A failed
+// write is logged as a warning and kept in LastWriteError(), so that a run
+// can end on it (the game: exit code 1) instead of losing reports silently.
 
 #include <filesystem>
 #include <functional>

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/runtime/file_size_signal_ignored.hpp"
 #include "engine/runtime/whole_file.hpp"
 
 namespace Engine {
@@ -20,30 +20,6 @@ namespace {
 std::string ErrnoText() {
     return std::strerror(errno);
 }
-
-// Writing past the process's file-size limit raises SIGXFSZ, which ends the
-// process unless ignored; while it is ignored the write fails with EFBIG,
-// which is reported like a full disk.
-class FileSizeSignalIgnored {
-public:
-    FileSizeSignalIgnored() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        _installed = ::sigaction(SIGXFSZ, &ignore, &_previous) == 0;
-    }
-    ~FileSizeSignalIgnored() {
-        if (_installed) {
-            ::sigaction(SIGXFSZ, &_previous, nullptr);
-        }
-    }
-    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
-private:
-    struct sigaction _previous {};
-    bool _installed = false;
-};
 
 // At most this many damaged copies are kept; past them nothing is moved.
 constexpr int kMaxAsideCopies = 100;

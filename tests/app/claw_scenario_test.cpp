@@ -276,6 +276,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "--safe-insets takes four whole numbers"}),
     [](const ::testing::TestParamInfo<BadInput>& c) { return std::string(c.param.name); });
 
+// docs/game.md: a write that fails during the run exits with 1, not as bad input.
+TEST_F(ClawScenarioTest, AFullDiskUnderTheAnalyticsEndsTheRunWithExitCodeOne) {
+    const RunResult run = Run("--autoplay --seed 1 --levels 1 --analytics /dev/full");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("claw: /dev/full: cannot be written: No space left on device"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST_F(ClawScenarioTest, ADamagedLevelDatabaseIsNamedWithThePlaceInIt) {
     const fs::path assets = TestAssets({"test_grab.json"});
     std::ofstream(assets / "modules/level_database.json")
