@@ -52,8 +52,8 @@ const std::string& LongFile() {
 struct TornCase {
     const char* name;
     const char* before;
-    const char* kept;   // what stays of it before the new report
-    int tornBytes;      // 0: no warning
+    const char* kept;  // what stays of it before the new report
+    int tornBytes;     // 0: no warning
 };
 
 class PublisherSdkTornTail : public PublisherSdkFileTest,
