@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "support/case_name.hpp"
 #include "support/engine_fixture.hpp"
