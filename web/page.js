@@ -37,6 +37,7 @@
   const fullscreen = document.getElementById('fullscreen');
   const query = new URLSearchParams(window.location.search);
   let failed = false;
+  let registerWorker = () => {};
 
   function fail(message) {
     if (failed) {
@@ -232,6 +233,7 @@
     },
     onFirstFrame: () => {
       window.clawFirstFrameMs = performance.now();
+      registerWorker();
       if (!failed) {
         overlay.hidden = true;
       }
@@ -246,6 +248,54 @@
       return '';
     }
   };
-  load('claw.data.js');
-  load('claw.js');
+  // Offline: sw.js keeps this build's files (service_worker.js). A page
+  // started from a kept build first asks the server for a new one, for a
+  // moment only (with no network it starts at once); a new build downloads
+  // whole and the page reloads on it, so that a new build plays from its
+  // first start and no page mixes two builds' files.
+  const workers = 'serviceWorker' in navigator && window.isSecureContext ? navigator.serviceWorker : null;
+  const keptBuild = !!(workers && workers.controller);
+  if (keptBuild) {
+    workers.addEventListener('controllerchange', () => {
+      if (window.clawFirstFrameMs === undefined && !failed) {
+        window.location.reload();
+      }
+    });
+  }
+  async function newBuildArrives() {
+    const registration = keptBuild && await workers.getRegistration();
+    if (!registration) {
+      return false;
+    }
+    const asked = registration.update().then(() => true, () => false);
+    if (!(await Promise.race([asked, new Promise((resolve) => setTimeout(resolve, 2000, false))]))) {
+      return false;
+    }
+    const next = registration.installing || registration.waiting;
+    if (!next) {
+      return false;
+    }
+    progress(0, 'Updating the game…');
+    return new Promise((resolve) => {
+      const watch = () => {
+        if (next.state === 'activated') {
+          window.location.reload();
+        } else if (next.state === 'redundant') {
+          resolve(false);  // it failed to download: the kept build plays
+        }
+      };
+      next.addEventListener('statechange', watch);
+      watch();
+    });
+  }
+  // Registered once the game plays, so that it does not compete with the
+  // first visit's downloads.
+  registerWorker = () => workers && workers.register('sw.js').catch((e) => console.warn('The game cannot be kept for offline play: ' + e.message));
+
+  newBuildArrives().catch(() => false).then((updating) => {
+    if (!updating) {
+      load('claw.data.js');
+      load('claw.js');
+    }
+  });
 })();

@@ -4,12 +4,17 @@
 // shape on any screen, and a browser or a download that fails gets a
 // message instead of a blank page.
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasCentre, canvasLook, openGame, patience, phone, saveOutput, startBrowser, touchDown,
+  canvasCentre, canvasLook, openGame, pageDir, patience, phone, saveOutput, startBrowser, touchDown,
   traceRecords, waitForFirstFrame, waitForRecord,
 } from './game_page.mjs';
+import { servePage } from './page_server.mjs';
 
 let env;
 before(async () => {
@@ -135,6 +140,88 @@ describe('the page in the background', { timeout: 4 * patience }, () => {
       assert.deepEqual(problems, []);
       await context.close();
     });
+});
+
+describe('installed and offline', { timeout: 6 * patience }, () => {
+  // The splash's pink (assets/scenes/splash.json).
+  const splash = '#FF7EB3';
+
+  test('the manifest is served, parses, and names icons of the sizes it says', async () => {
+    const context = await env.browser.newContext(phone);
+    const page = await context.newPage();
+    await page.goto(env.server.url);
+    const session = await context.newCDPSession(page);
+    const { url, errors, data } = await session.send('Page.getAppManifest');
+    assert.deepEqual(errors, [], 'the browser found faults in the manifest');
+    const manifest = JSON.parse(data);
+    assert.equal(manifest.orientation, 'portrait');
+    assert.ok(['fullscreen', 'standalone'].includes(manifest.display));
+    assert.equal(manifest.theme_color, splash);
+    assert.equal(manifest.background_color, splash);
+    assert.ok(manifest.name && manifest.short_name && manifest.short_name.length <= 12);
+    const sizes = new Set();
+    for (const icon of manifest.icons) {
+      const response = await page.request.get(new URL(icon.src, url).href);
+      assert.equal(response.headers()['content-type'], 'image/png');
+      const png = await response.body();
+      assert.equal(png.subarray(1, 4).toString(), 'PNG', `${icon.src} is no PNG`);
+      const size = `${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`;
+      assert.equal(size, icon.sizes, `${icon.src} is ${size}`);
+      sizes.add(size);
+    }
+    assert.ok(sizes.has('192x192') && sizes.has('512x512'), 'the usual sizes');
+    await context.close();
+  });
+
+  test('a second visit with the network cut starts and plays', async () => {
+    const context = await env.browser.newContext(phone);
+    const { page, problems } = await openGame(context, env.server.url);
+    await waitForFirstFrame(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: patience });
+    await context.setOffline(true);
+    await page.reload();
+    await waitForFirstFrame(page);
+    await waitForRecord(page, menuShown('MainMenu'));
+    const { x, y } = await canvasCentre(page);
+    await page.touchscreen.tap(x, y);
+    await waitForRecord(page, event('GameplayStartedEvent'));
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('a new build served later replaces the kept one whole at the next start', async () => {
+    // A copy of the page that becomes another build: page.js changed and
+    // sw.js written for it, as a build would.
+    const folder = mkdtempSync(join(tmpdir(), 'claw-page-'));
+    cpSync(pageDir, folder, { recursive: true });
+    const server = await servePage(folder);
+    try {
+      const context = await env.browser.newContext(phone);
+      const { page, problems } = await openGame(context, server.url);
+      await waitForFirstFrame(page);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: patience });
+      const [firstCache] = await page.evaluate(() => caches.keys());
+
+      const script = readFileSync(join(folder, 'page.js'), 'utf8') + "\nwindow.clawBuildMark = 'second';\n";
+      writeFileSync(join(folder, 'page.js'), script);
+      const digest = 'sha256-' + createHash('sha256').update(script).digest('base64');
+      const worker = readFileSync(join(folder, 'sw.js'), 'utf8');
+      writeFileSync(join(folder, 'sw.js'), worker
+        .replace(/const build = '[^']+'/, "const build = 'second'")
+        .replace(/"page\.js": "[^"]+"/, `"page.js": "${digest}"`));
+
+      await page.goto(server.url + '?trace');
+      await page.waitForFunction(() => window.clawBuildMark === 'second', null, { timeout: patience });
+      await waitForFirstFrame(page);
+      await waitForRecord(page, menuShown('MainMenu'));
+      assert.deepEqual(await page.evaluate(() => caches.keys()), ['claw-second'], `after ${firstCache}`);
+      assert.deepEqual(problems, []);
+      await context.close();
+    } finally {
+      await server.close();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
 });
 
 describe('the preferences', { timeout: 4 * patience }, () => {
