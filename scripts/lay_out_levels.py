@@ -319,6 +319,8 @@ def write_level(number, spec, out):
     objects.append('''{"template": "templates/basket.json", "id": "cart", "transform": {"position": [-9.66, 0, 6]},
      "overrides": [{"component": "BasketMovement", "fields": {"playerTransform": {"$ref": "runner"}}}],
      "children": [{"name": "ToyPile", "id": "toyPile", "transform": {"position": [0.9, 1.2, 0]}}]}''')
+    objects.append('''// The theme's music.
+    {"name": "Music", "components": [{"$type": "LevelMusic", "theme": "%s"}]}''' % THEMES[theme]["music"])
     objects.append('''// The track.
     {"name": "Ground", "transform": {"position": [0, -1.2, %d], "scale": [16, 1, %d]},
      "components": [{"$type": "MeshRenderer", "mesh": "Plane", "color": "%s", "glossiness": 0.1, "castShadows": false}]}'''

@@ -42,6 +42,7 @@ struct AudioState {
     std::array<std::uint64_t, Voices> voiceStarted{};
     std::uint64_t playClock = 0;
     ALuint music = 0;
+    std::string musicName;  // the clip the music loops, empty when none
     std::map<std::string, Clip, std::less<>> clips;
     std::set<std::string, std::less<>> warned;
     bool muted = false;
@@ -71,6 +72,7 @@ struct AudioState {
             alDeleteSources(Voices, voices.data());
             alSourceStop(music);
             alDeleteSources(1, &music);
+            musicName.clear();
             for (auto& [name, clip] : clips) {
                 alDeleteBuffers(1, &clip.buffer);
                 clip.buffer = 0;
@@ -254,6 +256,7 @@ void PlayMusic(std::string_view name, float volume) {
     alSourcei(s.music, AL_BUFFER, static_cast<ALint>(clip->buffer));
     alSourcef(s.music, AL_GAIN, std::max(volume, 0.0f));
     alSourcePlay(s.music);
+    s.musicName = std::string(name);
 }
 
 void StopMusic() {
@@ -261,6 +264,11 @@ void StopMusic() {
     if (s.context != nullptr) {
         alSourceStop(s.music);
     }
+    s.musicName.clear();
+}
+
+const std::string& MusicPlaying() {
+    return State().musicName;
 }
 
 int PlaysRequested() {

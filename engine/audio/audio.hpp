@@ -43,6 +43,8 @@ void Play(std::string_view name, float volume = 1.0f, float pitch = 1.0f);
 // Loops the clip as the music, replacing the music playing.
 void PlayMusic(std::string_view name, float volume = 1.0f);
 void StopMusic();
+// The name of the clip the music loops, empty when none plays.
+const std::string& MusicPlaying();
 // How many plays were asked for since the back end opened (muted or not).
 int PlaysRequested();
 

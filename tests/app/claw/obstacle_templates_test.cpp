@@ -83,6 +83,7 @@ TEST_F(ShippedObstacleTest, AMotionThatCannotWorkIsRefusedWithTheFieldNamed) {
          "/components/0"},
         {R"({"$type": "LevelScore", "starShares": [0, 0.6, 0.4]})", "/components/0/starShares"},
         {R"({"$type": "LevelScore", "starShares": [0, 0.5, 1.5]})", "/components/0/starShares"},
+        {R"({"$type": "LevelMusic", "theme": "Disco"})", "/components/0/theme"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
