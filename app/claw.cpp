@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "app/claw/claw_options.hpp"
-#include "app/claw/claw_session.hpp"
+#include "app/claw/claw_run.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/startup_profile.hpp"
 

@@ -14,8 +14,10 @@
 #include <memory>
 
 #include "app/claw/autoplay_bot.hpp"
-#include "app/claw/claw_session.hpp"
-#include "app/claw/game_watcher.hpp"
+#include "app/claw/headless_platform.hpp"
+#include "app/session/assets_folder.hpp"
+#include "app/session/game_session.hpp"
+#include "engine/data/preferences_storage.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "engine/runtime/time.hpp"
@@ -36,27 +38,41 @@ double PeakResidentMegabytes() {
 
 void WholeGameFrame(benchmark::State& state) {
     PrepareShippedGame();
-    Engine::Runtime runtime({.fixedStep = Step, .seed = 1, .timePhases = true});
-    runtime.SetPointerSource(std::make_shared<Claw::AutoplayBot>(1));
-    Claw::GameWatcher watcher;
-    runtime.Start();
-    for (auto _ : state) {
-        runtime.Tick();
-        watcher.AfterFrame();
+    Claw::SessionOptions options;
+    options.assets = Claw::FindAssets("", {});
+    options.prefsStorage = [] { return std::make_unique<Engine::MemoryPreferencesStorage>(); };
+    options.analyticsFile = "/dev/null";
+    options.seed = 1;
+    options.fixedStep = Step;
+    options.timePhases = true;
+    options.pointer = std::make_shared<Claw::AutoplayBot>(1);
+    Claw::HeadlessPlatform platform(false, false);
+    Claw::GameSession session;
+    if (session.Open(options, platform) != 0) {
+        state.SkipWithError(("the game did not start: " + session.Error()).c_str());
+        return;
     }
+    for (auto _ : state) {
+        if (!session.Step()) {
+            state.SkipWithError(("the game stopped: " + session.Error()).c_str());
+            break;
+        }
+    }
+    const Engine::Runtime& runtime = session.Runtime();
     const double frames = static_cast<double>(state.iterations());
     double total = 0.0;
     for (double seconds : runtime.PhaseSeconds()) {
         total += seconds;
     }
     // A run that played no level measured an idle frame.
-    if (watcher.LevelsWon() == 0 || watcher.ToysCollected() == 0) {
+    if (session.Tally().won == 0 || session.Tally().toys == 0) {
         state.SkipWithError("no level won or no toy collected: the game did not play");
+        session.Close();
         return;
     }
-    state.counters["levels_won"] = watcher.LevelsWon();
-    state.counters["levels_lost"] = watcher.LevelsLost();
-    state.counters["toys"] = watcher.ToysCollected();
+    state.counters["levels_won"] = session.Tally().won;
+    state.counters["levels_lost"] = session.Tally().lost;
+    state.counters["toys"] = session.Tally().toys;
     state.counters["us_per_frame"] = total / frames * 1e6;
     state.counters["x_real_time"] = total > 0.0 ? frames * Step / total : 0.0;
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
@@ -69,6 +85,7 @@ void WholeGameFrame(benchmark::State& state) {
                         runtime.PhaseSeconds()[i] / frames * 1e6);
         }
     }
+    session.Close();
 }
 // About 9 minutes of game time: every shipped level at least once.
 BENCHMARK(WholeGameFrame)->Iterations(32000)->Unit(benchmark::kMicrosecond);

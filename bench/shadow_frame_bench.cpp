@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "app/claw/claw_session.hpp"
+#include "app/session/assets_folder.hpp"
 #include "engine/render/frame_scene.hpp"
 #include "engine/render/rendering.hpp"
 #include "engine/runtime/input.hpp"

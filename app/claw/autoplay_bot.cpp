@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/claw/game_watcher.hpp"
+#include "app/session/game_queries.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/sphere_collider.hpp"

@@ -14,9 +14,10 @@
 #include <thread>
 
 #include "app/claw/child_process.hpp"
-#include "app/claw/claw_session.hpp"
 #include "app/claw/report_page.hpp"
 #include "app/claw/say.hpp"
+#include "app/session/assets_folder.hpp"
+#include "app/session/build_list.hpp"
 #include "engine/data/resources.hpp"
 
 namespace Claw {

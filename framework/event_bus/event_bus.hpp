@@ -210,7 +210,7 @@ void EventBus<TEvent>::NoteEmit(const State& state, const TEvent& e,
         LogEmit(state, e, config.LogArguments());
     }
     if (detail::g_emitObserver != nullptr) {
-        detail::g_emitObserver(EventTypeName());
+        detail::g_emitObserver(EmittedEvent{typeid(TEvent), EventTypeName(), &e});
     }
 }
 

@@ -19,12 +19,17 @@ namespace Quorvale::Game::Core {
 template <class T = void>
 class Menu;
 
+// What showing a menu says about the level being played: an outcome
+// screen says that it ended, won or lost.
+enum class LevelOutcome { None, Won, Lost };
+
 // The base of all menus.
 template <>
 class Menu<void> : public Engine::Component {
 public:
     // Closes the top menu of the live MenuManager; nothing without one.
     virtual void OnBackPressed();
+    virtual LevelOutcome Outcome() const { return LevelOutcome::None; }
 
 protected:
     Menu() = default;

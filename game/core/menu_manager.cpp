@@ -9,7 +9,9 @@
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/startup_hooks.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "framework/event_bus/event_bus.hpp"
 #include "game/core/menu.hpp"
+#include "game/events/menu_stack_changed_event.hpp"
 
 namespace Quorvale::Game::Core {
 
@@ -84,6 +86,7 @@ void MenuManager::OpenMenu(Menu<void>* menuInstance) {
     }
     menuInstance->Owner().SetActive(true);
     _menuStack.emplace_back(menuInstance);
+    TellStackChanged();
 }
 
 void MenuManager::CloseMenu() {
@@ -101,6 +104,12 @@ void MenuManager::CloseMenu() {
             menu->Owner().SetActive(true);
         }
     }
+    TellStackChanged();
+}
+
+void MenuManager::TellStackChanged() {
+    Ostrel::Common::EventBus::EventBus<Events::MenuStackChangedEvent>::Emit(
+        this, Events::MenuStackChangedEvent{});
 }
 
 }  // namespace Quorvale::Game::Core

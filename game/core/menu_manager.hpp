@@ -4,7 +4,8 @@
 // "Menus" when left empty), keeps them across scene loads, and shows the
 // main menu. OpenMenu hides every menu on the stack and shows the new top;
 // CloseMenu pops the top and shows the one under it. The stack is never
-// trimmed: a menu may stand in it more than once.
+// trimmed: a menu may stand in it more than once. Both emit
+// MenuStackChangedEvent once the stack has changed.
 
 #include <vector>
 
@@ -41,6 +42,7 @@ protected:
 private:
     void InitializeMenus();
     Menu<void>* InstantiateMenu(const Engine::ObjectTemplate& menuTemplate);
+    void TellStackChanged();
 
     std::vector<Engine::Ref<Menu<void>>> _menuStack;
     static inline Engine::Ref<MenuManager> _instance;

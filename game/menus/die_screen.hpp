@@ -9,6 +9,7 @@ namespace Quorvale::Game::Menus {
 
 class DieScreen final : public Core::Menu<DieScreen> {
 public:
+    Core::LevelOutcome Outcome() const override { return Core::LevelOutcome::Lost; }
     void OnRestartPressed();
 };
 

@@ -8,6 +8,7 @@ namespace Quorvale::Game::Menus {
 
 class WinScreen final : public Core::Menu<WinScreen> {
 public:
+    Core::LevelOutcome Outcome() const override { return Core::LevelOutcome::Won; }
     void OnNextLevelPressed();
 };
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/claw/claw_session.hpp"
+#include "app/session/assets_folder.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/data/preferences.hpp"
 #include "engine/data/preferences_storage.hpp"

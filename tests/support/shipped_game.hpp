@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/claw/build_list.hpp"
-#include "app/claw/claw_session.hpp"
+#include "app/session/assets_folder.hpp"
+#include "app/session/build_list.hpp"
 #include "engine/data/preferences.hpp"
 #include "engine/data/preferences_storage.hpp"
 #include "engine/data/resources.hpp"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/claw/claw_options.hpp"
-#include "app/claw/claw_session.hpp"
+#include "app/claw/claw_run.hpp"
 #include "support/temp_path.hpp"
 
 namespace {

@@ -383,7 +383,9 @@ TEST_F(EventBusBehaviour, TheEmitObserverSeesEveryEmitBeforeItsListeners) {
     Recorder<E> a{"A", &journal};
     EventBus<E>::AddListener(a.Listener());
     Quorvale::Ostrel::Common::EventBus::SetEmitObserver(
-        [](std::string_view name) { seen->push_back("observed " + std::string(name)); });
+        [](const Quorvale::Ostrel::Common::EventBus::EmittedEvent& emitted) {
+            seen->push_back("observed " + std::string(emitted.name));
+        });
     for (bool logEmit : {false, true}) {
         journal.clear();
         log.Sink().Clear();
@@ -398,6 +400,37 @@ TEST_F(EventBusBehaviour, TheEmitObserverSeesEveryEmitBeforeItsListeners) {
     EventBus<E>::Emit(nullptr, E{});
     EXPECT_EQ(journal, (Journal{"A"}));
     EventBus<E>::RemoveListener(a.Listener());
+}
+
+// The observer tells events apart by type, not by name, and reads the event
+// itself: two event types of one display name stay apart.
+namespace other {
+template <int N>
+struct Ping {
+    int value = 0;
+};
+}  // namespace other
+
+TEST_F(EventBusBehaviour, TheEmitObserverIsGivenTheEventsTypeAndTheEventItself) {
+    static std::vector<std::string> seen;
+    seen.clear();
+    Quorvale::Ostrel::Common::EventBus::SetEmitObserver(
+        [](const Quorvale::Ostrel::Common::EventBus::EmittedEvent& emitted) {
+            if (const auto* ping = emitted.As<Ping<16>>()) {
+                seen.push_back("Ping " + std::to_string(ping->value));
+            } else if (const auto* stranger = emitted.As<other::Ping<16>>()) {
+                seen.push_back("other Ping " + std::to_string(stranger->value));
+            } else if (emitted.Is<Bare>()) {
+                seen.push_back("Bare");
+            }
+            seen.back() += " as " + std::string(emitted.name);
+        });
+    EventBus<Ping<16>>::Emit(nullptr, Ping<16>{42});
+    EventBus<other::Ping<16>>::Emit(nullptr, other::Ping<16>{7});
+    EventBus<Bare>::Emit(nullptr, Bare{});
+    Quorvale::Ostrel::Common::EventBus::SetEmitObserver(nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Ping 42 as Ping<16>", "other Ping 7 as Ping<16>",
+                                              "Bare as Bare"}));
 }
 
 TEST(EventBusWithoutConfig, EveryOperationRaisesBeforeChangingAnything) {

@@ -11,7 +11,9 @@
 #include "engine/scene/object_template.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "framework/event_bus/event_bus.hpp"
 #include "game/core/menu.hpp"
+#include "game/events/menu_stack_changed_event.hpp"
 #include "game/menus/die_screen.hpp"
 #include "game/menus/game_menu.hpp"
 #include "game/menus/main_menu.hpp"
@@ -106,6 +108,41 @@ TEST_F(MenuManagerTest, ARunGrowsTheStackAsTheTableShows) {
     EXPECT_EQ(Stack(), (Names{"Main", "Game", "Main", "Game"})) << "two entries per level";
     EXPECT_EQ(Shown(), (Names{"Game"}));
     EXPECT_EQ(Errors(), 0);
+}
+
+// Tools follow the stack through its event: one per change, sent once the
+// stack has changed, and none for a refused open or close. The outcome
+// screens say how the level ended; the other menus say nothing.
+int g_stackChanges = 0;
+std::vector<std::string> g_stackSeen;
+
+void CountStackChange(Quorvale::Ostrel::Common::EventBus::EventSender,
+                      const Events::MenuStackChangedEvent&) {
+    ++g_stackChanges;
+    g_stackSeen.push_back(std::to_string(MenuManager::Instance()->MenuStack().size()));
+}
+
+TEST_F(MenuManagerTest, EachChangeOfTheStackIsAnnouncedAfterItHappened) {
+    using Bus = Quorvale::Ostrel::Common::EventBus::EventBus<Events::MenuStackChangedEvent>;
+    const auto listener = Quorvale::Ostrel::Common::EventBus::EventListener<
+        Events::MenuStackChangedEvent>::Of<&CountStackChange>();
+    g_stackChanges = 0;
+    g_stackSeen.clear();
+    Bus::AddListener(listener);
+    MakeManager();
+    Menus::WinScreen::Open();
+    MenuManager::Instance()->CloseMenu();
+    MenuManager::Instance()->OpenMenu(nullptr);
+    MenuManager::Instance()->CloseMenu();
+    MenuManager::Instance()->CloseMenu();
+    Bus::RemoveListener(listener);
+    EXPECT_EQ(g_stackSeen, (Names{"1", "2", "1", "0"}));
+    EXPECT_EQ(g_stackChanges, 4);
+    using Core::LevelOutcome;
+    EXPECT_EQ(Menus::WinScreen::Instance()->Outcome(), LevelOutcome::Won);
+    EXPECT_EQ(Menus::DieScreen::Instance()->Outcome(), LevelOutcome::Lost);
+    EXPECT_EQ(Menus::MainMenu::Instance()->Outcome(), LevelOutcome::None);
+    EXPECT_EQ(Menus::GameMenu::Instance()->Outcome(), LevelOutcome::None);
 }
 
 TEST_F(MenuManagerTest, WithoutAParentTheMenusGoUnderANewMenusObjectKeptAcrossLoads) {

@@ -1,4 +1,4 @@
-#include "app/claw/trace_writer.hpp"
+#include "app/tools/trace_writer.hpp"
 
 #include <fmt/format.h>
 

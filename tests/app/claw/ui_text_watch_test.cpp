@@ -1,4 +1,4 @@
-// The watcher's view of the UI labels, on labels made in code: each new
+// The trace's view of the UI labels, on labels made in code: each new
 // text is told once, a label hidden and shown again is not told again, and
 // what it keeps about labels goes with them (the menus leave a new fading
 // copy each time they hide, so a long run would otherwise grow without end).
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/claw/game_watcher.hpp"
+#include "app/tools/ui_text_watch.hpp"
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/presentation/ui_text.hpp"
@@ -16,10 +16,9 @@
 
 namespace {
 
-class GameWatcherTest : public EngineTest {
+class UiTextWatchTest : public EngineTest {
 protected:
-    GameWatcherTest() {
-        watcher.watchUiTexts = true;
+    UiTextWatchTest() {
         watcher.onUiText = [this](const std::string& object, const std::string& text) {
             told.push_back(object + ": " + text);
         };
@@ -36,11 +35,11 @@ protected:
         watcher.AfterFrame();
     }
 
-    Claw::GameWatcher watcher;
+    Claw::UiTextWatch watcher;
     std::vector<std::string> told;
 };
 
-TEST_F(GameWatcherTest, TellsEachNewTextOnceAndNotAgainAfterTheLabelIsHidden) {
+TEST_F(UiTextWatchTest, TellsEachNewTextOnceAndNotAgainAfterTheLabelIsHidden) {
     Engine::UiText& label = MakeLabel("LevelLabel", "LEVEL 1");
     MakeLabel("Blank", "");
     Frame();
@@ -54,7 +53,7 @@ TEST_F(GameWatcherTest, TellsEachNewTextOnceAndNotAgainAfterTheLabelIsHidden) {
     EXPECT_EQ(told, (std::vector<std::string>{"LevelLabel: LEVEL 1", "LevelLabel: LEVEL 2"}));
 }
 
-TEST_F(GameWatcherTest, ForgetsLabelsOnceTheyAreDestroyed) {
+TEST_F(UiTextWatchTest, ForgetsLabelsOnceTheyAreDestroyed) {
     MakeLabel("Kept", "SOUND ON");
     for (int i = 0; i < 50; ++i) {
         Engine::UiText& copy = MakeLabel("FadingCopy", "TAP TO PLAY");

@@ -6,7 +6,8 @@
 // loader (same level index, label unchanged) and opens the main menu over
 // it. A file with an error leaves the running level as it was; its message
 // stays on screen until a save that checks out, and goes to the log (as a
-// warning, so that the run goes on) and to the trace.
+// warning, so that the run goes on) and to the trace. On a platform that
+// draws, the message is drawn in a band at the top of the screen.
 
 #include <chrono>
 #include <cstdint>
@@ -15,27 +16,31 @@
 #include <string>
 #include <vector>
 
+#include "app/session/session_observer.hpp"
+#include "app/tools/trace_writer.hpp"
+
 namespace Claw {
 
-class LiveReload {
+class LiveReload final : public SessionObserver {
 public:
-    // Called with the files of each attempt and the error (empty on success);
-    // on success once the reloaded level is in place, with the seconds from
-    // the newest save to that frame.
-    std::function<void(const std::vector<std::string>& files, const std::string& error,
-                       double secondsSinceSave)>
-        onReload;
+    explicit LiveReload(TraceWriter& trace) : _trace(trace) {}
 
-    // Takes the files as they are now.
-    LiveReload();
-    // After every frame.
-    void AfterFrame();
-    // Told by the run when the level loader sends its completed event.
-    void LevelLoadCompleted();
+    // Takes the files as they are when the game starts.
+    void SessionStarting(GameSession& session) override;
+    void EventEmitted(const EmittedEvent& event) override;
+    void FrameEnded(long long frame) override;
+    void SessionClosing(const SessionResult& result) override;
+
     // The message shown while a saved file has an error, or empty.
     const std::string& ShownError() const { return _error; }
 
 private:
+    // The files of each attempt and the error (empty on success); on
+    // success once the reloaded level is in place, with the seconds from
+    // the newest save to that frame.
+    void Report(const std::vector<std::string>& files, const std::string& error,
+                double secondsSinceSave);
+
     struct Stamp {
         std::int64_t modifiedNs = 0;
         std::uintmax_t size = 0;
@@ -46,6 +51,8 @@ private:
     std::vector<std::string> UsedByLevel(const std::vector<std::string>& changed) const;
     void TryReload();
 
+    TraceWriter& _trace;
+    bool _overlay = false;
     std::map<std::string, Stamp> _stamps;
     std::chrono::steady_clock::time_point _lastPoll;
     std::vector<std::string> _pending;  // changed, waiting for a load to end

@@ -7,20 +7,25 @@
 // FILE` replays it frame for frame (docs/input_timeline.md). Positions are
 // written in the header's screen pixels, also after the window was resized.
 // Each frame's lines are flushed, so that a crash keeps what was played.
+// As a session's observer it opens with the game and closes with it; a
+// write that fails stops the session.
 
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "app/session/session_observer.hpp"
 #include "engine/math/vec.hpp"
 
 namespace Claw {
 
-class PlayRecorder {
+class PlayRecorder final : public SessionObserver {
 public:
     PlayRecorder() = default;
-    ~PlayRecorder();
+    // Records into `path` once the session starts.
+    explicit PlayRecorder(std::string path) : _path(std::move(path)) {}
+    ~PlayRecorder() override;
     PlayRecorder(const PlayRecorder&) = delete;
     PlayRecorder& operator=(const PlayRecorder&) = delete;
 
@@ -33,6 +38,11 @@ public:
     bool Close(std::int64_t lastFrame);
     const std::string& Error() const { return _error; }
 
+    void SessionStarting(GameSession& session) override;
+    void MenuShown(const std::optional<std::string>& menu) override { _shown = menu; }
+    void FrameEnded(long long frame) override;
+    void SessionClosing(const SessionResult& result) override;
+
 private:
     void Line(const std::string& text);
 
@@ -42,6 +52,8 @@ private:
     Engine::Vec2 _screen{};
     Engine::Vec2 _position{};  // the pointer's position as last written
     std::string _menu, _level;
+    std::optional<std::string> _shown;
+    GameSession* _session = nullptr;
     bool _first = true;
 };
 

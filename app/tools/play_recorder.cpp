@@ -1,10 +1,12 @@
-#include "app/claw/play_recorder.hpp"
+#include "app/tools/play_recorder.hpp"
 
 #include <fmt/format.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "app/session/game_queries.hpp"
+#include "app/session/game_session.hpp"
 #include "engine/presentation/screen.hpp"
 #include "engine/runtime/input.hpp"
 
@@ -92,6 +94,28 @@ bool PlayRecorder::Close(std::int64_t lastFrame) {
     }
     _file = nullptr;
     return _error.empty();
+}
+
+void PlayRecorder::SessionStarting(GameSession& session) {
+    _session = &session;
+    const SessionOptions& options = session.Options();
+    if (!Open(_path, options.seed.value_or(0), options.fixedStep.value_or(1.0f / 60.0f),
+              Engine::Screen::Size())) {
+        session.Fail(2, _error + ".");
+    }
+}
+
+void PlayRecorder::FrameEnded(long long frame) {
+    AfterFrame(frame, _shown, CurrentLevelName());
+    if (!_error.empty()) {
+        _session->Fail(1, _error + ".");
+    }
+}
+
+void PlayRecorder::SessionClosing(const SessionResult& result) {
+    if (!Close(result.frames) && _session != nullptr) {
+        _session->Fail(1, _error + ".");
+    }
 }
 
 void PlayRecorder::Line(const std::string& text) {

@@ -1,4 +1,4 @@
-#include "app/claw/live_reload.hpp"
+#include "app/tools/live_reload.hpp"
 
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -7,15 +7,19 @@
 #include <ctime>
 #include <filesystem>
 
-#include "app/claw/game_watcher.hpp"
+#include "app/session/game_queries.hpp"
+#include "app/session/game_session.hpp"
 #include "engine/data/asset_reload.hpp"
 #include "engine/data/resources.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/rendering.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/scene/object_template.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "framework/level_management/events/level_load_completed_event.hpp"
 #include "framework/level_management/level_service_locator.hpp"
+#include "game/core/menu_manager.hpp"
 #include "game/menus/main_menu.hpp"
 
 namespace Claw {
@@ -64,9 +68,75 @@ std::string Join(const std::vector<std::string>& files) {
     return out;
 }
 
+bool MainMenuShown() {
+    using Quorvale::Game::Core::Menu;
+    using Quorvale::Game::Core::MenuManager;
+    auto* main = Quorvale::Game::Menus::MainMenu::Instance();
+    auto* manager = MenuManager::Instance();
+    return main != nullptr && manager != nullptr && !manager->MenuStack().empty() &&
+           manager->MenuStack().back().Get() == static_cast<Menu<void>*>(main) &&
+           main->Owner().ActiveInHierarchy();
+}
+
+// The message of a file that cannot be reloaded, in a band at the top.
+void DrawReloadError(Engine::Render::UiBatch& ui, const Engine::Render::FontAtlas& font,
+                     Engine::Vec2 screen, const std::string& message) {
+    const float margin = screen.x * 0.03f;
+    Engine::Render::TextLayoutOptions layout;
+    layout.size = std::max(12.0f, screen.x * 0.032f);
+    const Engine::Render::ScreenRect box{margin, margin, screen.x - 2 * margin, layout.size * 7.0f};
+    ui.AddRect(box, Engine::Color4{0.45f, 0.0f, 0.05f, 0.88f}, layout.size * 0.4f);
+    const Engine::Render::ScreenRect text{box.x + margin, box.y + margin * 0.6f,
+                                          box.width - 2 * margin, box.height - margin};
+    ui.AddText(font, "The level did not reload: " + message, text, layout, {});
+}
+
 }  // namespace
 
-LiveReload::LiveReload() : _stamps(Scan()), _lastPoll(std::chrono::steady_clock::now()) {}
+void LiveReload::SessionStarting(GameSession& session) {
+    _stamps = Scan();
+    _lastPoll = std::chrono::steady_clock::now();
+    if (session.Platform().Draws()) {
+        _overlay = true;
+        Engine::Rendering::SetOverlay([this](Engine::Render::UiBatch& ui,
+                                             const Engine::Render::FontAtlas& font,
+                                             Engine::Vec2 screen) {
+            if (!_error.empty()) {
+                DrawReloadError(ui, font, screen, _error);
+            }
+        });
+    }
+}
+
+void LiveReload::SessionClosing(const SessionResult& /*result*/) {
+    if (_overlay) {
+        Engine::Rendering::SetOverlay(nullptr);
+        _overlay = false;
+    }
+}
+
+void LiveReload::EventEmitted(const EmittedEvent& event) {
+    if (event.Is<Quorvale::Ostrel::Common::LevelManagement::Events::LevelLoadCompletedEvent>()) {
+        _loadCompleted = true;
+    }
+}
+
+void LiveReload::Report(const std::vector<std::string>& files, const std::string& problem,
+                        double sinceSave) {
+    if (!problem.empty()) {
+        _trace.Write("reload", {{"files", files}, {"error", problem}});
+        return;
+    }
+    const int toys = CountInLevel("Toy"), obstacles = CountInLevel("Obstacle");
+    Engine::Log::Notice(
+        fmt::format("Live reload: {0} in place {1:.3f} s after the save, with {2} toys and "
+                    "{3} obstacles.",
+                    CurrentLevelName(), sinceSave, toys, obstacles));
+    _trace.Write("reload", {{"files", files},
+                            {"level", CurrentLevelName()},
+                            {"toys", toys},
+                            {"obstacles", obstacles}});
+}
 
 std::map<std::string, LiveReload::Stamp> LiveReload::Scan() const {
     std::map<std::string, Stamp> stamps;
@@ -86,23 +156,16 @@ std::map<std::string, LiveReload::Stamp> LiveReload::Scan() const {
     return stamps;
 }
 
-void LiveReload::LevelLoadCompleted() {
-    _loadCompleted = true;
-}
-
-void LiveReload::AfterFrame() {
+void LiveReload::FrameEnded(long long /*frame*/) {
     auto* loader = Loader();
     if (_reloading) {
         if (loader != nullptr && loader->IsLoading()) {
             return;
         }
         _reloading = false;
-        if (onReload) {
-            onReload(
-                _reloadFiles,
-                _loadCompleted ? "" : "the level loader ended the reload half-way (see the log)",
-                static_cast<double>(NowNs() - _newestSaveNs) * 1e-9);
-        }
+        Report(_reloadFiles,
+               _loadCompleted ? "" : "the level loader ended the reload half-way (see the log)",
+               static_cast<double>(NowNs() - _newestSaveNs) * 1e-9);
     }
     const auto now = std::chrono::steady_clock::now();
     if (now - _lastPoll >= PollInterval) {
@@ -171,9 +234,7 @@ void LiveReload::TryReload() {
         _error = e.what();
         Engine::Log::Warning(fmt::format(
             "Live reload: {0}. The level goes on as it was until the file is fixed.", _error));
-        if (onReload) {
-            onReload(used, _error, 0.0);
-        }
+        Report(used, _error, 0.0);
         return;
     }
     _error.clear();
@@ -183,7 +244,7 @@ void LiveReload::TryReload() {
     _loadCompleted = false;
     _reloading = true;
     Loader()->ReloadCurrentLevel();
-    if (ShownMenuName() != std::optional<std::string>("MainMenu")) {
+    if (!MainMenuShown()) {
         Quorvale::Game::Menus::MainMenu::Open();
     }
 }

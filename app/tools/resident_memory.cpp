@@ -1,4 +1,4 @@
-#include "app/claw/resident_memory.hpp"
+#include "app/tools/resident_memory.hpp"
 
 #include <unistd.h>
 

@@ -1,22 +1,19 @@
-#include "app/claw/game_watcher.hpp"
+#include "app/session/game_queries.hpp"
 
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
-#include "engine/presentation/ui_element.hpp"
-#include "engine/presentation/ui_text.hpp"
-#include "engine/presentation/virtual_camera.hpp"
+#include "engine/presentation/camera_brain.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "framework/level_management/level_name.hpp"
 #include "framework/level_management/level_service_locator.hpp"
 #include "framework/level_management/loaders/scene_level_loader.hpp"
+#include "framework/utility/type_name.hpp"
+#include "game/core/menu.hpp"
 #include "game/core/menu_manager.hpp"
 #include "game/finish_state.hpp"
-#include "game/menus/die_screen.hpp"
-#include "game/menus/game_menu.hpp"
-#include "game/menus/main_menu.hpp"
-#include "game/menus/win_screen.hpp"
 
 namespace Claw {
 
@@ -40,10 +37,13 @@ T* FindFirst() {
     return nullptr;
 }
 
+std::string MenuName(const Quorvale::Game::Core::Menu<void>& menu) {
+    return Quorvale::Ostrel::Common::Utility::Extensions::GetFormattedName(typeid(menu));
+}
+
 }  // namespace
 
-std::optional<std::string> ShownMenuName() {
-    namespace Menus = Quorvale::Game::Menus;
+std::optional<MenuOnTop> FindShownMenu() {
     auto* manager = Quorvale::Game::Core::MenuManager::Instance();
     if (manager == nullptr || manager->MenuStack().empty()) {
         return std::nullopt;
@@ -52,19 +52,25 @@ std::optional<std::string> ShownMenuName() {
     if (top == nullptr || !top->Owner().ActiveInHierarchy()) {
         return std::nullopt;
     }
-    if (dynamic_cast<Menus::MainMenu*>(top)) {
-        return "MainMenu";
+    return MenuOnTop{MenuName(*top), top->Outcome()};
+}
+
+std::optional<std::string> ShownMenuName() {
+    if (auto shown = FindShownMenu()) {
+        return std::move(shown->name);
     }
-    if (dynamic_cast<Menus::GameMenu*>(top)) {
-        return "GameMenu";
+    return std::nullopt;
+}
+
+std::string MenuStackText() {
+    std::string text;
+    if (auto* manager = Quorvale::Game::Core::MenuManager::Instance()) {
+        for (const auto& entry : manager->MenuStack()) {
+            text += text.empty() ? "" : " ";
+            text += entry ? MenuName(*entry.Get()) : "(destroyed)";
+        }
     }
-    if (dynamic_cast<Menus::WinScreen*>(top)) {
-        return "WinScreen";
-    }
-    if (dynamic_cast<Menus::DieScreen*>(top)) {
-        return "DieScreen";
-    }
-    return "Menu";
+    return text;
 }
 
 std::string CurrentLevelName() {
@@ -122,73 +128,8 @@ std::optional<long long> LevelSceneObjectCount() {
     return count;
 }
 
-void GameWatcher::AfterFrame() {
-    std::optional<std::string> menu = ShownMenuName();
-    if (!_menuKnown || menu != _menu) {
-        _menuKnown = true;
-        _menu = menu;
-        if (onMenu) {
-            onMenu(menu);
-        }
-        if (menu == "WinScreen" || menu == "DieScreen") {
-            LevelEnd end{CurrentLevelName(), menu == "WinScreen", ToysInBasket()};
-            (end.won ? _won : _lost)++;
-            _toys += end.toys;
-            if (onLevelEnd) {
-                onLevelEnd(end);
-            }
-        }
-    }
-    if (watchUiTexts) {
-        WatchUiTexts();
-    }
-    WatchCamera();
-}
-
-void GameWatcher::WatchUiTexts() {
-    for (Engine::Scene* scene : AllScenes()) {
-        for (Engine::SceneObject* object : scene->Objects()) {
-            auto* label = object->GetComponent<Engine::UiText>();
-            if (label == nullptr) {
-                continue;
-            }
-            auto* element = object->GetComponent<Engine::UiElement>();
-            const bool visible =
-                label->IsActiveAndEnabled() && (element == nullptr || element->IsDrawn());
-            if (!visible) {
-                continue;
-            }
-            // A label's first text counts as a change unless it shows nothing.
-            auto [at, added] = _texts.try_emplace(object->InstanceId());
-            WatchedLabel& watched = at->second;
-            if (added) {
-                watched.object = Engine::Ref<Engine::SceneObject>(object);
-            }
-            if (watched.text != label->text) {
-                watched.text = label->text;
-                if (onUiText) {
-                    onUiText(object->Name(), label->text);
-                }
-            }
-        }
-    }
-    // Instance ids are never reused: a destroyed label's entry is never read again.
-    std::erase_if(_texts, [](const auto& entry) { return !entry.second.object; });
-}
-
-void GameWatcher::WatchCamera() {
-    if (!_brain) {
-        _brain = Engine::Ref<Engine::CameraBrain>(FindFirst<Engine::CameraBrain>());
-    }
-    Engine::CameraBrain* brain = _brain.Get();
-    Engine::VirtualCamera* live = brain != nullptr ? brain->ActiveVirtualCamera() : nullptr;
-    const std::string name = live != nullptr ? live->Owner().Name() : std::string();
-    if (name != _camera) {
-        _camera = name;
-        if (onCamera && !name.empty()) {
-            onCamera(name);
-        }
-    }
+Engine::CameraBrain* FindCameraBrain() {
+    return FindFirst<Engine::CameraBrain>();
 }
 
 }  // namespace Claw

@@ -1,4 +1,4 @@
-#include "app/claw/build_list.hpp"
+#include "app/session/build_list.hpp"
 
 #include <fmt/format.h>
 

@@ -1,0 +1,55 @@
+#include "app/session/assets_folder.hpp"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "app/session/build_list.hpp"
+
+namespace Claw {
+
+namespace fs = std::filesystem;
+
+fs::path FindAssets(const std::string& requested, const fs::path& executable) {
+    if (!requested.empty()) {
+        return requested;
+    }
+    std::vector<fs::path> candidates;
+#ifdef CLAW_ASSETS_DIR
+    candidates.emplace_back(CLAW_ASSETS_DIR);
+#endif
+    if (!executable.empty()) {
+        candidates.push_back(executable.parent_path() / "assets");
+    }
+    candidates.emplace_back("assets");
+    std::error_code ec;
+    for (const auto& folder : candidates) {
+        if (fs::is_regular_file(folder / BuildListPath, ec)) {
+            return folder;
+        }
+    }
+    return {};
+}
+
+bool CheckWritableFolder(const fs::path& folder, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        error = fmt::format("the folder \"{0}\" cannot be created", folder.string());
+        return false;
+    }
+    const fs::path probe = folder / ".claw-write-check";
+    {
+        std::ofstream out(probe);
+        if (!(out << "ok") || !out.flush()) {
+            error = fmt::format("the folder \"{0}\" cannot be written", folder.string());
+            return false;
+        }
+    }
+    fs::remove(probe, ec);
+    return true;
+}
+
+}  // namespace Claw

@@ -1,0 +1,40 @@
+#pragma once
+// Questions the session and its tools ask the running game about its state
+// when a signal says it changed: never to find out whether it changed.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/core/menu.hpp"
+
+namespace Engine {
+class CameraBrain;
+}
+
+namespace Claw {
+
+// The menu on top of the menu stack, when it is shown: the display name of
+// its type ("WinScreen") and what it says about the level.
+struct MenuOnTop {
+    std::string name;
+    Quorvale::Game::Core::LevelOutcome outcome = Quorvale::Game::Core::LevelOutcome::None;
+};
+std::optional<MenuOnTop> FindShownMenu();
+// Its name alone: what a player sees (the autoplay bot).
+std::optional<std::string> ShownMenuName();
+// The names of the menu types on the stack, bottom first.
+std::string MenuStackText();
+// The name of the level loaded ("Level_0"), or empty before the first load.
+std::string CurrentLevelName();
+// The active objects of the loaded scenes with this tag ("Toy", "Obstacle").
+int CountInLevel(std::string_view tag);
+// The toys in the current level's basket, or 0.
+int ToysInBasket();
+// The engine objects of the current level's own scene (its scene objects and
+// their components), or none when the level is not a scene of its own.
+std::optional<long long> LevelSceneObjectCount();
+// The first camera brain of the loaded scenes, or null.
+Engine::CameraBrain* FindCameraBrain();
+
+}  // namespace Claw
