@@ -155,115 +155,141 @@ ordered_json SkillStatistics(const std::vector<Outcome>& runs, const std::string
             {"ended", ended}};
 }
 
-}  // namespace
+// What every run of a report shares.
+struct ReportPlan {
+    fs::path assets;
+    fs::path executable;
+    fs::path dir, runs;  // the report's folder and its runs' scratch folder
+    std::vector<ReportLevel> levels;
+    std::vector<Job> jobs;
+    int parallel = 1;
+};
 
-int RunReport(const ClawOptions& options, const fs::path& executable) {
-    const fs::path assets = FindAssets(options.assetsDir, executable);
+// The assets folder, its levels and the report's folders; 0, or the exit
+// code after saying why.
+int PrepareReport(const ClawOptions& options, const fs::path& executable, ReportPlan& plan) {
+    plan.assets = FindAssets(options.assetsDir, executable);
     std::error_code ec;
-    if (assets.empty() || !fs::is_directory(assets, ec)) {
-        Say(assets.empty()
+    if (plan.assets.empty() || !fs::is_directory(plan.assets, ec)) {
+        Say(plan.assets.empty()
                 ? "claw: cannot find the game's assets folder (with build_list.json); "
                   "give it with --assets DIR."
-                : fmt::format("claw: the assets folder \"{0}\" does not exist.", assets.string()));
+                : fmt::format("claw: the assets folder \"{0}\" does not exist.",
+                              plan.assets.string()));
         return 2;
     }
     if (executable.empty()) {
         Say("claw: --report cannot find its own executable to run the plays.");
         return 1;
     }
-    Engine::Resources::SetRoot(assets);
-    std::vector<ReportLevel> levels;
+    plan.executable = executable;
+    Engine::Resources::SetRoot(plan.assets);
     try {
         ReadBuildList();
-        levels = ReadLevels();
+        plan.levels = ReadLevels();
     } catch (const std::exception& e) {
         Say(fmt::format("claw: {0}", e.what()));
         return 2;
     }
-    const fs::path dir = options.reportDir;
-    const fs::path runs = dir / ".runs";
+    plan.dir = options.reportDir;
+    plan.runs = plan.dir / ".runs";
     std::string error;
-    if (!CheckWritableFolder(dir, error) || !CheckWritableFolder(runs, error)) {
+    if (!CheckWritableFolder(plan.dir, error) || !CheckWritableFolder(plan.runs, error)) {
         Say(fmt::format("claw: --report: {0}.", error));
         return 2;
     }
+    return 0;
+}
 
-    const auto& skills = NamedBotSkills();
+// Every level at every skill, the given number of runs each, with seeds in
+// a row from the base seed; as many at once as there are cores (or --jobs).
+void PlanJobs(const ClawOptions& options, ReportPlan& plan) {
     const std::uint64_t baseSeed = options.seed.value_or(1);
-    std::vector<Job> jobs;
-    for (int level = 0; level < static_cast<int>(levels.size()); ++level) {
-        for (int skill = 0; skill < static_cast<int>(skills.size()); ++skill) {
+    const int skills = static_cast<int>(NamedBotSkills().size());
+    for (int level = 0; level < static_cast<int>(plan.levels.size()); ++level) {
+        for (int skill = 0; skill < skills; ++skill) {
             for (int run = 0; run < options.reportRuns; ++run) {
-                jobs.push_back({level, skill, baseSeed + jobs.size()});
+                plan.jobs.push_back({level, skill, baseSeed + plan.jobs.size()});
             }
         }
     }
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int parallel = std::min<int>(options.jobs.value_or(static_cast<int>(cores)),
-                                       static_cast<int>(jobs.size()));
-    Say(fmt::format("claw: report: {0} levels x {1} skills x {2} runs = {3} runs, {4} at a time",
-                    levels.size(), skills.size(), options.reportRuns, jobs.size(), parallel));
+    plan.parallel = std::min<int>(options.jobs.value_or(static_cast<int>(cores)),
+                                  static_cast<int>(plan.jobs.size()));
+}
 
-    std::vector<Outcome> outcomes(jobs.size());
+// One run: a child process of this executable playing one level headless
+// with the bot, its result read back. `why` says what went wrong when the
+// outcome did not run.
+Outcome PlayRun(const ReportPlan& plan, std::size_t index, std::string& why) {
+    const Job& job = plan.jobs[index];
+    const NamedBotSkill& skill = NamedBotSkills()[static_cast<std::size_t>(job.skill)];
+    const fs::path result = plan.runs / fmt::format("run_{0}.json", index);
+    const fs::path err = plan.runs / fmt::format("run_{0}.err", index);
+    const std::vector<std::string> arguments = {plan.executable.string(),
+                                                "--headless",
+                                                "--autoplay",
+                                                "--levels",
+                                                "1",
+                                                "--seed",
+                                                std::to_string(job.seed),
+                                                "--start-level",
+                                                std::to_string(job.level),
+                                                "--bot-skill",
+                                                skill.name,
+                                                "--assets",
+                                                plan.assets.string(),
+                                                "--analytics",
+                                                "/dev/null",
+                                                "--run-result",
+                                                result.string()};
+    const ChildResult child = RunChild(arguments, {}, err);
+    Outcome outcome;
+    if (!child.started) {
+        why = child.error;
+    } else {
+        try {
+            const nlohmann::json read = nlohmann::json::parse(ReadText(result));
+            outcome.ran = true;
+            outcome.won = read.at("result") == "won";
+            outcome.toys = read.at("toys").get<int>();
+            outcome.seconds = read.at("seconds").get<double>();
+            outcome.ended = read.at("ended").get<std::string>();
+        } catch (const std::exception&) {
+            const std::string text = ReadText(err);
+            why = text.empty() ? fmt::format("exit code {0}", child.exitCode)
+                               : text.substr(0, text.find('\n'));
+        }
+    }
+    std::error_code ec;
+    fs::remove(result, ec);
+    fs::remove(err, ec);
+    return outcome;
+}
+
+// Plays every job over the planned workers; stops at the first run that
+// fails, whose description it gives in `failure`. The wall-clock seconds.
+double PlayJobs(const ReportPlan& plan, std::vector<Outcome>& outcomes, std::string& failure) {
+    outcomes.assign(plan.jobs.size(), Outcome{});
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     std::mutex failureMutex;
-    std::string failure;
-    Progress progress(static_cast<int>(jobs.size()));
+    Progress progress(static_cast<int>(plan.jobs.size()));
     const auto wallStart = std::chrono::steady_clock::now();
     const auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size() && !failed; i = next++) {
-            const Job& job = jobs[i];
-            const NamedBotSkill& skill = skills[static_cast<std::size_t>(job.skill)];
-            const fs::path result = runs / fmt::format("run_{0}.json", i);
-            const fs::path err = runs / fmt::format("run_{0}.err", i);
-            std::vector<std::string> arguments = {executable.string(),
-                                                  "--headless",
-                                                  "--autoplay",
-                                                  "--levels",
-                                                  "1",
-                                                  "--seed",
-                                                  std::to_string(job.seed),
-                                                  "--start-level",
-                                                  std::to_string(job.level),
-                                                  "--bot-skill",
-                                                  skill.name,
-                                                  "--assets",
-                                                  assets.string(),
-                                                  "--analytics",
-                                                  "/dev/null",
-                                                  "--run-result",
-                                                  result.string()};
-            const ChildResult child = RunChild(arguments, {}, err);
-            Outcome outcome;
+        for (std::size_t i = next++; i < plan.jobs.size() && !failed; i = next++) {
             std::string why;
-            if (!child.started) {
-                why = child.error;
-            } else {
-                try {
-                    const nlohmann::json read = nlohmann::json::parse(ReadText(result));
-                    outcome.ran = true;
-                    outcome.won = read.at("result") == "won";
-                    outcome.toys = read.at("toys").get<int>();
-                    outcome.seconds = read.at("seconds").get<double>();
-                    outcome.ended = read.at("ended").get<std::string>();
-                } catch (const std::exception&) {
-                    const std::string text = ReadText(err);
-                    why = text.empty() ? fmt::format("exit code {0}", child.exitCode)
-                                       : text.substr(0, text.find('\n'));
-                }
-            }
-            fs::remove(result, ec);
-            fs::remove(err, ec);
+            const Outcome outcome = PlayRun(plan, i, why);
             if (!outcome.ran) {
+                const Job& job = plan.jobs[i];
+                const ReportLevel& level = plan.levels[static_cast<std::size_t>(job.level)];
                 std::lock_guard lock(failureMutex);
                 if (!failed.exchange(true)) {
                     failure = fmt::format(
                         "claw: --report: the run of {0} ({1}) with the {2} bot and seed {3} "
                         "failed: {4}",
-                        levels[static_cast<std::size_t>(job.level)].name,
-                        levels[static_cast<std::size_t>(job.level)].file, skill.name, job.seed,
-                        why);
+                        level.name, level.file,
+                        NamedBotSkills()[static_cast<std::size_t>(job.skill)].name, job.seed, why);
                 }
                 return;
             }
@@ -272,28 +298,60 @@ int RunReport(const ClawOptions& options, const fs::path& executable) {
         }
     };
     std::vector<std::thread> workers;
-    for (int i = 0; i < parallel; ++i) {
+    for (int i = 0; i < plan.parallel; ++i) {
         workers.emplace_back(work);
     }
     for (std::thread& worker : workers) {
         worker.join();
     }
-    fs::remove_all(runs, ec);
-    if (failed) {
-        Say(failure);
-        return 1;
-    }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::error_code ec;
+    fs::remove_all(plan.runs, ec);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+}
 
-    // Statistics per level and skill, in job order.
+// One level's entry: its statistics per skill and its win rate over all
+// skills, flagged when it is easier than the level before it.
+ordered_json LevelEntry(const ReportPlan& plan, std::size_t level,
+                        const std::vector<Outcome>& outcomes, int runsPerSkill,
+                        double previousWinRate) {
+    const auto& skills = NamedBotSkills();
+    ordered_json entry = {
+        {"index", level}, {"name", plan.levels[level].name}, {"file", plan.levels[level].file}};
+    ordered_json perSkill = ordered_json::array();
+    double winRate = 0.0;
+    std::size_t at = level * skills.size() * static_cast<std::size_t>(runsPerSkill);
+    for (const NamedBotSkill& skill : skills) {
+        const std::vector<Outcome> these(
+            outcomes.begin() + static_cast<std::ptrdiff_t>(at),
+            outcomes.begin() + static_cast<std::ptrdiff_t>(at + runsPerSkill));
+        at += static_cast<std::size_t>(runsPerSkill);
+        perSkill.push_back(SkillStatistics(these, skill.name));
+        winRate += perSkill.back()["winRate"].get<double>() / static_cast<double>(skills.size());
+    }
+    winRate = std::round(winRate * 1000.0) / 1000.0;
+    entry["winRate"] = winRate;
+    const bool flagged = previousWinRate >= 0.0 && winRate > previousWinRate + FlagMargin;
+    entry["flagged"] = flagged;
+    if (flagged) {
+        entry["flag"] = fmt::format(
+            "{0}: a win rate of {1:.0f}% after {2:.0f}% on {3}: easier than the level before it",
+            plan.levels[level].name, winRate * 100.0, previousWinRate * 100.0,
+            plan.levels[level - 1].name);
+    }
+    entry["skills"] = std::move(perSkill);
+    return entry;
+}
+
+// Statistics per level and skill, in job order.
+ordered_json BuildReport(const ClawOptions& options, const ReportPlan& plan,
+                         const std::vector<Outcome>& outcomes, double wall) {
     ordered_json report;
-    report["assets"] = assets.string();
-    report["seed"] = baseSeed;
+    report["assets"] = plan.assets.string();
+    report["seed"] = options.seed.value_or(1);
     report["runsPerSkill"] = options.reportRuns;
     report["flagMargin"] = FlagMargin;
     report["skills"] = ordered_json::array();
-    for (const NamedBotSkill& named : skills) {
+    for (const NamedBotSkill& named : NamedBotSkills()) {
         const BotSkill& skill = named.skill;
         report["skills"].push_back({{"name", named.name},
                                     {"reactionDelay", skill.reactionDelay},
@@ -305,45 +363,27 @@ int RunReport(const ClawOptions& options, const fs::path& executable) {
     }
     report["levels"] = ordered_json::array();
     report["flagged"] = ordered_json::array();
-    std::size_t at = 0;
     double previousWinRate = -1.0;
-    for (std::size_t level = 0; level < levels.size(); ++level) {
-        ordered_json entry = {
-            {"index", level}, {"name", levels[level].name}, {"file", levels[level].file}};
-        ordered_json perSkill = ordered_json::array();
-        double winRate = 0.0;
-        for (const NamedBotSkill& skill : skills) {
-            const std::vector<Outcome> these(
-                outcomes.begin() + static_cast<std::ptrdiff_t>(at),
-                outcomes.begin() + static_cast<std::ptrdiff_t>(at + options.reportRuns));
-            at += static_cast<std::size_t>(options.reportRuns);
-            perSkill.push_back(SkillStatistics(these, skill.name));
-            winRate +=
-                perSkill.back()["winRate"].get<double>() / static_cast<double>(skills.size());
+    for (std::size_t level = 0; level < plan.levels.size(); ++level) {
+        ordered_json entry = LevelEntry(plan, level, outcomes, options.reportRuns, previousWinRate);
+        if (entry["flagged"].get<bool>()) {
+            report["flagged"].push_back(entry["flag"]);
         }
-        winRate = std::round(winRate * 1000.0) / 1000.0;
-        entry["winRate"] = winRate;
-        const bool flagged = previousWinRate >= 0.0 && winRate > previousWinRate + FlagMargin;
-        entry["flagged"] = flagged;
-        if (flagged) {
-            const std::string reason = fmt::format(
-                "{0}: a win rate of {1:.0f}% after {2:.0f}% on {3}: easier than the level before "
-                "it",
-                levels[level].name, winRate * 100.0, previousWinRate * 100.0,
-                levels[level - 1].name);
-            entry["flag"] = reason;
-            report["flagged"].push_back(reason);
-        }
-        entry["skills"] = std::move(perSkill);
+        previousWinRate = entry["winRate"].get<double>();
         report["levels"].push_back(std::move(entry));
-        previousWinRate = winRate;
     }
-    report["measured"] = {{"runs", jobs.size()},
-                          {"parallel", parallel},
+    const double runs = static_cast<double>(plan.jobs.size());
+    report["measured"] = {{"runs", plan.jobs.size()},
+                          {"parallel", plan.parallel},
                           {"wallSeconds", std::round(wall * 100.0) / 100.0},
-                          {"runsPerSecond", std::round(jobs.size() / wall * 100.0) / 100.0}};
+                          {"runsPerSecond", std::round(runs / wall * 100.0) / 100.0}};
+    return report;
+}
 
-    const fs::path jsonPath = dir / "report.json";
+// DIR/report.json and DIR/index.html; 0, or 1 after saying what could not
+// be written.
+int WriteReport(const ReportPlan& plan, const ordered_json& report) {
+    const fs::path jsonPath = plan.dir / "report.json";
     {
         std::ofstream out(jsonPath);
         if (!(out << report.dump(2) << "\n") || !out.flush()) {
@@ -351,19 +391,45 @@ int RunReport(const ClawOptions& options, const fs::path& executable) {
             return 1;
         }
     }
-    if (!WriteReportPage(dir, report, error)) {
+    std::string error;
+    if (!WriteReportPage(plan.dir, report, error)) {
         Say(fmt::format("claw: --report: {0}.", error));
         return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunReport(const ClawOptions& options, const fs::path& executable) {
+    ReportPlan plan;
+    if (const int code = PrepareReport(options, executable, plan); code != 0) {
+        return code;
+    }
+    PlanJobs(options, plan);
+    Say(fmt::format("claw: report: {0} levels x {1} skills x {2} runs = {3} runs, {4} at a time",
+                    plan.levels.size(), NamedBotSkills().size(), options.reportRuns,
+                    plan.jobs.size(), plan.parallel));
+    std::vector<Outcome> outcomes;
+    std::string failure;
+    const double wall = PlayJobs(plan, outcomes, failure);
+    if (!failure.empty()) {
+        Say(failure);
+        return 1;
+    }
+    const ordered_json report = BuildReport(options, plan, outcomes, wall);
+    if (const int code = WriteReport(plan, report); code != 0) {
+        return code;
     }
     for (const auto& flag : report["flagged"]) {
         Say(fmt::format("claw: report: flagged {0}", flag.get<std::string>()));
     }
-    std::fputs(
-        fmt::format("claw: report of {0} runs in {1:.1f} s ({2:.1f} runs per second on {3} "
-                    "at a time): {4}\n",
-                    jobs.size(), wall, jobs.size() / wall, parallel, (dir / "index.html").string())
-            .c_str(),
-        stdout);
+    std::fputs(fmt::format("claw: report of {0} runs in {1:.1f} s ({2:.1f} runs per second on "
+                           "{3} at a time): {4}\n",
+                           plan.jobs.size(), wall, static_cast<double>(plan.jobs.size()) / wall,
+                           plan.parallel, (plan.dir / "index.html").string())
+                   .c_str(),
+               stdout);
     return 0;
 }
 

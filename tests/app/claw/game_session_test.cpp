@@ -1,16 +1,17 @@
-// The game session's signals on a seeded run of the shipped game: the order
-// they come in within a frame, how each level ended and why, and a tool
-// that fails stopping the session at once. The run is the golden trace's
-// (a clumsy bot, seed 1): two levels won, one lost with an empty basket,
-// one lost on an obstacle. Each test opens a session of its own, in a
-// process of its own as ctest runs them: the framework boots once per
-// process for now.
+// The game session's signals on seeded runs of small test levels
+// (tests/data/claw_levels): the order they come in within a frame, how each
+// level ended and why, and a tool that fails stopping the session at once.
+// Each test opens a session of its own, in a process of its own as ctest
+// runs them: the framework boots once per process for now.
 
 #include "app/session/game_session.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@
 #include "app/claw/headless_platform.hpp"
 #include "app/session/assets_folder.hpp"
 #include "engine/data/preferences_storage.hpp"
+#include "engine/runtime/input_timeline.hpp"
 #include "engine/runtime/log.hpp"
 #include "game/events/gameplay_started_event.hpp"
+#include "support/temp_path.hpp"
 
 namespace {
 
@@ -68,46 +71,106 @@ public:
     std::vector<std::string> started, ended, outOfOrder;
 };
 
-Claw::SessionOptions SeededRun() {
+namespace fs = std::filesystem;
+
+// A copy of the shipped assets whose level list is the given test levels.
+fs::path TestLevels(const fs::path& dir, const std::vector<std::string>& levels) {
+    const fs::path assets = dir / "assets";
+    fs::copy(fs::path(CLAW_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    nlohmann::json database = {{"$type", "SceneLevelDatabase"},
+                               {"levels", nlohmann::json::array()}};
+    nlohmann::json buildList = {{"scenes", {"scenes/splash.json", "scenes/game.json"}}};
+    for (const std::string& level : levels) {
+        fs::copy_file(fs::path(CLAW_SOURCE_DIR) / "tests/data/claw_levels" / level,
+                      assets / "levels" / level, fs::copy_options::overwrite_existing);
+        database["levels"].push_back("levels/" + level);
+        buildList["scenes"].push_back("levels/" + level);
+    }
+    std::ofstream(assets / "modules/level_database.json") << database.dump(2);
+    std::ofstream(assets / "build_list.json") << buildList.dump(2);
+    return assets;
+}
+
+Claw::SessionOptions SeededRun(const fs::path& assets) {
     Claw::SessionOptions options;
-    options.assets = Claw::FindAssets("", {});
+    options.assets = assets;
     options.prefsStorage = [] { return std::make_unique<Engine::MemoryPreferencesStorage>(); };
     options.analyticsFile = "/dev/null";
     options.seed = 1;
     options.fixedStep = 1.0f / 60.0f;
-    options.pointer = std::make_shared<Claw::AutoplayBot>(
-        1, Claw::BotSkill{.reactionDelay = 0.5f, .aimNoise = 1.6f});
+    options.pointer = std::make_shared<Claw::AutoplayBot>(1);
     return options;
 }
 
 class GameSessionTest : public ::testing::Test {
 protected:
-    GameSessionTest() { Engine::Log::SetConsoleEnabled(false); }
-    ~GameSessionTest() override { Engine::Log::SetConsoleEnabled(true); }
+    GameSessionTest() : dir(UniqueTempPath("game_session")) {
+        Engine::Log::SetConsoleEnabled(false);
+        fs::create_directories(dir);
+    }
+    ~GameSessionTest() override {
+        Engine::Log::SetConsoleEnabled(true);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
 
+    fs::path dir;
     Claw::HeadlessPlatform platform{false, false};
     Claw::GameSession session;
     SignalLog log;
 };
 
-TEST_F(GameSessionTest, TellsEachLevelsEndAndWhyInTheOrderOfAFrame) {
+struct EndsCase {
+    const char* name;
+    std::vector<std::string> levels;
+    std::vector<std::string> ended;  // "level result cause toys"
+    const char* input = nullptr;     // a timeline for the pointer instead of the bot
+};
+
+class LevelEndsTest : public GameSessionTest, public ::testing::WithParamInterface<EndsCase> {};
+
+// test_sure_win is won by the bot, test_empty lost at the finish with
+// nothing in the basket (and played again); a dive held into test_obstacle's
+// wall loses on it.
+TEST_P(LevelEndsTest, TellsEachLevelsEndAndWhyInTheOrderOfAFrame) {
+    const EndsCase& c = GetParam();
     session.Add(log);
-    ASSERT_EQ(session.Open(SeededRun(), platform), 0) << session.Error();
-    while (session.Tally().levelsEnded < 4 && session.Frame() < 20000 && session.Step()) {
+    Claw::SessionOptions options = SeededRun(TestLevels(dir, c.levels));
+    if (c.input != nullptr) {
+        auto timeline = std::make_shared<Engine::InputTimeline>();
+        std::string error;
+        ASSERT_TRUE(Engine::InputTimeline::Parse(c.input, *timeline, error)) << error;
+        options.pointer = timeline;
+    }
+    ASSERT_EQ(session.Open(options, platform), 0) << session.Error();
+    const int ends = static_cast<int>(c.ended.size());
+    while (session.Tally().levelsEnded < ends && session.Frame() < 20000 && session.Step()) {
     }
     const Claw::SessionResult result = session.Close();
     EXPECT_EQ(result.exitCode, 0) << session.Error();
-    EXPECT_EQ(log.ended,
-              (std::vector<std::string>{"Level_0 won finish 1", "Level_1 won finish 1",
-                                        "Level_2 lost emptyBasket 0", "Level_2 lost obstacle 0"}));
-    EXPECT_EQ(log.started, (std::vector<std::string>{"Level_0", "Level_1", "Level_2", "Level_2"}));
-    EXPECT_EQ(log.playsStarted, 4) << "one start per play, from the game's own event";
+    EXPECT_EQ(log.ended, c.ended);
+    EXPECT_EQ(static_cast<int>(log.started.size()), ends) << "one start per play";
+    EXPECT_EQ(log.playsStarted, ends) << "from the game's own event";
     EXPECT_TRUE(log.outOfOrder.empty()) << log.outOfOrder.front();
-    EXPECT_EQ(result.won, 2);
-    EXPECT_EQ(result.lost, 2);
+    EXPECT_EQ(result.won + result.lost, ends);
     ASSERT_TRUE(result.lastEnd);
-    EXPECT_EQ(result.lastEnd->cause, Claw::LevelEndCause::Obstacle);
+    EXPECT_EQ(result.lastEnd->level + " " + (result.lastEnd->won ? "won " : "lost ") +
+                  Claw::LevelEndCauseName(result.lastEnd->cause) + " " +
+                  std::to_string(result.lastEnd->toys),
+              c.ended.back());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelEndsTest,
+    ::testing::Values(EndsCase{"WonThenAnEmptyBasket",
+                               {"test_sure_win.json", "test_empty.json"},
+                               {"Level_0 won finish 5", "Level_1 lost emptyBasket 0",
+                                "Level_1 lost emptyBasket 0"}},
+                      EndsCase{"AnObstacle",
+                               {"test_obstacle.json"},
+                               {"Level_0 lost obstacle 0"},
+                               "3.0 down 270 600\n3.02 up\n3.05 down\n4.3 up\n"}),
+    [](const ::testing::TestParamInfo<EndsCase>& c) { return std::string(c.param.name); });
 
 TEST_F(GameSessionTest, AToolThatFailsStopsTheSessionAfterItsFrameAndTheToolsAfterItHearNothing) {
     SignalLog after;
@@ -116,7 +179,7 @@ TEST_F(GameSessionTest, AToolThatFailsStopsTheSessionAfterItsFrameAndTheToolsAft
     session.Add(after);
     std::vector<std::string> said;
     session.onFailure = [&said](const std::string& message) { said.push_back(message); };
-    ASSERT_EQ(session.Open(SeededRun(), platform), 0);
+    ASSERT_EQ(session.Open(SeededRun(TestLevels(dir, {"test_sure_win.json"})), platform), 0);
     long long steps = 0;
     while (steps < 100 && session.Step()) {
         ++steps;
