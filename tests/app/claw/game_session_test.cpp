@@ -1,8 +1,6 @@
 // The game session's signals on seeded runs of small test levels
 // (tests/data/claw_levels): the order they come in within a frame, how each
 // level ended and why, and a tool that fails stopping the session at once.
-// Each test opens a session of its own, in a process of its own as ctest
-// runs them: the framework boots once per process for now.
 
 #include "app/session/game_session.hpp"
 
