@@ -37,20 +37,19 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                         _owner->Name()));
         return {};
     }
-    return ComponentRoutines().Start(*this, std::move(routine));
+    return ComponentRoutines().Start(_routines, std::move(routine));
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) {
     auto& routines = ComponentRoutines();
-    if (const auto* task = routines.Running(handle);
-        task != nullptr && task->host == static_cast<RoutineHost*>(this)) {
+    if (const auto* task = routines.Running(handle); task != nullptr && task->host == &_routines) {
         routines.Stop(handle);
     }
 }
 
 void Component::StopAllRoutines() {
-    if (HasRoutines()) {
-        ComponentRoutines().StopAll(*this);
+    if (_routines.HasRoutines()) {
+        ComponentRoutines().StopAll(_routines);
     }
 }
 

@@ -22,7 +22,7 @@ namespace detail {
 struct Lifecycle;
 }
 
-class Component : public Object, private RoutineHost {
+class Component : public Object {
 public:
     Component();
     ~Component() override;
@@ -75,6 +75,7 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroying = false;
+    RoutineHost _routines;  // what the scheduler counts of this component's routines
     std::int32_t _updateSlot = -1;
     std::int32_t _startSlot = -1;
 };

@@ -176,8 +176,8 @@ void Lifecycle::UpdateHierarchy(SceneObject& o, bool parentActive) {
             BringUp(*c);
         } else {
             Disable(*c);
-            if (c->HasRoutines()) {
-                LifecycleRoutines().StopAll(*c);
+            if (c->_routines.HasRoutines()) {
+                LifecycleRoutines().StopAll(c->_routines);
             }
         }
     }
@@ -273,8 +273,8 @@ void Lifecycle::DestroyComponentNow(Component& c) {
     if (c._created) {
         CallHook(c, &Component::OnDestroy);
     }
-    if (c.HasRoutines()) {
-        LifecycleRoutines().StopAll(c);
+    if (c._routines.HasRoutines()) {
+        LifecycleRoutines().StopAll(c._routines);
     }
     ReleaseSlot(impl.updateList, c._updateSlot, impl.updateListDirty);
     ReleaseSlot(impl.startList, c._startSlot, impl.startListDirty);
@@ -328,8 +328,8 @@ void Lifecycle::DestroyObjectNow(SceneObject& root) {
             if (c == nullptr || !c->IsAlive()) {
                 continue;
             }
-            if (c->HasRoutines()) {
-                LifecycleRoutines().StopAll(*c);
+            if (c->_routines.HasRoutines()) {
+                LifecycleRoutines().StopAll(c->_routines);
             }
             ReleaseSlot(impl.updateList, c->_updateSlot, impl.updateListDirty);
             ReleaseSlot(impl.startList, c->_startSlot, impl.startListDirty);

@@ -1,7 +1,7 @@
 #pragma once
-// What routines run on (a component): the scheduler counts each host's
-// running routines, so that a host without any skips the search when it
-// stops them.
+// The record a routine's host (a component) keeps for the scheduler: the
+// count of its running routines, so that a host without any skips the
+// search when it stops them. The scheduler knows a host by this record.
 
 namespace Engine {
 
