@@ -5,8 +5,8 @@
 // texels, against the same frame with the soft blob shadows (size 0) that
 // the renderer falls back to. The ratio is the shadows' share of the frame.
 //
-// The start-up hooks run once per process, so the game is started once and
-// played into the level, and every run draws that same frame, the renderer
+// Playing into the level draws some 500 frames, so the game is played into
+// it once per process, and every run draws that same frame, the renderer
 // opened again with its shadow map. Each run checks that it drew the level.
 
 #include <benchmark/benchmark.h>
