@@ -15,7 +15,10 @@
 // list, or an initial state that is not listed, is refused when started.
 //
 // Errors are OstrelCommonExceptions made by FromNotSupported, with messages
-// that begin with "StateMachine: ". Nothing is caught or logged here.
+// that begin with "StateMachine: ". Nothing is logged here. An error that
+// stops the target's enter passes on with the machine (and its runner's
+// name), the state left and the target named, and says that no state is
+// live: the old state has exited but stays current.
 
 #include <string_view>
 

@@ -1,5 +1,7 @@
 #include "framework/fsm/component_based/state_component.hpp"
 
+#include "framework/fsm/detail/unlisted_state_warning.hpp"
+
 namespace Quorvale::Ostrel::Common::FSM::ComponentBased {
 
 bool StateComponent::IsCurrentState() const {
@@ -10,6 +12,10 @@ bool StateComponent::IsCurrentState() const {
 void StateComponent::Setup(IStateMachine& stateMachine) {
     _stateMachine = StateMachineLink<IStateMachine>(stateMachine);
     SetEnabled(false);
+}
+
+void StateComponent::Start() {
+    detail::WarnIfListedByNoMachine(*this, "StateComponent");
 }
 
 Engine::Routine StateComponent::Enter() {

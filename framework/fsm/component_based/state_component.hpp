@@ -14,7 +14,9 @@
 //   };
 //
 // Switching the component off does not stop the routines it hosts, so a
-// state may run the transition that leaves it on itself.
+// state may run the transition that leaves it on itself. A state component
+// that no runner lists warns when it starts (its first frame); a derived
+// state that overrides Start calls StateComponent::Start() first.
 
 #include "engine/core/component.hpp"
 #include "framework/fsm/i_state.hpp"
@@ -39,6 +41,9 @@ public:
 
 protected:
     StateComponent() = default;
+
+    // Warns when no machine lists this state.
+    void Start() override;
 
     // The base routines end at their first step without waiting.
     virtual Engine::Routine OnEnter();

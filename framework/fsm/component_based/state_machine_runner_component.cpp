@@ -12,6 +12,7 @@ void StateMachineRunnerComponent::OnCreate() {
     _stateMachine.reset();
     _stateMachine =
         std::make_unique<FSM::StateMachine>(StateList<IState>(_allStates), _initialState.Get());
+    _stateMachine->SetName(Owner().Name());
 }
 
 void StateMachineRunnerComponent::Start() {

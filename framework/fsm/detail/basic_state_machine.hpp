@@ -10,14 +10,21 @@
 // accepted; the current state is still the old one. A transition out of the
 // null state that ended half-way does not count as having left it. A routine
 // that outlives its machine (it ran on another host) ends quietly.
+//
+// An error raised by the target's Enter or its routine passes on as an
+// OstrelCommonException (the original error inside it) whose message names
+// the machine, the state it left and the state it failed to enter, and says
+// that no state is live: the old state has exited but stays current.
 
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <utility>
 
 #include "engine/routine/routine.hpp"
 #include "framework/core/ostrel_common_exception.hpp"
 #include "framework/fsm/detail/machine_lifetime.hpp"
+#include "framework/fsm/detail/state_text.hpp"
 #include "framework/fsm/state_list_extensions.hpp"
 #include "framework/fsm/state_ref.hpp"
 
@@ -44,6 +51,11 @@ public:
         return RunTransition(Lifetime(), this,
                              Extensions::GetNextIndexCircular(_allStates, _currentState.Raw()));
     }
+
+    // The name its errors give it after its type's (its runner's object or
+    // module); empty for a machine that no runner built.
+    void SetName(std::string name) { _name = std::move(name); }
+    const std::string& Name() const { return _name; }
 
 protected:
     BasicStateMachine(StateList<TState> allStates, TState* initialState)
@@ -91,6 +103,36 @@ private:
         throw Core::OstrelCommonException::FromNotSupported(Prefix() + reason);
     }
 
+    // Raised in place of the error that stopped `target`'s enter, with it
+    // inside; `starting` when the machine was leaving its null state.
+    [[noreturn]] void RaiseEnterFailed(bool starting, const TState* left,
+                                       const TState* target) const {
+        std::string reason = "unknown error";
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            reason = e.what();
+        } catch (...) {
+        }
+        auto name = [](const TState* state) {
+            return state != nullptr ? StateText(state) : std::string("a destroyed state");
+        };
+        std::string text = Prefix();
+        if (!_name.empty()) {
+            text += " of " + _name;
+        }
+        text += ": Entering " + name(target);
+        if (starting) {
+            text += " failed at the start: " + reason +
+                    "\nNo state is live: the machine has not entered any state.";
+        } else {
+            text += " failed after leaving " + name(left) + ": " + reason +
+                    "\nNo state is live: CurrentState is still " + name(left) +
+                    ", which has exited.";
+        }
+        throw Core::OstrelCommonException(text, std::current_exception());
+    }
+
     // `targetIndex` is the target's place in the list, or -1 for a state the
     // machine does not own. The list never changes once the machine is
     // built, so the place is looked up as the routine is made.
@@ -126,7 +168,15 @@ private:
         if (!target) {
             Refuse(": Cannot transition, given state was destroyed.");
         }
-        co_await target.Raw()->Enter();
+        try {
+            co_await target.Raw()->Enter();
+        } catch (...) {
+            if (!lifetime.expired()) {
+                machine->RaiseEnterFailed(leavingNullState, machine->_currentState.Get(),
+                                          target.Get());
+            }
+            throw;
+        }
         if (lifetime.expired()) {
             co_return;
         }
@@ -142,6 +192,7 @@ protected:
     StateRef<TState> _initialState;
     StateRef<TState> _currentState{&_nullState};
     bool _isCurrentlyTransitioning = false;
+    std::string _name;
 };
 
 }  // namespace Quorvale::Ostrel::Common::FSM::detail

@@ -27,6 +27,7 @@
 #include "engine/core/object.hpp"
 #include "engine/runtime/log.hpp"
 #include "framework/fsm/detail/basic_state_machine.hpp"
+#include "framework/fsm/detail/state_text.hpp"
 #include "framework/fsm/input_driven/i_state_machine.hpp"
 #include "framework/fsm/input_driven/null_state.hpp"
 #include "framework/utility/type_name.hpp"
@@ -35,23 +36,7 @@
 namespace Quorvale::Ostrel::Common::FSM::InputDriven {
 
 namespace detail {
-// A state in messages: an engine object as "Name (Type)" (a component by
-// its scene object's name), anything else as its type's display name.
-inline std::string StateText(const FSM::IState* state) {
-    if (state == nullptr) {
-        return {};
-    }
-    if (const auto* object = dynamic_cast<const Engine::Object*>(state)) {
-        // A component goes by the name of its scene object.
-        const auto* component = dynamic_cast<const Engine::Component*>(object);
-        if (component != nullptr && component->IsAlive()) {
-            return component->Owner().Name() + " (" +
-                   Utility::Extensions::GetFormattedName(typeid(*object)) + ")";
-        }
-        return Utility::ValueText(object);
-    }
-    return Utility::Extensions::GetFormattedName(typeid(*state));
-}
+using FSM::detail::StateText;
 }  // namespace detail
 
 template <class TInput>

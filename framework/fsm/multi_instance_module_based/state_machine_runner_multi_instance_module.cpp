@@ -13,6 +13,7 @@ void StateMachineRunnerMultiInstanceModule::Init() {
     _stateMachine.reset();
     _stateMachine =
         std::make_unique<FSM::StateMachine>(StateList<IState>(_allStates), _initialState.Get());
+    _stateMachine->SetName(Name());
 }
 
 void StateMachineRunnerMultiInstanceModule::InitSecondPass() {

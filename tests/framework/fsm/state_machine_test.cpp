@@ -332,4 +332,55 @@ TEST_F(StateMachineTest, RefusalsCarryANotSupportedCause) {
     }
 }
 
+// A failed enter is raised again with what a reader of the log needs: which
+// machine, which state it left and which it failed to enter, and that no
+// state is live. The original error stays inside it.
+TEST_F(StateMachineTest, AFailedEnterNamesTheMachineBothStatesAndThatNoStateIsLive) {
+    struct Case {
+        const char* name;
+        bool started;  // the failure is a transition's, not the start's
+        const char* message;
+    };
+    const Case cases[] = {
+        {"start", false,
+         "StateMachine of Flow: Entering ProbeState failed at the start: A.OnEnter failed\n"
+         "No state is live: the machine has not entered any state."},
+        {"transition", true,
+         "StateMachine of Flow: Entering ProbeState failed after leaving ProbeState: B.OnEnter "
+         "failed\nNo state is live: CurrentState is still ProbeState, which has exited."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a = ProbeState("A", journal);
+        b = ProbeState("B", journal);
+        auto machine = Make({&a, &b}, &a);
+        machine->SetName("Flow");
+        if (c.started) {
+            Run(machine->Start());
+        }
+        (c.started ? b : a).failEnter = true;
+        Engine::Routine transition = c.started ? machine->TransitionTo(&b) : machine->Start();
+        auto handle = transition.RootHandle();
+        handle.resume();
+        ASSERT_TRUE(handle.done());
+        try {
+            std::rethrow_exception(handle.promise().error);
+        } catch (const OstrelCommonException& e) {
+            EXPECT_STREQ(e.what(), c.message);
+            ASSERT_TRUE(e.InnerException());
+            try {
+                std::rethrow_exception(e.InnerException());
+            } catch (const std::runtime_error& inner) {
+                EXPECT_STREQ(inner.what(), c.started ? "B.OnEnter failed" : "A.OnEnter failed");
+            }
+        }
+        EXPECT_FALSE(machine->IsCurrentlyTransitioning());
+        if (c.started) {
+            EXPECT_EQ(machine->CurrentState(), &a);
+        } else {
+            EXPECT_EQ(machine->CurrentState()->StateMachine(), nullptr) << "still the null state";
+        }
+    }
+}
+
 }  // namespace

@@ -10,7 +10,8 @@
 //
 // (include framework/fsm/state_ref_field.hpp there; authored keys are
 // strings or registered enumerations). Listed in a plain machine it refuses
-// to be set up, with the machine type mismatch.
+// to be set up, with the machine type mismatch. Listed by no machine, it
+// warns when it starts (its first frame), as the plain form does.
 
 #include <string>
 #include <typeinfo>
@@ -18,6 +19,7 @@
 #include "engine/core/component.hpp"
 #include "framework/core/ostrel_common_exception.hpp"
 #include "framework/fsm/detail/typed_machine_cast.hpp"
+#include "framework/fsm/detail/unlisted_state_warning.hpp"
 #include "framework/fsm/input_driven/i_state.hpp"
 #include "framework/fsm/input_driven/i_state_machine.hpp"
 #include "framework/fsm/state_machine_link.hpp"
@@ -68,6 +70,9 @@ public:
 
 protected:
     StateComponent() = default;
+
+    // Warns when no machine lists this state.
+    void Start() override { detail::WarnIfListedByNoMachine(*this, FormattedTypeName()); }
 
     virtual Engine::Routine OnEnter() { co_return; }
     virtual Engine::Routine OnExit() { co_return; }

@@ -39,6 +39,7 @@ protected:
         _stateMachine.reset();
         _stateMachine =
             std::make_unique<Machine>(StateList<State>(_allStates), _initialState.Get());
+        _stateMachine->SetName(Owner().Name());
     }
     void Start() override {
         if (_stateMachine == nullptr) {

@@ -28,6 +28,13 @@ namespace Typed = Quorvale::Ostrel::Common::FSM::ComponentBased::InputDriven;
 enum class PadCommand { Go, Stop };
 
 class FsmAuthoredState final : public StateComponent {};
+class FsmBrokenState final : public StateComponent {
+protected:
+    Engine::Routine OnEnter() override {
+        throw std::runtime_error("the lights are out");
+        co_return;
+    }
+};
 class FsmPadState final : public Typed::StateComponent<PadCommand> {};
 class FsmPadRunner final : public Typed::StateMachineRunnerComponent<PadCommand> {};
 class FsmBystander final : public Engine::Component {};
@@ -36,6 +43,7 @@ class FsmBystander final : public Engine::Component {};
 
 ENGINE_REGISTER_ENUM(PadCommand, {"Go", PadCommand::Go}, {"Stop", PadCommand::Stop});
 ENGINE_REGISTER_COMPONENT(FsmAuthoredState);
+ENGINE_REGISTER_COMPONENT(FsmBrokenState);
 ENGINE_REGISTER_COMPONENT(FsmBystander);
 ENGINE_REGISTER_COMPONENT(FsmPadState, field("_transitionTable", &FsmPadState::_transitionTable));
 ENGINE_REGISTER_COMPONENT(FsmPadRunner, field("_allStates", &FsmPadRunner::_allStates),
@@ -125,6 +133,63 @@ TEST_F(AuthoredRunner, AReferenceToAnObjectWithoutAStateIsRefused) {
         EXPECT_NE(text.find("/objects/0/components/0/_allStates/0"), std::string::npos) << text;
         EXPECT_NE(text.find("has no IState component"), std::string::npos) << text;
     }
+}
+
+// The error names the machine by its runner's object and the states by
+// theirs; the game is left in a state that the log describes.
+TEST_F(AuthoredRunner, AFailedEnterNamesTheRunnerAndTheStatesByTheirObjects) {
+    Engine::Scene& scene = Load(R"({"objects": [
+      {"name": "Flow", "components": [{"$type": "StateMachineRunnerComponent",
+        "_allStates": [{"$ref": "entry"}, {"$ref": "broken"}], "_initialState": {"$ref": "entry"}}]},
+      {"name": "Entry", "components": [{"$type": "FsmAuthoredState", "$id": "entry"}]},
+      {"name": "Broken", "components": [{"$type": "FsmBrokenState", "$id": "broken"}]}
+    ]})");
+    auto& runner = Find<StateMachineRunnerComponent>(scene, "Flow");
+    auto& entry = Find<FsmAuthoredState>(scene, "Entry");
+    Frames(1);
+    ASSERT_TRUE(entry.IsCurrentState());
+
+    runner.StartRoutine(runner.StateMachine()->TransitionToNextState());
+
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_TRUE(log.Sink().Contains(
+        Level::Error,
+        "StateMachine of Flow: Entering Broken (FsmBrokenState) failed after leaving Entry "
+        "(FsmAuthoredState): the lights are out\nNo state is live: CurrentState is still Entry "
+        "(FsmAuthoredState), which has exited."))
+        << (log.Entries().empty() ? "" : log.Entries().back().text);
+    EXPECT_TRUE(entry.IsCurrentState());
+    EXPECT_FALSE(entry.IsStateEnabled());
+    EXPECT_FALSE(runner.StateMachine()->IsCurrentlyTransitioning());
+}
+
+// A state component that no runner lists would run from the first frame
+// like any component: its scene's first frame reports it, plain or
+// input-driven, and only it.
+TEST_F(AuthoredRunner, AStateThatNoMachineListsIsReportedWhenItsSceneStarts) {
+    Engine::Scene& scene = Load(R"({"objects": [
+      {"name": "Flow", "components": [{"$type": "StateMachineRunnerComponent",
+        "_allStates": [{"$ref": "entry"}, {"$ref": "next"}], "_initialState": {"$ref": "entry"}}]},
+      {"name": "Entry", "components": [{"$type": "FsmAuthoredState", "$id": "entry"}]},
+      {"name": "Next", "components": [{"$type": "FsmAuthoredState", "$id": "next"}]},
+      {"name": "Stray", "components": [{"$type": "FsmAuthoredState"}]},
+      {"name": "StrayPad", "components": [{"$type": "FsmPadState"}]}
+    ]})");
+    Frames(1);
+    auto& runner = Find<StateMachineRunnerComponent>(scene, "Flow");
+    runner.StartRoutine(runner.StateMachine()->TransitionToNextState());  // Next starts now
+    Frames(1);
+
+    EXPECT_EQ(log.Sink().Count(Level::Warning), 2);
+    EXPECT_TRUE(log.Sink().Contains(
+        Level::Warning,
+        "StateComponent: Stray (FsmAuthoredState) is listed by no state machine, so it runs from "
+        "its first frame like any component. List it in a runner's _allStates."));
+    EXPECT_TRUE(log.Sink().Contains(
+        Level::Warning,
+        "StateComponent<PadCommand>: StrayPad (FsmPadState) is listed by no state machine, so it "
+        "runs from its first frame like any component. List it in a runner's _allStates."));
+    EXPECT_EQ(Errors(), 0);
 }
 
 }  // namespace
