@@ -12,6 +12,41 @@
 
 namespace Claw {
 
+namespace {
+
+// The path as a shell reads it back, on one line: as it is when it holds
+// only plain characters, else in $'...' quotes with line breaks, quotes
+// and other control bytes escaped (a newline in the path would otherwise
+// end the header's comment and leave the rest as a line the timeline
+// refuses).
+std::string ShellWord(const std::string& path) {
+    const bool plain = !path.empty() && path.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789_./-+,:@%=") == std::string::npos;
+    if (plain) {
+        return path;
+    }
+    std::string word = "$'";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '\'') {
+            word += '\\';
+            word += c;
+        } else if (c == '\n') {
+            word += "\\n";
+        } else if (c == '\t') {
+            word += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            word += fmt::format("\\x{0:02x}", byte);
+        } else {
+            word += c;
+        }
+    }
+    return word + "'";
+}
+
+}  // namespace
+
 PlayRecorder::~PlayRecorder() {
     if (_file != nullptr) {
         std::fclose(_file);
@@ -32,7 +67,7 @@ bool PlayRecorder::Open(const std::string& path, std::uint64_t seed, float step,
     Line(
         fmt::format("# claw recording: replay with claw --headless --input {0}\nseed {1}\n"
                     "step {2:.9g}\nscreen {3} {4}\n",
-                    path, seed, step, screen.x, screen.y));
+                    ShellWord(path), seed, step, screen.x, screen.y));
     return _error.empty();
 }
 

@@ -24,8 +24,9 @@ void Screenshots::FrameEnded(long long frame) {
     }
     const std::string path =
         (std::filesystem::path(_folder) / fmt::format("frame_{0:05d}.png", frame)).string();
-    if (!Engine::Rendering::DrawNow() || !Engine::Rendering::WriteFramePng(path)) {
-        _session->Fail(1, fmt::format("the screenshot \"{0}\" cannot be written.", path));
+    std::string why = "the frame cannot be drawn";
+    if (!Engine::Rendering::DrawNow() || !Engine::Rendering::WriteFramePng(path, why)) {
+        _session->Fail(1, fmt::format("the screenshot \"{0}\" cannot be written: {1}.", path, why));
     }
 }
 

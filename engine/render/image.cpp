@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/runtime/log.hpp"
-
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #ifdef __EMSCRIPTEN__
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -37,6 +37,7 @@ namespace {
 // The browser build has no libpng (nor headless runs that write frames in
 // bulk): stb's encoder does.
 bool EncodePng(const Image& image, const std::string& path) {
+    errno = 0;
     return stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(),
                           image.width * 4) != 0;
 }
@@ -45,6 +46,7 @@ bool EncodePng(const Image& image, const std::string& path) {
 // captured frame of a headless run), where stb's encoder took about three
 // times as long for files about as small.
 bool EncodePng(const Image& image, const std::string& path) {
+    errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         return false;
@@ -67,17 +69,24 @@ bool EncodePng(const Image& image, const std::string& path) {
         png_write_end(png, nullptr);
         ok = true;
     }
+    // A failed write leaves its reason in errno; keep it past the clean-up.
+    int reason = ok ? 0 : errno;
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && ok;
+    if (std::fclose(file) != 0) {
+        ok = false;
+        reason = reason != 0 ? reason : errno;
+    }
+    errno = reason;
+    return ok;
 }
 #endif
 
 }  // namespace
 
-bool WritePng(const Image& image, const std::string& path) {
+bool WritePng(const Image& image, const std::string& path, std::string& error) {
     if (image.Empty() ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
-        Log::Error(fmt::format("Cannot write the PNG file \"{0}\": the image is empty.", path));
+        error = "the image is empty";
         return false;
     }
     const std::filesystem::path target(path);
@@ -86,7 +95,7 @@ bool WritePng(const Image& image, const std::string& path) {
         std::filesystem::create_directories(target.parent_path(), ec);
     }
     if (!EncodePng(image, path)) {
-        Log::Error(fmt::format("Cannot write the PNG file \"{0}\".", path));
+        error = errno != 0 ? std::strerror(errno) : "the PNG encoder failed";
         std::error_code ec;
         std::filesystem::remove(target, ec);
         return false;

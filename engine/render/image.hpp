@@ -20,9 +20,10 @@ struct Image {
     Color4 At(int x, int y) const;
 };
 
-// Writes the image as a PNG file, creating missing parent folders. False (and
-// an error in the log naming the path) when it cannot be written.
-bool WritePng(const Image& image, const std::string& path);
+// Writes the image as a PNG file, creating missing parent folders. False,
+// with the reason in `error` (the system's words, "No space left on
+// device"), when it cannot be written; nothing of the file is left then.
+bool WritePng(const Image& image, const std::string& path, std::string& error);
 // Reads a PNG file; an empty image when it cannot be read.
 Image ReadPng(const std::string& path);
 

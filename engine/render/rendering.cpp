@@ -110,8 +110,11 @@ void DrawFrame(RenderState& s) {
     if (Draw(s) && capture) {
         const std::string dir = s.options.pngDirectory.empty() ? "." : s.options.pngDirectory;
         const std::string path = fmt::format("{0}/frame_{1:05d}.png", dir, frame);
-        if (WriteFramePng(path)) {
+        std::string error;
+        if (WriteFramePng(path, error)) {
             Log::Info(fmt::format("Wrote frame {0} to \"{1}\".", frame, path));
+        } else {
+            Log::Error(fmt::format("Cannot write the PNG file \"{0}\": {1}.", path, error));
         }
     }
 }
@@ -234,14 +237,14 @@ Render::Image ReadFrame() {
     return s.renderer->Read();
 }
 
-bool WriteFramePng(const std::string& path) {
+bool WriteFramePng(const std::string& path, std::string& error) {
     const Render::Image image = ReadFrame();
     StartupProfile::Step step("frame: write PNG");
     if (image.Empty()) {
-        Log::Error(fmt::format("Cannot write \"{0}\": no frame was drawn.", path));
+        error = "no frame was drawn";
         return false;
     }
-    return Render::WritePng(image, path);
+    return Render::WritePng(image, path, error);
 }
 
 void SetOverlay(OverlayFunction overlay) {

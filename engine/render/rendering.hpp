@@ -46,8 +46,8 @@ std::string GlVersion();
 bool DrawNow();
 // The last frame drawn, top row first; empty when none was drawn.
 Render::Image ReadFrame();
-// Writes the last frame drawn as PNG.
-bool WriteFramePng(const std::string& path);
+// Writes the last frame drawn as PNG; false with the reason in `error`.
+bool WriteFramePng(const std::string& path, std::string& error);
 
 // Draws extra UI over each frame, after the scenes' canvases (a heads-up
 // display, a tool's labels). Null removes it.

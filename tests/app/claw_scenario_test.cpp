@@ -285,6 +285,21 @@ TEST_F(ClawScenarioTest, AFullDiskUnderTheAnalyticsEndsTheRunWithExitCodeOne) {
         << run.err;
 }
 
+TEST_F(ClawScenarioTest, AScreenshotOnAFullDiskSaysWhyAndEndsTheRunWithExitCodeOne) {
+    const fs::path shots = Dir() / "shots";
+    fs::create_directories(shots);
+    // Writes into /dev/full fail as on a full disk.
+    fs::create_symlink("/dev/full", shots / "frame_00002.png");
+    const RunResult run =
+        Run("--frames 4 --screenshot-every 2 --screenshot-dir \"" + shots.string() + "\"", true,
+            DrawingRun);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("claw: the screenshot \"" + (shots / "frame_00002.png").string() +
+                           "\" cannot be written: No space left on device."),
+              std::string::npos)
+        << run.err;
+}
+
 TEST_F(ClawScenarioTest, ADamagedLevelDatabaseIsNamedWithThePlaceInIt) {
     const fs::path assets = TestAssets({"test_grab.json"});
     std::ofstream(assets / "modules/level_database.json")

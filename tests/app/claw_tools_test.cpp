@@ -145,6 +145,22 @@ TEST_F(ClawScenarioTest, ARecordedWindowSessionReplaysHeadlessFrameForFrame) {
         << "the same trace, frame for frame";
 }
 
+// The header names the recording's path as a shell reads it back, on one
+// line, whatever the path holds: the game takes back its own recording.
+TEST_F(ClawScenarioTest, ARecordingWhosePathHoldsALineBreakReplays) {
+    const std::string assets = Assets({"test_toys.json"});
+    const fs::path recording = Dir() / "two\nlines 'quoted'.txt";
+    const RunResult recorded =
+        Run(assets + " --autoplay --seed 4 --frames 120 --record \"" + recording.string() + "\"");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const std::string text = ReadFile(recording);
+    EXPECT_EQ(text.substr(0, text.find("\nseed ")),
+              "# claw recording: replay with claw --headless --input $'" + Dir().string() +
+                  "/two\\nlines \\'quoted\\'.txt'");
+    const RunResult replayed = Run(assets + " --input \"" + recording.string() + "\"");
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+}
+
 TEST_F(ClawScenarioTest, AReplayThatDriftsSaysAtWhichFrameAndWhatDiffers) {
     const std::string assets = Assets({"test_toys.json"});
     const fs::path recording = Dir() / "recording.txt";

@@ -137,7 +137,9 @@ TEST_F(RenderBackends, NoneIsTheDefaultAndDrawsNothing) {
     Frames(2);
     EXPECT_FALSE(Engine::Rendering::DrawNow());
     EXPECT_TRUE(Engine::Rendering::ReadFrame().Empty());
-    EXPECT_FALSE(Engine::Rendering::WriteFramePng("/nonexistent/never.png"));
+    std::string error;
+    EXPECT_FALSE(Engine::Rendering::WriteFramePng("/nonexistent/never.png", error));
+    EXPECT_EQ(error, "no frame was drawn");
 }
 
 TEST_F(RenderBackends, RefusesImpossibleSizes) {
