@@ -130,11 +130,11 @@ AutoplayBot::Solid AutoplayBot::Obstacle::SolidAt(double clock) const {
     if (motion == nullptr) {
         return solid;
     }
-    const Engine::Quat turn = motion->WorldRotationAt(clock);
+    const ObstacleMotion::Pose world = motion->WorldPoseAt(clock, solid.centre, frame);
     Solid at = solid;
-    at.centre = motion->WorldPointAt(clock, solid.centre);
+    at.centre = world.position;
     for (int i = 0; i < 3; ++i) {
-        at.axes[i] = turn * solid.axes[i];
+        at.axes[i] = world.rotation * solid.axes[i];
     }
     return at;
 }
@@ -310,6 +310,9 @@ void AutoplayBot::LookAhead(float fromZ, float toZ) {
             _toys.push_back(target.box);
         } else {
             _obstacles.push_back(target.obstacle);
+            if (target.obstacle.motion != nullptr) {
+                _obstacles.back().frame = target.obstacle.motion->FrameNow();
+            }
         }
     }
 }

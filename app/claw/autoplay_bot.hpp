@@ -23,11 +23,10 @@
 #include "engine/math/vec.hpp"
 #include "engine/runtime/input.hpp"
 
+#include "game/obstacles/obstacle_motion.hpp"
+
 namespace Quorvale::Game::Player {
 class PlayerController;
-}
-namespace Quorvale::Game::Obstacles {
-class ObstacleMotion;
 }
 
 namespace Claw {
@@ -55,6 +54,8 @@ private:
     struct Obstacle {
         Solid solid;
         const Quorvale::Game::Obstacles::ObstacleMotion* motion = nullptr;
+        // The moving object's parent as it is at this look.
+        Quorvale::Game::Obstacles::ObstacleMotion::Frame frame;
         Solid SolidAt(double clock) const;
     };
     void PlayMenus(double time);

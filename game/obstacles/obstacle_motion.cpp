@@ -23,19 +23,39 @@ ObstacleMotion::Pose ObstacleMotion::PoseAt(double clock) const {
 }
 
 Engine::Vec3 ObstacleMotion::WorldPointAt(double clock, Engine::Vec3 local) const {
-    const Engine::Transform& t = GetTransform();
-    const Pose pose = PoseAt(clock);
-    const Engine::Vec3 s = t.LocalScale();
-    const Engine::Vec3 inParent =
-        pose.position + pose.rotation * Engine::Vec3{local.x * s.x, local.y * s.y, local.z * s.z};
-    const Engine::Transform* parent = t.Parent();
-    return parent != nullptr ? parent->TransformPoint(inParent) : inParent;
+    return WorldPoseAt(clock, local, FrameNow()).position;
 }
 
 Engine::Quat ObstacleMotion::WorldRotationAt(double clock) const {
-    const Engine::Transform* parent = GetTransform().Parent();
-    const Engine::Quat local = PoseAt(clock).rotation;
-    return parent != nullptr ? parent->Rotation() * local : local;
+    return WorldPoseAt(clock, {}, FrameNow()).rotation;
+}
+
+ObstacleMotion::Frame ObstacleMotion::FrameNow() const {
+    const Engine::Transform& t = GetTransform();
+    Frame frame;
+    frame.scale = t.LocalScale();
+    if (const Engine::Transform* parent = t.Parent()) {
+        frame.parented = true;
+        frame.parentPosition = parent->Position();
+        frame.parentRotation = parent->Rotation();
+        frame.parentScale = parent->LossyScale();
+    }
+    return frame;
+}
+
+ObstacleMotion::Pose ObstacleMotion::WorldPoseAt(double clock, Engine::Vec3 local,
+                                                 const Frame& frame) const {
+    const Pose pose = PoseAt(clock);
+    const Engine::Vec3 s = frame.scale;
+    const Engine::Vec3 inParent =
+        pose.position + pose.rotation * Engine::Vec3{local.x * s.x, local.y * s.y, local.z * s.z};
+    if (!frame.parented) {
+        return {inParent, pose.rotation};
+    }
+    // As the parent's TransformPoint and Rotation would give, term for term.
+    return {
+        frame.parentPosition + frame.parentRotation * Engine::Scale(frame.parentScale, inParent),
+        frame.parentRotation * pose.rotation};
 }
 
 void ObstacleMotion::Apply() {

@@ -37,6 +37,21 @@ public:
     // The world rotation at `clock`.
     Engine::Quat WorldRotationAt(double clock) const;
 
+    // What placing the object at another clock takes besides the clock: the
+    // parent's world pose and the object's own scale, as they are now. A
+    // watcher asking many clocks within one frame reads them once.
+    struct Frame {
+        bool parented = false;
+        Engine::Vec3 parentPosition;
+        Engine::Quat parentRotation;
+        Engine::Vec3 parentScale;
+        Engine::Vec3 scale;
+    };
+    Frame FrameNow() const;
+    // In the world at `clock` within `frame`: where the point `local` (in the
+    // object's own coordinates) lies and how the object is turned.
+    Pose WorldPoseAt(double clock, Engine::Vec3 local, const Frame& frame) const;
+
 protected:
     // The offset from the placed pose at `clock`: a translation added to the
     // placed position and a rotation applied after the placed rotation.

@@ -8,17 +8,19 @@ namespace Quorvale::Game::Obstacles {
 
 namespace {
 
-// The legs of the path in travel order: there and back, or round.
-std::vector<Engine::Vec3> Route(const std::vector<Engine::Vec3>& points, bool pingPong) {
-    std::vector<Engine::Vec3> route = points;
-    if (pingPong) {
-        for (auto p = points.rbegin() + 1; p != points.rend(); ++p) {
-            route.push_back(*p);
-        }
-    } else {
-        route.push_back(points.front());
+// The path's points in travel order, there and back or round, without
+// building the list: the route has `RouteSize` points and `RoutePoint` gives
+// the i-th, so that placing the mover allocates nothing.
+std::size_t RouteSize(const std::vector<Engine::Vec3>& points, bool pingPong) {
+    return pingPong ? 2 * points.size() - 1 : points.size() + 1;
+}
+
+Engine::Vec3 RoutePoint(const std::vector<Engine::Vec3>& points, bool pingPong, std::size_t i) {
+    const std::size_t n = points.size();
+    if (i < n) {
+        return points[i];
     }
-    return route;
+    return pingPong ? points[2 * n - 2 - i] : points.front();
 }
 
 void CheckPathMover(const PathMover& mover, Engine::ReadContext& context) {
@@ -36,10 +38,11 @@ ObstacleMotion::Pose PathMover::OffsetAt(double clock) const {
     if (points.empty()) {
         return {{}, Engine::Quat::Identity()};
     }
-    const std::vector<Engine::Vec3> route = Route(points, pingPong);
+    const std::size_t size = RouteSize(points, pingPong);
+    const auto route = [&](std::size_t i) { return RoutePoint(points, pingPong, i); };
     double length = 0.0;
-    for (std::size_t i = 1; i < route.size(); ++i) {
-        length += (route[i] - route[i - 1]).Length();
+    for (std::size_t i = 1; i < size; ++i) {
+        length += (route(i) - route(i - 1)).Length();
     }
     if (length <= 0.0 || speed <= 0.0f) {
         return {points.front(), Engine::Quat::Identity()};
@@ -48,15 +51,15 @@ ObstacleMotion::Pose PathMover::OffsetAt(double clock) const {
     if (along < 0.0) {
         along += length;
     }
-    for (std::size_t i = 1; i < route.size(); ++i) {
-        const double leg = (route[i] - route[i - 1]).Length();
+    for (std::size_t i = 1; i < size; ++i) {
+        const double leg = (route(i) - route(i - 1)).Length();
         if (along <= leg && leg > 0.0) {
-            return {Engine::Lerp(route[i - 1], route[i], static_cast<float>(along / leg)),
+            return {Engine::Lerp(route(i - 1), route(i), static_cast<float>(along / leg)),
                     Engine::Quat::Identity()};
         }
         along -= leg;
     }
-    return {route.back(), Engine::Quat::Identity()};
+    return {route(size - 1), Engine::Quat::Identity()};
 }
 
 }  // namespace Quorvale::Game::Obstacles
