@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the screenshots in docs/screenshots/, each played by the autoplay bot
 # (seed 1) and rendered headless by the game itself:
-# - level_NN.png: each level of the shipped level list, played alone (so its
-#   label reads LEVEL 1) at 540 x 960, about ten seconds into the level;
+# - level_NN.png: each level of the shipped level list that brings a new
+#   idea (docs/levels.md), played alone (so its label reads LEVEL 1) at
+#   540 x 960, about ten seconds into the level;
 # - level_4x3.png, level_16x9.png, level_20x9.png: the first level nine
 #   seconds into the run on a 4:3 tablet, a 16:9 phone and a 20:9 phone with
 #   a notch (its safe-area insets given), to show the layout on every shape.
@@ -33,7 +34,11 @@ import json, re, sys
 text = open(sys.argv[1]).read()
 text = re.sub(r"^\s*//.*$", "", text, flags=re.M)
 print("\n".join(json.loads(text)["levels"]))' "$root/assets/modules/level_database.json")
-for i in "${!levels[@]}"; do
+# The levels that bring something new: the first catch, poles, barriers,
+# bombs, rows, toys beside obstacles, the sliding barrier, clusters, the
+# turning arm, the gate, the pendulum and the narrowing lane.
+for number in 1 2 3 4 5 6 7 9 10 13 16 19; do
+    i=$((number - 1))
     level="${levels[$i]}"
     rm -rf "$work/assets"
     cp -r "$root/assets" "$work/assets"
