@@ -17,6 +17,7 @@
 #include "app/claw/headless_platform.hpp"
 #include "app/session/assets_folder.hpp"
 #include "app/session/game_session.hpp"
+#include "bench/support/checked_run.hpp"
 #include "engine/data/preferences_storage.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
@@ -92,4 +93,4 @@ BENCHMARK(WholeGameFrame)->Iterations(32000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CLAW_BENCHMARK_MAIN()

@@ -21,6 +21,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/checked_run.hpp"
 #include "framework/event_bus/event_bus.hpp"
 #include "framework/module_management/module_registry.hpp"
 
@@ -195,11 +196,5 @@ int main(int argc, char** argv) {
     registry.modules.push_back(config.get());
     registry.Bootstrap();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunCheckedBenchmarks(argc, argv);
 }

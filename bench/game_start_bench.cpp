@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/checked_run.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/runtime/cache_folder.hpp"
 #include "engine/runtime/runtime.hpp"
@@ -118,4 +119,4 @@ BENCHMARK(GameSounds)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kMilli
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CLAW_BENCHMARK_MAIN()

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/checked_run.hpp"
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/data/preferences.hpp"
@@ -177,4 +178,4 @@ BENCHMARK(BM_InstantiateAndDestroy300Baseline)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CLAW_BENCHMARK_MAIN()

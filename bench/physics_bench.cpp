@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/checked_run.hpp"
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/math/quat.hpp"
@@ -419,4 +420,4 @@ BENCHMARK(AllPairsBounds)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CLAW_BENCHMARK_MAIN()

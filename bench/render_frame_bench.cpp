@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/checked_run.hpp"
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
@@ -136,4 +137,4 @@ BENCHMARK(BM_ReadFrameOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CLAW_BENCHMARK_MAIN()

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench/support/checked_run.hpp"
 #include "engine/core/lifecycle.hpp"
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
@@ -199,4 +200,4 @@ BENCHMARK(CreateAndDestroy100k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CLAW_BENCHMARK_MAIN()

@@ -16,6 +16,7 @@
 #include <simdjson.h>
 #endif
 
+#include "bench/support/checked_run.hpp"
 #include "engine/core/component.hpp"
 #include "engine/data/resources.hpp"
 #include "engine/data/type_registry.hpp"
@@ -160,4 +161,4 @@ BENCHMARK(BM_LoadScene)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CLAW_BENCHMARK_MAIN()

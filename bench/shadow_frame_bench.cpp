@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/session/assets_folder.hpp"
+#include "bench/support/checked_run.hpp"
 #include "engine/render/frame_scene.hpp"
 #include "engine/render/rendering.hpp"
 #include "engine/runtime/input.hpp"
@@ -107,4 +108,4 @@ BENCHMARK(DrawLevelFrame)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CLAW_BENCHMARK_MAIN()

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/checked_run.hpp"
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/routine/routine.hpp"
@@ -117,4 +118,4 @@ void MachineTransition(benchmark::State& state) {
 BENCHMARK(MachineTransition);
 
 }  // namespace
-BENCHMARK_MAIN();
+CLAW_BENCHMARK_MAIN()

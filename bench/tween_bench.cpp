@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/checked_run.hpp"
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/runtime/log.hpp"
@@ -234,4 +235,4 @@ BENCHMARK(TweenyLocalMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CLAW_BENCHMARK_MAIN()
