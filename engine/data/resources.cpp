@@ -257,9 +257,18 @@ std::vector<Asset*> LoadAllAssets(std::string_view folder, bool (*isWanted)(cons
     if (!fs::is_directory(dir, error)) {
         throw DataError(whole ? std::string(".") : key, "", "the folder does not exist");
     }
+    // A link that leads out of the assets folder is not part of it: the
+    // search leaves it for the load that names it, which says which file
+    // and which place refer to it.
+    const fs::path root = fs::weakly_canonical(fs::absolute(Root(), error), error);
     std::vector<std::string> files;
     for (auto it = fs::recursive_directory_iterator(dir, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        std::error_code linkError;
+        if (it->is_symlink(linkError) &&
+            !IsWithin(fs::weakly_canonical(it->path(), linkError), root)) {
+            continue;
+        }
         if (it->path().extension() == ".json" && it->is_regular_file(error)) {
             const std::string relative = it->path().lexically_relative(dir).generic_string();
             files.push_back(key.empty() ? relative : key + "/" + relative);
