@@ -261,9 +261,12 @@ def scenery(rng, theme, length, gate):
     return lines
 
 
-def write_level(number, spec, out):
+def write_level(number, spec, out, how=None, seed=None, path=None):
+    """Writes level `number` from `spec` into the folder `out` (or to `path`);
+    `how` replaces the comment line saying how the level was made, `seed`
+    the random seed of its layout (from the number by default)."""
     name, blurb, theme, speed, down, gap, beats = spec
-    rng = random.Random(number * 7919)
+    rng = random.Random(number * 7919 if seed is None else seed)
     layout = Layout(rng, gap)
     for word in beats.split():
         layout.beat(word)
@@ -277,7 +280,7 @@ def write_level(number, spec, out):
         "// Track %d long, runner speed %s, gripper up %s / down %s; the runner" % (length, fmt(speed), fmt(up), fmt(down)),
         "// starts at z = 6 and stops at the finish gate (z = %d) after about %d seconds." % (gate, round(seconds)),
         "// %d toys; obstacles: %s. %s" % (len(layout.toys), obstacles or "none", blurb),
-        "// Laid out by scripts/lay_out_levels.py (theme \"%s\"); edit the table there." % theme,
+        how or "// Laid out by scripts/lay_out_levels.py (theme \"%s\"); edit the table there." % theme,
     ]
     giant = GIANTS[number % len(GIANTS)]
     # Harder levels ask for a smaller share of their toys for each star.
@@ -349,7 +352,7 @@ def write_level(number, spec, out):
        "drag": 1.2, "spinMax": 420,
        "colors": ["#FF4D6D", "#FFC53D", "#4ADE80", "#38BDF8", "#A78BFA", "#FFFFFF"]}]}''' % (gate + 11))
     text = "\n".join(header) + "\n{\n  \"objects\": [\n    " + ",\n    ".join(objects) + "\n  ]\n}\n"
-    (out / ("level_%02d.json" % number)).write_text(text)
+    (path or out / ("level_%02d.json" % number)).write_text(text)
     return length, speed, len(layout.toys), seconds
 
 
