@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <tuple>
@@ -20,6 +21,7 @@ constexpr const char* Version = "claw 0.1.0";
 struct GivenText {
     std::string fixedDt, frames, seconds, levels, seed, every, width, height, insets;
     std::string reportRuns, jobs, botSkill, startLevel, log;
+    std::string tracePoses, tracePosesEvery, traceChannels;
 };
 
 // Decimal numbers, read exactly, as the timeline's are.
@@ -72,6 +74,17 @@ void DeclareOptions(CLI::App& app, ClawOptions& o, GivenText& text) {
     app.add_flag("--trace-memory", o.traceMemory,
                  "Add the resident memory to the trace's level records (the trace then "
                  "differs from run to run)");
+    app.add_option("--trace-poses", text.tracePoses,
+                   "Add the poses of these objects to the trace: object names or tags, "
+                   "comma-separated (Gripper,Runner,Basket,Toy)")
+        ->type_name("NAMES");
+    app.add_option("--trace-poses-every", text.tracePosesEvery,
+                   "Write the poses every N-th frame (default 1)")
+        ->type_name("N");
+    app.add_option("--trace-channels", text.traceChannels,
+                   "Add these records to the trace, comma-separated: cameras, particles, "
+                   "animators, menus, states, or all")
+        ->type_name("LIST");
     app.add_option("--width", text.width, "Frame width in pixels (default 540)")
         ->type_name("PIXELS");
     app.add_option("--height", text.height, "Frame height in pixels (default 960)")
@@ -311,6 +324,57 @@ std::string ReadLogLevel(const GivenText& text, ClawOptions& o) {
     return Refusal("--log", "warning, info or debug", text.log);
 }
 
+// The trace's channels on request: the objects whose poses it follows, how
+// often, and the other channels by name.
+std::string ReadTraceChannels(const GivenText& text, ClawOptions& o) {
+    const auto split = [](const std::string& list) {
+        std::vector<std::string> items;
+        std::size_t at = 0;
+        while (at <= list.size()) {
+            const std::size_t comma = std::min(list.find(',', at), list.size());
+            items.push_back(list.substr(at, comma - at));
+            at = comma + 1;
+        }
+        return items;
+    };
+    if (!text.tracePoses.empty()) {
+        o.tracePoses = split(text.tracePoses);
+        for (const std::string& name : o.tracePoses) {
+            if (name.empty()) {
+                return Refusal("--trace-poses", "object names or tags, comma-separated",
+                               text.tracePoses);
+            }
+        }
+    }
+    long long whole = 0;
+    if (!text.tracePosesEvery.empty()) {
+        if (!ReadWhole(text.tracePosesEvery, 1, std::numeric_limits<int>::max(), whole)) {
+            return Refusal("--trace-poses-every", "a whole number of frames of 1 or more",
+                           text.tracePosesEvery);
+        }
+        o.tracePosesEvery = whole;
+    }
+    if (text.traceChannels.empty()) {
+        return {};
+    }
+    for (const std::string& name : split(text.traceChannels)) {
+        const auto known =
+            std::find(std::begin(TraceChannelNames), std::end(TraceChannelNames), name);
+        if (name == "all") {
+            o.traceChannels.assign(std::begin(TraceChannelNames), std::end(TraceChannelNames));
+        } else if (known == std::end(TraceChannelNames)) {
+            return Refusal("--trace-channels",
+                           "cameras, particles, animators, menus, states or all, "
+                           "comma-separated",
+                           text.traceChannels);
+        } else if (std::find(o.traceChannels.begin(), o.traceChannels.end(), name) ==
+                   o.traceChannels.end()) {
+            o.traceChannels.push_back(name);
+        }
+    }
+    return {};
+}
+
 // Options that cannot go together.
 std::string CheckCombinations(const ClawOptions& o) {
     if (!o.reportDir.empty()) {
@@ -403,7 +467,8 @@ ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
         return outcome;
     }
     NoteGiven(app, o);
-    for (const auto step : {&ReadStepAndLimits, &ReadScreen, &ReadReportRuns, &ReadLogLevel}) {
+    for (const auto step :
+         {&ReadStepAndLimits, &ReadScreen, &ReadReportRuns, &ReadLogLevel, &ReadTraceChannels}) {
         if (std::string error = step(text, o); !error.empty()) {
             outcome.exitCode = 2;
             outcome.error = Usage(error);

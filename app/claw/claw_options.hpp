@@ -14,6 +14,10 @@
 
 namespace Claw {
 
+// The trace channels --trace-channels names.
+inline constexpr const char* TraceChannelNames[] = {"cameras", "particles", "animators", "menus",
+                                                    "states"};
+
 struct ClawOptions {
     bool headless = false;
     float fixedDt = 1.0f / 60.0f;
@@ -31,6 +35,12 @@ struct ClawOptions {
     std::string traceFile;
     // The resident memory in the trace's level records (a soak run's figure).
     bool traceMemory = false;
+    // The trace's channels on request (docs/trace.md): the poses of the
+    // objects of these names or tags every N-th frame, and the channels
+    // named in TraceChannelNames.
+    std::vector<std::string> tracePoses;
+    long long tracePosesEvery = 1;
+    std::vector<std::string> traceChannels;
     int width = 540;
     int height = 960;
     // The screen's safe-area insets in pixels: top, right, bottom, left (a

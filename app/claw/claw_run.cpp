@@ -18,14 +18,20 @@
 #include "app/claw/window_platform.hpp"
 #include "app/session/assets_folder.hpp"
 #include "app/session/game_session.hpp"
+#include "app/tools/animator_trace.hpp"
+#include "app/tools/camera_priority_trace.hpp"
 #include "app/tools/live_reload.hpp"
+#include "app/tools/menu_stack_trace.hpp"
+#include "app/tools/particle_trace.hpp"
 #include "app/tools/play_log.hpp"
 #include "app/tools/play_recorder.hpp"
+#include "app/tools/pose_trace.hpp"
 #include "app/tools/replay_check.hpp"
 #include "app/tools/run_result_file.hpp"
 #include "app/tools/run_summary.hpp"
 #include "app/tools/screenshots.hpp"
 #include "app/tools/startup_report.hpp"
+#include "app/tools/state_trace.hpp"
 #include "app/tools/trace_recorder.hpp"
 #include "app/tools/trace_writer.hpp"
 #include "engine/data/preferences_storage.hpp"
@@ -117,7 +123,10 @@ void WarnAboutIgnoredOptions(const ClawOptions& options, bool window) {
         }
     }
     if (options.traceFile.empty()) {
-        ignore("--trace-memory", "needs --trace");
+        for (const char* name :
+             {"--trace-memory", "--trace-poses", "--trace-poses-every", "--trace-channels"}) {
+            ignore(name, "needs --trace");
+        }
     }
 }
 
@@ -222,6 +231,41 @@ std::unique_ptr<SessionPlatform> PlatformFor(const ClawOptions& options, const R
     return std::make_unique<HeadlessPlatform>(!options.screenshotDir.empty(), recordedScreen);
 }
 
+// The trace's channels on request, after its default records in each frame.
+void AddTraceChannels(GameSession& session, const ClawOptions& options, TraceWriter& trace) {
+    if (!options.tracePoses.empty()) {
+        session.Add(
+            std::make_unique<PoseTrace>(trace, options.tracePoses, options.tracePosesEvery));
+    }
+    using Make = std::unique_ptr<SessionObserver> (*)(TraceWriter&);
+    static const std::pair<std::string_view, Make> channels[] = {
+        {"cameras",
+         [](TraceWriter& t) -> std::unique_ptr<SessionObserver> {
+             return std::make_unique<CameraPriorityTrace>(t);
+         }},
+        {"particles",
+         [](TraceWriter& t) -> std::unique_ptr<SessionObserver> {
+             return std::make_unique<ParticleTrace>(t);
+         }},
+        {"animators",
+         [](TraceWriter& t) -> std::unique_ptr<SessionObserver> {
+             return std::make_unique<AnimatorTrace>(t);
+         }},
+        {"menus",
+         [](TraceWriter& t) -> std::unique_ptr<SessionObserver> {
+             return std::make_unique<MenuStackTrace>(t);
+         }},
+        {"states", [](TraceWriter& t) -> std::unique_ptr<SessionObserver> {
+             return std::make_unique<StateTrace>(t);
+         }}};
+    for (const auto& [name, make] : channels) {
+        if (std::find(options.traceChannels.begin(), options.traceChannels.end(), name) !=
+            options.traceChannels.end()) {
+            session.Add(make(trace));
+        }
+    }
+}
+
 // The tools the options ask for, in the order they hear of each frame.
 void AddTools(GameSession& session, const ClawOptions& options, const RunMode& mode,
               const Engine::InputTimeline* timeline, TraceWriter& trace) {
@@ -229,6 +273,7 @@ void AddTools(GameSession& session, const ClawOptions& options, const RunMode& m
         auto recorder = std::make_unique<TraceRecorder>(trace, options.traceFile);
         recorder->traceMemory = options.traceMemory;
         session.Add(std::move(recorder));
+        AddTraceChannels(session, options, trace);
     }
     session.Add(std::make_unique<PlayLog>());
     if (mode.recording) {

@@ -17,17 +17,17 @@
 
 namespace Claw {
 
-namespace {
-
-std::vector<Engine::Scene*> AllScenes() {
+std::vector<Engine::Scene*> ScenesInPlay() {
     std::vector<Engine::Scene*> scenes = Engine::SceneManager::LoadedScenes();
     scenes.push_back(&Engine::SceneManager::PersistentScene());
     return scenes;
 }
 
+namespace {
+
 template <class T>
 T* FindFirst() {
-    for (Engine::Scene* scene : AllScenes()) {
+    for (Engine::Scene* scene : ScenesInPlay()) {
         for (Engine::SceneObject* object : scene->Objects()) {
             if (T* found = object->GetComponent<T>()) {
                 return found;
@@ -62,15 +62,14 @@ std::optional<std::string> ShownMenuName() {
     return std::nullopt;
 }
 
-std::string MenuStackText() {
-    std::string text;
+std::vector<std::string> MenuStackNames() {
+    std::vector<std::string> names;
     if (auto* manager = Quorvale::Game::Core::MenuManager::Instance()) {
         for (const auto& entry : manager->MenuStack()) {
-            text += text.empty() ? "" : " ";
-            text += entry ? MenuName(*entry.Get()) : "(destroyed)";
+            names.push_back(entry ? MenuName(*entry.Get()) : "(destroyed)");
         }
     }
-    return text;
+    return names;
 }
 
 std::string CurrentLevelName() {

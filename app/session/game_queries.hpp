@@ -5,12 +5,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/core/menu.hpp"
 
 namespace Engine {
 class CameraBrain;
-}
+class Scene;
+}  // namespace Engine
 
 namespace Claw {
 
@@ -24,7 +26,9 @@ std::optional<MenuOnTop> FindShownMenu();
 // Its name alone: what a player sees (the autoplay bot).
 std::optional<std::string> ShownMenuName();
 // The names of the menu types on the stack, bottom first.
-std::string MenuStackText();
+std::vector<std::string> MenuStackNames();
+// The loaded scenes and the persistent one, where the game's objects are.
+std::vector<Engine::Scene*> ScenesInPlay();
 // The name of the level loaded ("Level_0"), or empty before the first load.
 std::string CurrentLevelName();
 // The active objects of the loaded scenes with this tag ("Toy", "Obstacle").

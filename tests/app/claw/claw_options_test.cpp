@@ -69,6 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"DevicesTakeAnyNumberOfOutputs",
                  {"--trace", "/dev/null", "--analytics", "/dev/null", "--record", "/dev/null"},
                  [](const auto& o) { return o.traceFile == "/dev/null"; }},
+        Accepted{"TraceChannelsListedOnceEachInTheirOrder",
+                 {"--trace-channels", "states,menus,states"},
+                 [](const auto& o) {
+                     return o.traceChannels == std::vector<std::string>{"states", "menus"};
+                 }},
+        Accepted{"AllTraceChannels",
+                 {"--trace-channels", "all"},
+                 [](const auto& o) { return o.traceChannels.size() == 5; }},
+        Accepted{"TracePosesOfNamesEveryNthFrame",
+                 {"--trace-poses", "Gripper,Toy", "--trace-poses-every", "10"},
+                 [](const auto& o) {
+                     return o.tracePoses == std::vector<std::string>{"Gripper", "Toy"} &&
+                            o.tracePosesEvery == 10;
+                 }},
         Accepted{"FlagsAndValuesTogether",
                  {"--headless", "--seed", "9223372036854775807", "--autoplay"},
                  [](const auto& o) {
@@ -112,6 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--log", "notice"},
                 "--log takes warning, info or debug, not \"notice\""},
         Refused{"UnknownOption", {"--bogus"}, "unknown option or argument \"--bogus\""},
+        Refused{"UnknownTraceChannel",
+                {"--trace-channels", "cameras,sounds"},
+                "--trace-channels takes cameras, particles, animators, menus, states or all, "
+                "comma-separated, not \"cameras,sounds\""},
+        Refused{"AnEmptyPoseName",
+                {"--trace-poses", "Gripper,,Toy"},
+                "--trace-poses takes object names or tags, comma-separated, not "
+                "\"Gripper,,Toy\""},
+        Refused{"PosesEveryZeroFrames",
+                {"--trace-poses-every", "0"},
+                "--trace-poses-every takes a whole number of frames of 1 or more, not \"0\""},
         Refused{"StrayArgument", {"levels"}, "unknown option or argument \"levels\""},
         Refused{"SeedBeyondItsRange",
                 {"--seed", "9223372036854775808"},
