@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -13,8 +12,8 @@
 #include <sstream>
 #include <thread>
 
-#include "app/claw/child_process.hpp"
 #include "app/claw/report_page.hpp"
+#include "app/claw/report_workers.hpp"
 #include "app/claw/say.hpp"
 #include "app/session/assets_folder.hpp"
 #include "app/session/build_list.hpp"
@@ -218,91 +217,83 @@ void PlanJobs(const ClawOptions& options, ReportPlan& plan) {
                                   static_cast<int>(plan.jobs.size()));
 }
 
-// One run: a child process of this executable playing one level headless
-// with the bot, its result read back. `why` says what went wrong when the
-// outcome did not run.
-Outcome PlayRun(const ReportPlan& plan, std::size_t index, std::string& why) {
+// One run's command line: one level headless with the bot, its result
+// written to the runs' scratch folder.
+WorkerRun RunOf(const ReportPlan& plan, std::size_t index) {
     const Job& job = plan.jobs[index];
     const NamedBotSkill& skill = NamedBotSkills()[static_cast<std::size_t>(job.skill)];
-    const fs::path result = plan.runs / fmt::format("run_{0}.json", index);
-    const fs::path err = plan.runs / fmt::format("run_{0}.err", index);
-    const std::vector<std::string> arguments = {plan.executable.string(),
-                                                "--headless",
-                                                "--autoplay",
-                                                "--levels",
-                                                "1",
-                                                "--seed",
-                                                std::to_string(job.seed),
-                                                "--start-level",
-                                                std::to_string(job.level),
-                                                "--bot-skill",
-                                                skill.name,
-                                                "--assets",
-                                                plan.assets.string(),
-                                                "--analytics",
-                                                "/dev/null",
-                                                "--run-result",
-                                                result.string()};
-    const ChildResult child = RunChild(arguments, {}, err);
+    return {{"--headless", "--autoplay", "--levels", "1", "--seed", std::to_string(job.seed),
+             "--start-level", std::to_string(job.level), "--bot-skill", skill.name, "--assets",
+             plan.assets.string(), "--analytics", "/dev/null", "--run-result",
+             (plan.runs / fmt::format("run_{0}.json", index)).string()},
+            plan.runs / fmt::format("run_{0}.err", index)};
+}
+
+// A run's result read back, its files removed. `why` says what went wrong
+// when the outcome did not run.
+Outcome ReadRun(const WorkerRun& run, int exitCode, std::string& why) {
+    const fs::path result = run.arguments.back();
     Outcome outcome;
-    if (!child.started) {
-        why = child.error;
-    } else {
-        try {
-            const nlohmann::json read = nlohmann::json::parse(ReadText(result));
-            outcome.ran = true;
-            outcome.won = read.at("result") == "won";
-            outcome.toys = read.at("toys").get<int>();
-            outcome.seconds = read.at("seconds").get<double>();
-            outcome.ended = read.at("ended").get<std::string>();
-        } catch (const std::exception&) {
-            const std::string text = ReadText(err);
-            why = text.empty() ? fmt::format("exit code {0}", child.exitCode)
-                               : text.substr(0, text.find('\n'));
-        }
+    try {
+        const nlohmann::json read = nlohmann::json::parse(ReadText(result));
+        outcome.ran = true;
+        outcome.won = read.at("result") == "won";
+        outcome.toys = read.at("toys").get<int>();
+        outcome.seconds = read.at("seconds").get<double>();
+        outcome.ended = read.at("ended").get<std::string>();
+    } catch (const std::exception&) {
+        const std::string text = ReadText(run.errorFile);
+        why = exitCode == WorkerStopped ? "the worker playing it stopped"
+              : text.empty()            ? fmt::format("exit code {0}", exitCode)
+                                        : text.substr(0, text.find('\n'));
     }
     std::error_code ec;
     fs::remove(result, ec);
-    fs::remove(err, ec);
+    fs::remove(run.errorFile, ec);
     return outcome;
 }
 
-// Plays every job over the planned workers; stops at the first run that
-// fails, whose description it gives in `failure`. The wall-clock seconds.
+// Plays every job over the planned workers, each a process of its own that
+// plays one run after another; stops at the first run that fails, whose
+// description it gives in `failure`. The wall-clock seconds.
 double PlayJobs(const ReportPlan& plan, std::vector<Outcome>& outcomes, std::string& failure) {
     outcomes.assign(plan.jobs.size(), Outcome{});
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
-    std::mutex failureMutex;
+    std::vector<WorkerRun> runs;
+    for (std::size_t i = 0; i < plan.jobs.size(); ++i) {
+        runs.push_back(RunOf(plan, i));
+    }
+    const auto fail = [&](std::size_t i, const std::string& why) {
+        const Job& job = plan.jobs[i];
+        const ReportLevel& level = plan.levels[static_cast<std::size_t>(job.level)];
+        failure = fmt::format(
+            "claw: --report: the run of {0} ({1}) with the {2} bot and seed {3} failed: {4}",
+            level.name, level.file, NamedBotSkills()[static_cast<std::size_t>(job.skill)].name,
+            job.seed, why);
+    };
     Progress progress(static_cast<int>(plan.jobs.size()));
     const auto wallStart = std::chrono::steady_clock::now();
-    const auto work = [&] {
-        for (std::size_t i = next++; i < plan.jobs.size() && !failed; i = next++) {
-            std::string why;
-            const Outcome outcome = PlayRun(plan, i, why);
-            if (!outcome.ran) {
-                const Job& job = plan.jobs[i];
-                const ReportLevel& level = plan.levels[static_cast<std::size_t>(job.level)];
-                std::lock_guard lock(failureMutex);
-                if (!failed.exchange(true)) {
-                    failure = fmt::format(
-                        "claw: --report: the run of {0} ({1}) with the {2} bot and seed {3} "
-                        "failed: {4}",
-                        level.name, level.file,
-                        NamedBotSkills()[static_cast<std::size_t>(job.skill)].name, job.seed, why);
-                }
-                return;
-            }
-            outcomes[i] = outcome;
-            progress.RunDone();
+    const auto ended = [&](std::size_t i, int exitCode) {
+        std::string why;
+        outcomes[i] = ReadRun(runs[i], exitCode, why);
+        if (!outcomes[i].ran) {
+            fail(i, why);
+            return false;
         }
+        progress.RunDone();
+        return true;
     };
-    std::vector<std::thread> workers;
-    for (int i = 0; i < plan.parallel; ++i) {
-        workers.emplace_back(work);
+    std::string error;
+    const std::vector<int> exitCodes =
+        RunInWorkers(runs, plan.parallel, plan.executable, ended, error);
+    if (exitCodes.empty()) {
+        failure = fmt::format("claw: --report: cannot start its workers: {0}", error);
     }
-    for (std::thread& worker : workers) {
-        worker.join();
+    for (std::size_t i = 0; failure.empty() && i < exitCodes.size(); ++i) {
+        if (exitCodes[i] == WorkerStopped) {
+            std::string why;
+            outcomes[i] = ReadRun(runs[i], WorkerStopped, why);
+            fail(i, why);
+        }
     }
     std::error_code ec;
     fs::remove_all(plan.runs, ec);

@@ -114,6 +114,24 @@ TEST_F(ClawScenarioTest, AWinRateThatFallsFromLevelToLevelIsNotFlagged) {
     EXPECT_NE(ReadFile(report / "index.html").find("No level breaks"), std::string::npos);
 }
 
+// The runs of a report are played one after another inside a few worker
+// processes: one worker playing every run in turn gives the report of three
+// sharing them, so that no game leaves anything behind for the next.
+TEST_F(ClawScenarioTest, OneWorkerPlayingEveryRunReportsAsSeveralDo) {
+    const std::string assets = Assets({"test_toys.json", "test_obstacle.json"});
+    json reports[2];
+    for (const int jobs : {1, 3}) {
+        const fs::path report = Dir() / ("report_" + std::to_string(jobs));
+        const RunResult run = Run(assets + " --report \"" + report.string() +
+                                  "\" --report-runs 2 --seed 5 --jobs " + std::to_string(jobs));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        json r = ReadJson(report / "report.json");
+        r.erase("measured");
+        reports[jobs == 1 ? 0 : 1] = r;
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+}
+
 // The window path: a real window under Xvfb, input fed through the window's
 // pointer, a fixed step; the recording replays headless to the same trace.
 TEST_F(ClawScenarioTest, ARecordedWindowSessionReplaysHeadlessFrameForFrame) {
