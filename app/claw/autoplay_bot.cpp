@@ -310,8 +310,12 @@ void AutoplayBot::LookAhead(float fromZ, float toZ) {
             _toys.push_back(target.box);
         } else {
             _obstacles.push_back(target.obstacle);
-            if (target.obstacle.motion != nullptr) {
-                _obstacles.back().frame = target.obstacle.motion->FrameNow();
+            Obstacle& seen = _obstacles.back();
+            if (seen.motion != nullptr) {
+                seen.frame = seen.motion->FrameNow();
+                seen.reach = seen.motion->WorldReach(seen.solid.centre, seen.frame);
+            } else {
+                seen.reach = {seen.solid.centre, 0.0f};
             }
         }
     }
@@ -395,12 +399,62 @@ bool AutoplayBot::PathIsClear(float swayFirst, bool& reachesToy) {
     if (_swayingToPlusX) {  // moving to +x: cos(2 d) < 0
         phase = (3.14159265f - std::asin(s)) / PlayerController::SwayFrequency;
     }
+    // The obstacles that a box round a stretch of the simulated path stays
+    // clear of, wherever their motion takes them, cannot be touched on that
+    // stretch: only the others are placed step by step there. A stretch's
+    // box holds the sway, the dive and the rise from here, and the runner's
+    // travel over the stretch's steps (one more each side for rounding).
+    {
+        const float y0 = t.LocalPosition().y;
+        const float a = std::fabs(PlayerController::SwayAmplitude);
+        const Engine::Vec3 base = centreNow + _aim;
+        const Engine::Vec3 pad =
+            half + Engine::Vec3{_skill.clearance, _skill.clearance, _skill.clearance};
+        Engine::Vec3 lo = base - pad, hi = base + pad;
+        lo.x += std::min(-a - x0, 0.0f);
+        hi.x += std::max(a - x0, 0.0f);
+        lo.y += std::min(diveToY, y0) - y0;
+        hi.y += std::max(PlayerController::TopHeight, y0) - y0;
+        _inSweep.clear();
+        for (int stretch = 0; stretch < Stretches; ++stretch) {
+            _stretchStart[static_cast<std::size_t>(stretch)] = _inSweep.size();
+            const float from = speed * SimStep * static_cast<float>(stretch * StretchSteps - 1);
+            const float to = speed * SimStep * static_cast<float>((stretch + 1) * StretchSteps + 1);
+            Engine::Vec3 sLo = lo, sHi = hi;
+            for (int k = 0; k < 3; ++k) {
+                const float f = (&forward.x)[k] * from, g = (&forward.x)[k] * to;
+                (&sLo.x)[k] += std::min({f, g, 0.0f});
+                (&sHi.x)[k] += std::max({f, g, 0.0f});
+            }
+            for (const Obstacle& o : _obstacles) {
+                const Solid& s0 = o.solid;
+                const float r =
+                    o.reach.radius + std::sqrt(s0.half[0] * s0.half[0] + s0.half[1] * s0.half[1] +
+                                               s0.half[2] * s0.half[2]);
+                bool touches = r >= 0.0f;
+                for (int k = 0; touches && k < 3; ++k) {
+                    const float c = (&o.reach.centre.x)[k];
+                    const float l = (&sLo.x)[k], h = (&sHi.x)[k];
+                    // Room for rounding: a hundredth, more far from the origin.
+                    const float margin =
+                        0.01f + 1e-5f * (std::fabs(c) + r + std::fabs(l) + std::fabs(h));
+                    touches = !(c - r > h + margin || c + r < l - margin);
+                }
+                // Kept unless its ball lies apart from the box along some axis.
+                if (!(r >= 0.0f) || touches) {
+                    _inSweep.push_back(&o);
+                }
+            }
+        }
+        _stretchStart[Stretches] = _inSweep.size();
+    }
     float y = t.LocalPosition().y;
     float x = x0;
     float travelled = 0.0f;
     bool diving = true;
     reachesToy = false;
-    for (float elapsed = 0.0f; elapsed < SimHorizon; elapsed += SimStep) {
+    int step = 0;
+    for (float elapsed = 0.0f; elapsed < SimHorizon; elapsed += SimStep, ++step) {
         if (elapsed < swayFirst) {
             phase += SimStep;
             x = -PlayerController::SwayAmplitude *
@@ -419,11 +473,24 @@ bool AutoplayBot::PathIsClear(float swayFirst, bool& reachesToy) {
                                     Engine::Vec3{x - x0, y - t.LocalPosition().y, 0.0f};
         const Engine::Vec3 lo = centre - half, hi = centre + half;
         const Engine::Vec3 wide{_skill.clearance, _skill.clearance, _skill.clearance};
-        for (const Obstacle& o : _obstacles) {
+        const auto touches = [&](const Obstacle& o) {
             const Solid solid =
                 o.motion != nullptr ? o.SolidAt(o.motion->Clock() + elapsed + _timing) : o.solid;
-            if (Overlaps(lo - wide, hi + wide, solid)) {
-                return false;
+            return Overlaps(lo - wide, hi + wide, solid);
+        };
+        if (const auto stretch = static_cast<std::size_t>(step / StretchSteps);
+            stretch < Stretches) {
+            for (std::size_t i = _stretchStart[stretch]; i < _stretchStart[stretch + 1]; ++i) {
+                if (touches(*_inSweep[i])) {
+                    return false;
+                }
+            }
+        } else {
+            // A step past the stretches (the clock's rounding) looks at all.
+            for (const Obstacle& o : _obstacles) {
+                if (touches(o)) {
+                    return false;
+                }
             }
         }
         if (diving) {

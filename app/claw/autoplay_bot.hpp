@@ -14,6 +14,7 @@
 // both drawn afresh for each decision, it holds on a little after a dive is
 // done and lets go late when it sees an obstacle coming.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,8 @@ private:
         const Quorvale::Game::Obstacles::ObstacleMotion* motion = nullptr;
         // The moving object's parent as it is at this look.
         Quorvale::Game::Obstacles::ObstacleMotion::Frame frame;
+        // Where its centre can be at any clock, from the same look.
+        Quorvale::Game::Obstacles::ObstacleMotion::Ball reach;
         Solid SolidAt(double clock) const;
     };
     void PlayMenus(double time);
@@ -110,6 +113,12 @@ private:
     std::vector<Target> _targets;
     std::vector<Box> _toys;
     std::vector<Obstacle> _obstacles;
+    // The look-ahead's steps in stretches: the obstacles a dive from here
+    // might touch in each, those of stretch i from _stretchStart[i].
+    static constexpr int StretchSteps = 16;
+    static constexpr int Stretches = 16;  // 256 steps, past the look-ahead's 240
+    std::vector<const Obstacle*> _inSweep;
+    std::array<std::size_t, Stretches + 1> _stretchStart{};
 };
 
 }  // namespace Claw

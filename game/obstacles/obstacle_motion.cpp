@@ -1,5 +1,8 @@
 #include "game/obstacles/obstacle_motion.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/transform.hpp"
 #include "engine/runtime/time.hpp"
 
@@ -56,6 +59,29 @@ ObstacleMotion::Pose ObstacleMotion::WorldPoseAt(double clock, Engine::Vec3 loca
     return {
         frame.parentPosition + frame.parentRotation * Engine::Scale(frame.parentScale, inParent),
         frame.parentRotation * pose.rotation};
+}
+
+ObstacleMotion::Ball ObstacleMotion::WorldReach(Engine::Vec3 local, const Frame& frame) const {
+    const float offset = OffsetReach();
+    if (!(offset >= 0.0f)) {
+        return {};
+    }
+    // A rotation by a quaternion q stretches lengths by |q|^2; the offset's
+    // turn is of unit length (a thousandth allowed for rounding), the placed
+    // one as authored.
+    const auto stretch = [](Engine::Quat q) { return Engine::Dot(q, q) * 1.001f; };
+    const Engine::Vec3 s = frame.scale;
+    const float inParent =
+        offset + stretch(_placed.rotation) *
+                     Engine::Vec3{local.x * s.x, local.y * s.y, local.z * s.z}.Length();
+    if (!frame.parented) {
+        return {_placed.position, inParent};
+    }
+    const Engine::Vec3 ps = frame.parentScale;
+    const float widest = std::max({std::fabs(ps.x), std::fabs(ps.y), std::fabs(ps.z)});
+    return {frame.parentPosition +
+                frame.parentRotation * Engine::Scale(frame.parentScale, _placed.position),
+            stretch(frame.parentRotation) * widest * inParent};
 }
 
 void ObstacleMotion::Apply() {

@@ -51,11 +51,23 @@ public:
     // In the world at `clock` within `frame`: where the point `local` (in the
     // object's own coordinates) lies and how the object is turned.
     Pose WorldPoseAt(double clock, Engine::Vec3 local, const Frame& frame) const;
+    // A ball in the world that holds the point `local` (in the object's own
+    // coordinates) at every clock, the parent as `frame` has it: a watcher
+    // rules out an obstacle whose ball it stays clear of without placing it
+    // clock by clock. The radius is negative when the motion cannot say.
+    struct Ball {
+        Engine::Vec3 centre;
+        float radius = -1.0f;
+    };
+    Ball WorldReach(Engine::Vec3 local, const Frame& frame) const;
 
 protected:
     // The offset from the placed pose at `clock`: a translation added to the
     // placed position and a rotation applied after the placed rotation.
     virtual Pose OffsetAt(double clock) const = 0;
+    // The largest length of OffsetAt's translation over every clock, or a
+    // negative number when the motion cannot bound it.
+    virtual float OffsetReach() const { return -1.0f; }
 
     void Start() override;
     void Update() override;

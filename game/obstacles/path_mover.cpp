@@ -1,5 +1,6 @@
 #include "game/obstacles/path_mover.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/data/type_registry.hpp"
@@ -60,6 +61,19 @@ ObstacleMotion::Pose PathMover::OffsetAt(double clock) const {
         along -= leg;
     }
     return {route(size - 1), Engine::Quat::Identity()};
+}
+
+float PathMover::OffsetReach() const {
+    // The path runs between its points: never farther out than the farthest.
+    float reach = 0.0f;
+    for (const Engine::Vec3& point : points) {
+        const float length = point.Length();
+        if (!std::isfinite(length)) {
+            return -1.0f;
+        }
+        reach = std::max(reach, length);
+    }
+    return reach;
 }
 
 }  // namespace Quorvale::Game::Obstacles

@@ -19,6 +19,7 @@ public:
 
 protected:
     Pose OffsetAt(double clock) const override;
+    float OffsetReach() const override;
 };
 
 }  // namespace Quorvale::Game::Obstacles

@@ -4,6 +4,8 @@
 // track) by up to `amplitude` degrees each side, a full swing there and
 // back every `period` seconds.
 
+#include <cmath>
+
 #include "engine/math/vec.hpp"
 #include "game/obstacles/obstacle_motion.hpp"
 
@@ -18,6 +20,13 @@ public:
 
 protected:
     Pose OffsetAt(double clock) const override;
+    // It only turns; a motion of numbers that are not finite is no motion
+    // to bound.
+    float OffsetReach() const override {
+        return std::isfinite(amplitude) && std::isfinite(period) && std::isfinite(axis.SqrLength())
+                   ? 0.0f
+                   : -1.0f;
+    }
 };
 
 }  // namespace Quorvale::Game::Obstacles

@@ -23,6 +23,7 @@ public:
 
 protected:
     Pose OffsetAt(double clock) const override;
+    float OffsetReach() const override { return openOffset.Length(); }
 };
 
 }  // namespace Quorvale::Game::Obstacles

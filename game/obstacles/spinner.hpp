@@ -3,6 +3,8 @@
 // `degreesPerSecond`; a negative speed turns the other way. Put the arm's
 // collider off the object's centre so that it sweeps round the hub.
 
+#include <cmath>
+
 #include "engine/math/vec.hpp"
 #include "game/obstacles/obstacle_motion.hpp"
 
@@ -16,6 +18,11 @@ public:
 
 protected:
     Pose OffsetAt(double clock) const override;
+    // It only turns; a motion of numbers that are not finite is no motion
+    // to bound.
+    float OffsetReach() const override {
+        return std::isfinite(degreesPerSecond) && std::isfinite(axis.SqrLength()) ? 0.0f : -1.0f;
+    }
 };
 
 }  // namespace Quorvale::Game::Obstacles
