@@ -205,7 +205,7 @@ int GameSession::StartGame() {
 }
 
 bool GameSession::Step() {
-    if (_stopped || _errors->Seen() || _runtime->QuitRequested()) {
+    if (!_started || _stopped || _errors->Seen() || _runtime->QuitRequested()) {
         return false;
     }
     {

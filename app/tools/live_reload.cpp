@@ -108,6 +108,10 @@ void LiveReload::SessionStarting(GameSession& session) {
     }
 }
 
+LiveReload::~LiveReload() {
+    SessionClosing({});
+}
+
 void LiveReload::SessionClosing(const SessionResult& /*result*/) {
     if (_overlay) {
         Engine::Rendering::SetOverlay(nullptr);

@@ -24,6 +24,11 @@ namespace Claw {
 class LiveReload final : public SessionObserver {
 public:
     explicit LiveReload(TraceWriter& trace) : _trace(trace) {}
+    // Takes its overlay off the renderer, also when the session never
+    // reached its end.
+    ~LiveReload() override;
+    LiveReload(const LiveReload&) = delete;
+    LiveReload& operator=(const LiveReload&) = delete;
 
     // Takes the files as they are when the game starts.
     void SessionStarting(GameSession& session) override;
