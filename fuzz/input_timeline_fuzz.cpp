@@ -1,6 +1,7 @@
 // Fuzzes the input timeline parser. The input is the text of a timeline
 // file. A refusal is the expected answer to a bad line; a timeline it
-// accepts must list its timed events first, in time order at finite,
+// accepts must hold every number within the range of its command-line
+// option, list its timed events first, in time order at finite,
 // non-negative times, then its events by frame in frame order, all at finite
 // positions, and play through without a fault.
 
@@ -20,6 +21,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!Engine::InputTimeline::Parse(text, timeline, error)) {
         return 0;
     }
+    // Every number within the range of its command-line option.
+    using Limits = Engine::TimelineLimits;
+    if ((timeline.Seed() && *timeline.Seed() > static_cast<std::uint64_t>(Limits::MaxSeed)) ||
+        (timeline.Step() && !(*timeline.Step() >= static_cast<float>(Limits::MinStep) &&
+                              *timeline.Step() <= static_cast<float>(Limits::MaxStep))) ||
+        (timeline.EndFrame() &&
+         (*timeline.EndFrame() < 1 || *timeline.EndFrame() > Limits::MaxFrame))) {
+        std::abort();
+    }
+    for (const Engine::InputTimeline::Check& check : timeline.Checks()) {
+        if (check.frame < 0 || check.frame > Limits::MaxFrame) {
+            std::abort();
+        }
+    }
     // Timed events come first, by time; events by frame number follow, by
     // frame (they carry no time of their own).
     double lastTime = 0.0;
@@ -30,13 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         if (event.frame) {
-            if (*event.frame < lastFrame) {
+            if (*event.frame < lastFrame || *event.frame > Limits::MaxFrame) {
                 std::abort();
             }
             lastFrame = *event.frame;
             byFrame = true;
         } else {
-            if (byFrame || !std::isfinite(event.time) || event.time < lastTime) {
+            if (byFrame || !std::isfinite(event.time) || event.time < lastTime ||
+                event.time > Limits::MaxSeconds) {
                 std::abort();
             }
             lastTime = event.time;

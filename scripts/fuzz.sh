@@ -6,7 +6,7 @@
 #   scripts/fuzz.sh [seconds [target...]]
 # Each target keeps what it learns in build/asan/fuzz/corpus/<target>/ and
 # starts from that and its seeds (the project's assets, the bad-file corpus in
-# tests/data/, fuzz/seeds/). An input that makes a target fail is written to
+# tests/data/, fuzz/seeds/), with its dictionary (fuzz/dictionaries/). An input that makes a target fail is written to
 # build/asan/fuzz/findings/; rerun a target on that file alone to see the fault.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,8 +17,16 @@ shift || true
 declare -A seeds=(
     [authored_data_fuzz]="assets tests/data/bad_files/assets"
     [preferences_fuzz]="fuzz/seeds/preferences tests/data/bad_files/prefs"
-    [input_timeline_fuzz]="fuzz/seeds/input_timeline"
+    [input_timeline_fuzz]="fuzz/seeds/input_timeline tests/data/bad_files/timelines"
+    [replay_header_fuzz]="fuzz/seeds/replay_header"
     [physics_scene_fuzz]="fuzz/seeds/physics_scene"
+)
+# The dictionaries (fuzz/dictionaries/) of words and numbers each target's
+# inputs are made of; libFuzzer takes one file, so a target's are joined.
+declare -A dictionaries=(
+    [preferences_fuzz]="numbers"
+    [input_timeline_fuzz]="numbers input_timeline"
+    [replay_header_fuzz]="numbers"
 )
 
 targets=("$@")
@@ -34,9 +42,16 @@ declare -A pids=()
 for target in "${targets[@]}"; do
     corpus="$fuzz/corpus/$target"
     mkdir -p "$corpus"
+    dictionary=()
+    if [ -n "${dictionaries[$target]:-}" ]; then
+        for name in ${dictionaries[$target]}; do
+            cat "fuzz/dictionaries/$name.dict"
+        done >"$fuzz/$target.dict"
+        dictionary=(-dict="$fuzz/$target.dict")
+    fi
     # shellcheck disable=SC2086 # the seed folders are a list
     "$fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$fuzz/findings/$target-" \
+        -print_final_stats=1 -artifact_prefix="$fuzz/findings/$target-" "${dictionary[@]}" \
         "$corpus" ${seeds[$target]} >"$out/$target.log" 2>&1 &
     pids[$target]=$!
 done

@@ -23,7 +23,8 @@ scripts/build.sh asan
 ctest --preset asan -j "$jobs"
 
 echo "== fuzzing"
-scripts/fuzz.sh 60 authored_data_fuzz preferences_fuzz input_timeline_fuzz physics_scene_fuzz
+scripts/fuzz.sh 60 authored_data_fuzz preferences_fuzz input_timeline_fuzz replay_header_fuzz \
+    physics_scene_fuzz
 
 echo "== browser build"
 scripts/build.sh web
