@@ -4,7 +4,8 @@
 // another in-process (a fresh game per run, as a separate process would
 // play it), so that a run costs no process start. Each run is a claw
 // command line; its standard error goes to its own file, its standard
-// output nowhere.
+// output nowhere. The assets must stay as they are while the runs play:
+// each worker parses a file once.
 
 #include <cstddef>
 #include <filesystem>

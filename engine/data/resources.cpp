@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
@@ -173,6 +174,32 @@ bool Exists(std::string_view path) {
     }
 }
 
+namespace {
+
+// The files ReadJson parsed while KeepParsedFiles is on, by their place on
+// disk, with the size and change time they had.
+struct ParsedFile {
+    std::uintmax_t bytes;
+    fs::file_time_type changed;
+    json doc;
+};
+bool keepParsed = false;
+std::map<fs::path, ParsedFile>& Parsed() {
+    static std::map<fs::path, ParsedFile> files;
+    return files;
+}
+
+json ParseJson(const std::string& key, const fs::path& file);
+
+}  // namespace
+
+void KeepParsedFiles(bool keep) {
+    keepParsed = keep;
+    if (!keep) {
+        Parsed().clear();
+    }
+}
+
 json ReadJson(std::string_view path) {
     const std::string key = Normalize(path);
     const fs::path file = Resolve(key);
@@ -180,6 +207,27 @@ json ReadJson(std::string_view path) {
     if (!fs::is_regular_file(file, error)) {
         throw DataError(key, "", "the file does not exist");
     }
+    if (!keepParsed) {
+        return ParseJson(key, file);
+    }
+    const std::uintmax_t bytes = fs::file_size(file, error);
+    const fs::file_time_type changed = fs::last_write_time(file, error);
+    if (error) {
+        return ParseJson(key, file);
+    }
+    if (const auto kept = Parsed().find(file);
+        kept != Parsed().end() && kept->second.bytes == bytes && kept->second.changed == changed) {
+        return kept->second.doc;
+    }
+    json doc = ParseJson(key, file);
+    Parsed().insert_or_assign(file, ParsedFile{bytes, changed, doc});
+    return doc;
+}
+
+namespace {
+
+json ParseJson(const std::string& key, const fs::path& file) {
+    std::error_code error;
     if (const auto bytes = fs::file_size(file, error);
         !error && bytes > detail::kMaxJsonFileBytes) {
         throw DataError(key, "",
@@ -221,6 +269,8 @@ json ReadJson(std::string_view path) {
     detail::CheckNesting(doc, context);
     return doc;
 }
+
+}  // namespace
 
 bool IsLoaded(std::string_view path) {
     try {

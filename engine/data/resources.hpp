@@ -42,6 +42,13 @@ std::filesystem::path Resolve(std::string_view path);
 bool Exists(std::string_view path);
 // The parsed file (comments allowed); malformed JSON is refused.
 nlohmann::json ReadJson(std::string_view path);
+// While on, ReadJson keeps each file it parsed and gives it again, without
+// reading it, for as long as the file's size and change time stay as they
+// were: for a process that plays many games on assets that do not change
+// meanwhile (the difficulty report's workers). Off by default, since an
+// edit may keep both within the file system's clock tick. Turning it off
+// forgets the files kept.
+void KeepParsedFiles(bool keep);
 
 // The data asset or template at `path`, loaded on first request.
 Asset& LoadAsset(std::string_view path);

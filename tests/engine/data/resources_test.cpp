@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
 #include "asset_folder.hpp"
 #include "engine/data/type_registry.hpp"
 #include "support/case_name.hpp"
@@ -168,3 +172,35 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 }  // namespace
+
+// Parsed files kept for a process playing many games: an unchanged file is
+// given again without being read, a changed one (another size or change
+// time) is parsed anew, and turning the keeping off forgets them all.
+TEST_F(ResourcesTest, KeptParsedFilesFollowTheirChanges) {
+    namespace fs = std::filesystem;
+    Write("a.json", R"({"n": 1})");
+    Engine::Resources::KeepParsedFiles(true);
+    EXPECT_EQ(Engine::Resources::ReadJson("a.json")["n"], 1);
+    // Same size, same change time: the kept copy, not the file's new bytes.
+    const fs::path file = root / "assets" / "a.json";
+    const auto changed = fs::last_write_time(file);
+    Write("a.json", R"({"n": 2})");
+    fs::last_write_time(file, changed);
+    EXPECT_EQ(Engine::Resources::ReadJson("a.json")["n"], 1) << "the file is kept";
+    // Another change time: read again.
+    fs::last_write_time(file, changed + std::chrono::seconds(1));
+    EXPECT_EQ(Engine::Resources::ReadJson("a.json")["n"], 2);
+    // Another size: read again.
+    Write("a.json", R"({"n": 333})");
+    fs::last_write_time(file, changed + std::chrono::seconds(1));
+    EXPECT_EQ(Engine::Resources::ReadJson("a.json")["n"], 333);
+    // A file that became malformed is refused, not given from the keeping.
+    Write("a.json", R"({"n": 4)");
+    fs::last_write_time(file, changed + std::chrono::seconds(2));
+    EXPECT_THROW(Engine::Resources::ReadJson("a.json"), Engine::DataError);
+    // Off: every read parses the file.
+    Engine::Resources::KeepParsedFiles(false);
+    Write("a.json", R"({"n": 5})");
+    fs::last_write_time(file, changed);
+    EXPECT_EQ(Engine::Resources::ReadJson("a.json")["n"], 5);
+}
