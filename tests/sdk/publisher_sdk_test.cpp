@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                                10000}),
     CaseName());
 
+#ifndef __EMSCRIPTEN__
+// The browser build's file system has no file-size limit to fail on.
 TEST_F(PublisherSdkFileTest, AWriteThatFailsHalfwayLeavesNothingOfItsLine) {
     Write("{\"a\":1}\n");
     rlimit previous{};
@@ -103,5 +105,6 @@ TEST_F(PublisherSdkFileTest, AWriteThatFailsHalfwayLeavesNothingOfItsLine) {
     EXPECT_EQ(log.Sink().Count(Engine::Log::Level::Warning, "PublisherSdk: "), 1);
     EXPECT_EQ(Errors(), 0) << "a lost report is a failed write, not bad input";
 }
+#endif
 
 }  // namespace
