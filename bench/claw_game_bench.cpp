@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "app/claw/autoplay_bot.hpp"
-#include "app/claw/headless_platform.hpp"
 #include "app/session/assets_folder.hpp"
 #include "app/session/game_session.hpp"
+#include "app/session/headless_platform.hpp"
 #include "bench/support/checked_run.hpp"
 #include "engine/data/preferences_storage.hpp"
 #include "engine/runtime/log.hpp"

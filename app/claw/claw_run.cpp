@@ -12,12 +12,12 @@
 
 #include "app/claw/autoplay_bot.hpp"
 #include "app/claw/difficulty_report.hpp"
-#include "app/claw/headless_platform.hpp"
 #include "app/claw/say.hpp"
 #include "app/claw/scripted_mouse.hpp"
-#include "app/claw/window_platform.hpp"
 #include "app/session/assets_folder.hpp"
 #include "app/session/game_session.hpp"
+#include "app/session/headless_platform.hpp"
+#include "app/session/window_platform.hpp"
 #include "app/tools/animator_trace.hpp"
 #include "app/tools/camera_priority_trace.hpp"
 #include "app/tools/live_reload.hpp"
@@ -224,7 +224,7 @@ SessionOptions SessionOptionsFor(const ClawOptions& options, const fs::path& exe
 std::unique_ptr<SessionPlatform> PlatformFor(const ClawOptions& options, const RunMode& mode,
                                              const Engine::InputTimeline* timeline) {
     if (mode.window) {
-        return std::make_unique<WindowPlatform>();
+        return std::make_unique<WindowPlatform>("Claw");
     }
     // Without a renderer the screen is the recording's.
     const bool recordedScreen = mode.replay && timeline->ScreenSize();

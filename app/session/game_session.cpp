@@ -7,6 +7,7 @@
 
 #include "app/session/assets_folder.hpp"
 #include "app/session/build_list.hpp"
+#include "app/session/claw_session_game.hpp"
 #include "app/session/game_queries.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/data/preferences.hpp"
@@ -18,9 +19,6 @@
 #include "engine/runtime/time.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "framework/core/prefs_keys.hpp"
-#include "game/events/gameplay_started_event.hpp"
-#include "game/events/hit_obstacle_event.hpp"
-#include "game/events/menu_stack_changed_event.hpp"
 #include "sdk/publisher_sdk.hpp"
 
 namespace Claw {
@@ -94,6 +92,9 @@ const std::string& GameSession::Error() const {
 
 int GameSession::Open(const SessionOptions& options, SessionPlatform& platform) {
     _options = options;
+    if (!_options.game) {
+        _options.game = std::make_shared<ClawSessionGame>();
+    }
     _platform = &platform;
     _open = true;
     for (int (GameSession::*step)() :
@@ -234,29 +235,28 @@ void GameSession::ObserveEmit(const EmittedEvent& event) {
 }
 
 void GameSession::OnEvent(const EmittedEvent& event) {
-    namespace Events = Quorvale::Game::Events;
     Tell([&event](SessionObserver& o) { o.EventEmitted(event); });
-    if (event.Is<Events::MenuStackChangedEvent>()) {
-        _menuChanged = true;
-    } else if (event.Is<Events::GameplayStartedEvent>()) {
+    const EventMeaning meaning = _options.game->Meaning(event);
+    _menuChanged = _menuChanged || meaning.screenMayChange;
+    if (meaning.playStarted) {
         _playStartedAt = Engine::Time::Elapsed();
         _hitObstacle = false;
-        const LevelStart start{CurrentLevelName()};
+        const LevelStart start{_options.game->LevelName()};
         Tell([&start](SessionObserver& o) { o.LevelStarted(start); });
-    } else if (event.Is<Events::HitObstacleEvent>()) {
-        _hitObstacle = true;
     }
+    _hitObstacle = _hitObstacle || meaning.obstacleHit;
 }
 
-// The menu is read when the menu manager said its stack changed (and once
-// at the first frame), and told after the frame when it differs from the
-// last one told. An outcome screen coming on top ends the level.
+// The shown screen is read when an event said it may have changed (the
+// claw's menu manager, when its stack changed) and once at the first frame,
+// and told after the frame when it differs from the last one told. An
+// outcome screen coming on top ends the level.
 void GameSession::TellMenuAndLevelEnd() {
     if (_menuKnown && !_menuChanged) {
         return;
     }
     _menuChanged = false;
-    const std::optional<MenuOnTop> shown = FindShownMenu();
+    const std::optional<ShownScreen> shown = _options.game->Shown();
     std::optional<std::string> name;
     if (shown) {
         name = shown->name;
@@ -267,17 +267,16 @@ void GameSession::TellMenuAndLevelEnd() {
     _menuKnown = true;
     _menu = name;
     Tell([&name](SessionObserver& o) { o.MenuShown(name); });
-    using Quorvale::Game::Core::LevelOutcome;
-    if (!shown || shown->outcome == LevelOutcome::None) {
+    if (!shown || shown->outcome == ScreenOutcome::None) {
         return;
     }
     LevelEnd end;
-    end.level = CurrentLevelName();
-    end.won = shown->outcome == LevelOutcome::Won;
+    end.level = _options.game->LevelName();
+    end.won = shown->outcome == ScreenOutcome::Won;
     end.cause = end.won        ? LevelEndCause::Finish
                 : _hitObstacle ? LevelEndCause::Obstacle
                                : LevelEndCause::EmptyBasket;
-    end.toys = ToysInBasket();
+    end.toys = _options.game->Score();
     end.seconds = Engine::Time::Elapsed() - _playStartedAt;
     ++_result.levelsEnded;
     (end.won ? _result.won : _result.lost)++;
@@ -312,9 +311,9 @@ SessionResult GameSession::Close() {
         if (_errors->Seen()) {
             _result.exitCode = 2;  // the error line in the log names the file and the place
         }
-        _result.level = CurrentLevelName();
+        _result.level = _options.game->LevelName();
         _result.secondsInLevel = _result.gameSeconds - _playStartedAt;
-        _result.toysInBasket = ToysInBasket();
+        _result.toysInBasket = _options.game->Score();
         if (_started) {
             Tell([this](SessionObserver& o) { o.SessionClosing(_result); });
         }

@@ -61,6 +61,8 @@ public:
     // The first failure's message, or the first error entry of the log.
     const std::string& Error() const;
     const SessionOptions& Options() const { return _options; }
+    // The game's side of the session (SessionOptions::game), from Open on.
+    const SessionGame& Game() const { return *_options.game; }
     SessionPlatform& Platform() { return *_platform; }
     Engine::Runtime& Runtime() { return *_runtime; }
     long long Frame() const { return _result.frames; }

@@ -13,13 +13,11 @@
 #include <optional>
 #include <string>
 
-#include "framework/event_bus/emit_observer.hpp"
+#include "app/session/session_game.hpp"
 
 namespace Claw {
 
 class GameSession;
-
-using EmittedEvent = Quorvale::Ostrel::Common::EventBus::EmittedEvent;
 
 // Why a level ended.
 enum class LevelEndCause { Finish, Obstacle, EmptyBasket };

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/session/session_game.hpp"
 #include "engine/data/preferences_storage.hpp"
 #include "engine/math/vec.hpp"
 #include "engine/runtime/runtime.hpp"
@@ -17,8 +18,11 @@
 namespace Claw {
 
 struct SessionOptions {
-    // The name folders know the game by (its preferences and caches).
+    // The name folders know the game by (its preferences and caches) and
+    // an untitled window shows.
     std::string applicationName = "claw";
+    // What the session asks the game (session_game.hpp); the claw's when none.
+    std::shared_ptr<SessionGame> game;
     // The assets folder (FindAssets), with its build list.
     std::filesystem::path assets;
     // The preferences: a file, a storage of the front end's own (the page's

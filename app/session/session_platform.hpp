@@ -2,7 +2,7 @@
 // What a platform supplies to a game session: the screen the game is drawn
 // on and the sound it plays, opened before the game boots and closed after
 // it. A new platform is one small class of this interface (see
-// app/claw/window_platform.cpp); its front end gives the session its loop
+// app/session/window_platform.cpp); its front end gives the session its loop
 // and its clock.
 
 #include "engine/math/vec.hpp"

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/session/game_queries.hpp"
 #include "app/session/game_session.hpp"
 #include "engine/presentation/screen.hpp"
 #include "engine/runtime/input.hpp"
@@ -141,7 +140,7 @@ void PlayRecorder::SessionStarting(GameSession& session) {
 }
 
 void PlayRecorder::FrameEnded(long long frame) {
-    AfterFrame(frame, _shown, CurrentLevelName());
+    AfterFrame(frame, _shown, _session->Game().LevelName());
     if (!_error.empty()) {
         _session->Fail(1, _error + ".");
     }

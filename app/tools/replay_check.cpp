@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "app/session/game_queries.hpp"
 #include "app/session/game_session.hpp"
 #include "engine/runtime/time.hpp"
 
@@ -12,7 +11,7 @@ ReplayCheck::ReplayCheck(std::vector<Engine::InputTimeline::Check> checks, Trace
     : _trace(trace), _checks(std::move(checks)) {}
 
 void ReplayCheck::FrameEnded(long long frame) {
-    const std::string level = CurrentLevelName();
+    const std::string level = _session->Game().LevelName();
     const auto drift = AfterFrame(
         frame, {{"menu", _shown.value_or("none")}, {"level", level.empty() ? "none" : level}});
     if (!drift) {

@@ -2,40 +2,14 @@
 
 #include <fmt/format.h>
 
-#include <typeindex>
-#include <unordered_set>
-
 #include "app/session/game_queries.hpp"
 #include "app/session/game_session.hpp"
 #include "app/tools/resident_memory.hpp"
 #include "engine/core/object.hpp"
 #include "engine/data/resources.hpp"
-#include "framework/level_management/events/level_completed_event.hpp"
-#include "framework/level_management/events/level_load_completed_event.hpp"
-#include "framework/level_management/events/level_load_started_event.hpp"
-#include "game/events/gameplay_started_event.hpp"
-#include "game/events/gripper_went_up_event.hpp"
-#include "game/events/hit_finish_event.hpp"
-#include "game/events/hit_obstacle_event.hpp"
-#include "game/events/toy_collected_event.hpp"
 #include "sdk/publisher_sdk.hpp"
 
 namespace Claw {
-namespace {
-
-// The events of the default trace, by type: a renamed event keeps its place.
-const std::unordered_set<std::type_index>& TracedEvents() {
-    namespace Game = Quorvale::Game::Events;
-    namespace Levels = Quorvale::Ostrel::Common::LevelManagement::Events;
-    static const std::unordered_set<std::type_index> types = {
-        typeid(Game::GameplayStartedEvent),      typeid(Game::ToyCollectedEvent),
-        typeid(Game::HitObstacleEvent),          typeid(Game::HitFinishEvent),
-        typeid(Game::GripperWentUpEvent),        typeid(Levels::LevelLoadStartedEvent),
-        typeid(Levels::LevelLoadCompletedEvent), typeid(Levels::LevelCompletedEvent)};
-    return types;
-}
-
-}  // namespace
 
 TraceRecorder::~TraceRecorder() {
     if (_session != nullptr) {
@@ -61,7 +35,7 @@ void TraceRecorder::SessionStarting(GameSession& /*session*/) {
 }
 
 void TraceRecorder::EventEmitted(const EmittedEvent& event) {
-    if (TracedEvents().count(event.type) > 0) {
+    if (_session->Game().Meaning(event).traced) {
         _trace.Write("event", {{"type", std::string(event.name)}});
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The trace (docs/trace.md) as a session's observer: the traced events (by
-// type), the SDK's reports, the menu shown, the end of each level, the
-// visible UI texts and the live camera, then the summary when the session
-// closes. It opens the trace file with the session and closes it last; a
-// write that fails stops the session.
+// The trace (docs/trace.md) as a session's observer: the events the
+// session's game marks as traced (session_game.hpp), the SDK's reports, the menu shown, the end of
+// each level, the visible UI texts and the live camera, then the summary when the session closes.
+// It opens the trace file with the session and closes it last; a write that fails stops the
+// session.
 
 #include <string>
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/claw/autoplay_bot.hpp"
-#include "app/claw/headless_platform.hpp"
 #include "app/session/assets_folder.hpp"
+#include "app/session/headless_platform.hpp"
 #include "engine/data/preferences_storage.hpp"
 #include "engine/runtime/input_timeline.hpp"
 #include "engine/runtime/log.hpp"

@@ -1,4 +1,4 @@
-#include "app/claw/headless_platform.hpp"
+#include "app/session/headless_platform.hpp"
 
 #include "engine/presentation/screen.hpp"
 
@@ -14,7 +14,6 @@ bool HeadlessPlatform::Open(Engine::Vec2 screen) {
     _render.backend = Engine::RenderBackend::Headless;
     _render.width = static_cast<int>(screen.x);
     _render.height = static_cast<int>(screen.y);
-    _render.title = "Claw";
     Engine::Rendering::Prepare(_render);
     return true;
 }

@@ -1,4 +1,4 @@
-#include "app/claw/window_platform.hpp"
+#include "app/session/window_platform.hpp"
 
 #include "engine/audio/audio.hpp"
 #include "engine/render/rendering.hpp"
@@ -11,7 +11,7 @@ bool WindowPlatform::Open(Engine::Vec2 screen) {
     render.backend = Engine::RenderBackend::Window;
     render.width = static_cast<int>(screen.x);
     render.height = static_cast<int>(screen.y);
-    render.title = "Claw";
+    render.title = _title;
     if (!Engine::Rendering::Open(render)) {
         return false;  // the renderer said why
     }
