@@ -100,11 +100,13 @@ void Frame() {
     }
 }
 
-SessionOptions PageSessionOptions() {
+SessionOptions PageSessionOptions(const WebGameOptions& page) {
     SessionOptions options;
+    options.applicationName = page.applicationName;
+    options.game = page.game;
     options.assets = "/assets";
-    options.prefsStorage = [] {
-        return std::make_unique<Engine::BrowserPreferencesStorage>("claw.preferences");
+    options.prefsStorage = [key = page.applicationName + ".preferences"] {
+        return std::make_unique<Engine::BrowserPreferencesStorage>(key);
     };
     // The reports reach the console through the log; the file is the
     // page's memory only.
@@ -127,7 +129,7 @@ int StartWebGame(const WebGameOptions& options) {
         game.session.Add(std::make_unique<TraceRecorder>(game.trace, TracePath));
     }
     game.session.Add(std::make_unique<PlayLog>());
-    if (const int code = game.session.Open(PageSessionOptions(), game.platform); code != 0) {
+    if (const int code = game.session.Open(PageSessionOptions(options), game.platform); code != 0) {
         Stop(game.session.Error());
         return code;
     }

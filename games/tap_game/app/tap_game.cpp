@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,9 +69,9 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
             options.headless = true;
             continue;
         }
-        const std::string_view valued[] = {"--frames", "--screenshot-every", "--seed",
-                                           "--input",  "--trace",            "--record",
-                                           "--screenshot-dir", "--prefs",   "--assets"};
+        const std::string_view valued[] = {
+            "--frames", "--screenshot-every", "--seed",  "--input", "--trace",
+            "--record", "--screenshot-dir",   "--prefs", "--assets"};
         if (std::find(std::begin(valued), std::end(valued), name) == std::end(valued)) {
             std::fprintf(stderr, "tap_game: unknown option %s; see --help.\n", argv[i]);
             return 2;
@@ -196,8 +196,8 @@ int main(int argc, char** argv) {
     }
     const Claw::SessionResult result = game.Close();
     if (result.exitCode == 0 && !window) {
-        std::printf("tap_game: %d round%s played, last score %d, %lld frames\n",
-                    result.levelsEnded, result.levelsEnded == 1 ? "" : "s",
+        std::printf("tap_game: %d round%s played, last score %d, %lld frames\n", result.levelsEnded,
+                    result.levelsEnded == 1 ? "" : "s",
                     result.lastEnd ? result.lastEnd->toys : result.toysInBasket, result.frames);
     }
     return result.exitCode;

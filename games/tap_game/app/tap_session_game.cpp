@@ -42,9 +42,9 @@ std::optional<Claw::ShownScreen> TapSessionGame::Shown() const {
     using Quorvale::Ostrel::Common::FSM::ComponentBased::StateMachineRunnerComponent;
     const auto* runner = FindInScenes<StateMachineRunnerComponent>();
     const auto* machine = runner != nullptr ? runner->StateMachine() : nullptr;
-    const auto* state =
-        machine != nullptr ? dynamic_cast<const Engine::Component*>(machine->CurrentState())
-                           : nullptr;
+    const auto* state = machine != nullptr
+                            ? dynamic_cast<const Engine::Component*>(machine->CurrentState())
+                            : nullptr;
     if (state == nullptr) {
         return std::nullopt;  // before the first state, or between two
     }

@@ -20,13 +20,13 @@ public:
     // Authored.
     Engine::Ref<Engine::SceneObject> block;
     Engine::Ref<Engine::UiText> scoreLabel;
-    float jumpSpeed = 9.0f;        // units per second, upwards, at the leap
-    float gravity = 25.0f;         // units per second squared
-    float blockSpeed = 6.0f;       // units per second, at the round's start
-    float speedUp = 0.5f;          // added to the block's speed at each pass
-    float blockStart = 8.0f;       // the block's x when it comes in
-    float hitDistance = 0.9f;      // the block's and the jumper's centres, in x
-    float clearHeight = 1.0f;      // the jumper's height that clears the block
+    float jumpSpeed = 9.0f;    // units per second, upwards, at the leap
+    float gravity = 25.0f;     // units per second squared
+    float blockSpeed = 6.0f;   // units per second, at the round's start
+    float speedUp = 0.5f;      // added to the block's speed at each pass
+    float blockStart = 8.0f;   // the block's x when it comes in
+    float hitDistance = 0.9f;  // the block's and the jumper's centres, in x
+    float clearHeight = 1.0f;  // the jumper's height that clears the block
 
     // The points of the round playing, or of the last one.
     int Score() const { return _score; }
