@@ -7,6 +7,7 @@
 
 #include "app/session/game_session.hpp"
 #include "engine/presentation/screen.hpp"
+#include "engine/runtime/application.hpp"
 #include "engine/runtime/input.hpp"
 
 namespace Claw {
@@ -62,11 +63,12 @@ bool PlayRecorder::Open(const std::string& path, std::uint64_t seed, float step,
             fmt::format("the recording \"{0}\" cannot be created: {1}", path, std::strerror(errno));
         return false;
     }
-    // Nine significant digits give back the same float when read.
+    // Nine significant digits give back the same float when read. The
+    // program is named by the application's name ("claw").
     Line(
-        fmt::format("# claw recording: replay with claw --headless --input {0}\nseed {1}\n"
+        fmt::format("# {5} recording: replay with {5} --headless --input {0}\nseed {1}\n"
                     "step {2:.9g}\nscreen {3} {4}\n",
-                    ShellWord(path), seed, step, screen.x, screen.y));
+                    ShellWord(path), seed, step, screen.x, screen.y, Engine::Application::Name()));
     return _error.empty();
 }
 

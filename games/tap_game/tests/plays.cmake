@@ -34,5 +34,6 @@ expect(${OUT}/next.jsonl "\"object\":\"MessageLabel\",\"text\":\"TAP TO PLAY\\\\
 
 play("the replay" --input ${OUT}/round.txt --trace ${OUT}/replay.jsonl
      --prefs ${OUT}/replay_prefs.json)
+expect(${OUT}/round.txt "^# tap_game recording: replay with tap_game --headless" "the recording names its game")
 expect(${OUT}/round.txt "check menu OverState" "the recording checks the screens shown")
 expect(${OUT}/replay.jsonl "\"result\":\"lost\",\"toys\":2" "the replay scores as the round did")
