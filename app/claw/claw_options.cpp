@@ -324,26 +324,24 @@ std::string ReadLogLevel(const GivenText& text, ClawOptions& o) {
     return Refusal("--log", "warning, info or debug", text.log);
 }
 
-// The trace's channels on request: the objects whose poses it follows, how
-// often, and the other channels by name.
-std::string ReadTraceChannels(const GivenText& text, ClawOptions& o) {
-    const auto split = [](const std::string& list) {
-        std::vector<std::string> items;
-        std::size_t at = 0;
-        while (at <= list.size()) {
-            const std::size_t comma = std::min(list.find(',', at), list.size());
-            items.push_back(list.substr(at, comma - at));
-            at = comma + 1;
-        }
-        return items;
-    };
+// A comma-separated list, empty items kept (for the caller to refuse).
+std::vector<std::string> SplitList(const std::string& list) {
+    std::vector<std::string> items;
+    for (std::size_t at = 0; at <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        items.push_back(list.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return items;
+}
+
+// The objects whose poses the trace follows, and how often.
+std::string ReadTracePoses(const GivenText& text, ClawOptions& o) {
     if (!text.tracePoses.empty()) {
-        o.tracePoses = split(text.tracePoses);
-        for (const std::string& name : o.tracePoses) {
-            if (name.empty()) {
-                return Refusal("--trace-poses", "object names or tags, comma-separated",
-                               text.tracePoses);
-            }
+        o.tracePoses = SplitList(text.tracePoses);
+        if (std::find(o.tracePoses.begin(), o.tracePoses.end(), "") != o.tracePoses.end()) {
+            return Refusal("--trace-poses", "object names or tags, comma-separated",
+                           text.tracePoses);
         }
     }
     long long whole = 0;
@@ -354,15 +352,20 @@ std::string ReadTraceChannels(const GivenText& text, ClawOptions& o) {
         }
         o.tracePosesEvery = whole;
     }
+    return {};
+}
+
+// The trace's other channels, by name, each once, in the order given.
+std::string ReadTraceChannels(const GivenText& text, ClawOptions& o) {
     if (text.traceChannels.empty()) {
         return {};
     }
-    for (const std::string& name : split(text.traceChannels)) {
-        const auto known =
-            std::find(std::begin(TraceChannelNames), std::end(TraceChannelNames), name);
+    const auto* const first = std::begin(TraceChannelNames);
+    const auto* const last = std::end(TraceChannelNames);
+    for (const std::string& name : SplitList(text.traceChannels)) {
         if (name == "all") {
-            o.traceChannels.assign(std::begin(TraceChannelNames), std::end(TraceChannelNames));
-        } else if (known == std::end(TraceChannelNames)) {
+            o.traceChannels.assign(first, last);
+        } else if (std::find(first, last, name) == last) {
             return Refusal("--trace-channels",
                            "cameras, particles, animators, menus, states or all, "
                            "comma-separated",
@@ -467,8 +470,8 @@ ParseOutcome ParseClawOptions(int argc, const char* const* argv) {
         return outcome;
     }
     NoteGiven(app, o);
-    for (const auto step :
-         {&ReadStepAndLimits, &ReadScreen, &ReadReportRuns, &ReadLogLevel, &ReadTraceChannels}) {
+    for (const auto step : {&ReadStepAndLimits, &ReadScreen, &ReadReportRuns, &ReadLogLevel,
+                            &ReadTracePoses, &ReadTraceChannels}) {
         if (std::string error = step(text, o); !error.empty()) {
             outcome.exitCode = 2;
             outcome.error = Usage(error);
