@@ -9,16 +9,24 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/claw/autoplay_bot.hpp"
 #include "app/session/assets_folder.hpp"
 #include "app/session/game_session.hpp"
 #include "app/session/headless_platform.hpp"
 #include "bench/support/checked_run.hpp"
+#include "bench/support/counting_allocator.hpp"
 #include "engine/data/preferences_storage.hpp"
+#include "engine/data/resources.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "engine/runtime/time.hpp"
@@ -37,59 +45,115 @@ double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// Frames of the whole game at most: a run that has not won every level by
+// then is stuck.
+constexpr std::size_t MaxFrames = 400000;
+
+double Quantile(std::vector<double> sorted, double q) {
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty()
+               ? 0.0
+               : sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * sorted.size()))];
+}
+
+// One iteration is the whole game: a fresh session played by the bot from
+// the splash screen until it has won every level of the level database.
 void WholeGameFrame(benchmark::State& state) {
     PrepareShippedGame();
-    Claw::SessionOptions options;
-    options.assets = Claw::FindAssets("", {});
-    options.prefsStorage = [] { return std::make_unique<Engine::MemoryPreferencesStorage>(); };
-    options.analyticsFile = "/dev/null";
-    options.seed = 1;
-    options.fixedStep = Step;
-    options.timePhases = true;
-    options.pointer = std::make_shared<Claw::AutoplayBot>(1);
-    Claw::HeadlessPlatform platform(false, false);
-    Claw::GameSession session;
-    if (session.Open(options, platform) != 0) {
-        state.SkipWithError(("the game did not start: " + session.Error()).c_str());
-        return;
-    }
+    const std::size_t levels =
+        Engine::Resources::ReadJson("modules/level_database.json")["levels"].size();
+    std::vector<double> frameSeconds;
+    std::vector<std::uint64_t> frameAllocations;
+    frameSeconds.reserve(MaxFrames);
+    frameAllocations.reserve(MaxFrames);
+    double total = 0.0, gameSeconds = 0.0;
+    std::array<double, Engine::Runtime::PhaseCount> phases{};
+    Claw::SessionResult tally;
     for (auto _ : state) {
-        if (!session.Step()) {
-            state.SkipWithError(("the game stopped: " + session.Error()).c_str());
-            break;
+        Claw::SessionOptions options;
+        options.assets = Claw::FindAssets("", {});
+        options.prefsStorage = [] { return std::make_unique<Engine::MemoryPreferencesStorage>(); };
+        options.analyticsFile = "/dev/null";
+        options.seed = 1;
+        options.fixedStep = Step;
+        options.timePhases = true;
+        options.pointer = std::make_shared<Claw::AutoplayBot>(1);
+        Claw::HeadlessPlatform platform(false, false);
+        Claw::GameSession session;
+        if (session.Open(options, platform) != 0) {
+            state.SkipWithError(("the game did not start: " + session.Error()).c_str());
+            return;
         }
-    }
-    const Engine::Runtime& runtime = session.Runtime();
-    const double frames = static_cast<double>(state.iterations());
-    double total = 0.0;
-    for (double seconds : runtime.PhaseSeconds()) {
-        total += seconds;
-    }
-    // A run that played no level measured an idle frame.
-    if (session.Tally().won == 0 || session.Tally().toys == 0) {
-        state.SkipWithError("no level won or no toy collected: the game did not play");
+        frameSeconds.clear();
+        frameAllocations.clear();
+        double played = 0.0;
+        while (static_cast<std::size_t>(session.Tally().won) < levels &&
+               frameSeconds.size() < MaxFrames) {
+            const std::uint64_t allocationsBefore = Bench::Allocations();
+            const auto start = std::chrono::steady_clock::now();
+            const bool stepped = session.Step();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            frameAllocations.push_back(Bench::Allocations() - allocationsBefore);
+            frameSeconds.push_back(seconds);
+            played += seconds;
+            if (!stepped) {
+                state.SkipWithError(("the game stopped: " + session.Error()).c_str());
+                return;
+            }
+        }
+        state.SetIterationTime(played);
+        total = 0.0;
+        for (std::size_t i = 0; i < Engine::Runtime::PhaseCount; ++i) {
+            phases[i] = session.Runtime().PhaseSeconds()[i];
+            total += phases[i];
+        }
+        gameSeconds = Engine::Time::Elapsed();
+        tally = session.Tally();
         session.Close();
+    }
+    // A run that did not win every level measured something else.
+    if (static_cast<std::size_t>(tally.won) < levels || tally.toys == 0) {
+        state.SkipWithError(("won " + std::to_string(tally.won) + " of " + std::to_string(levels) +
+                             " levels in " + std::to_string(frameSeconds.size()) + " frames")
+                                .c_str());
         return;
     }
-    state.counters["levels_won"] = session.Tally().won;
-    state.counters["levels_lost"] = session.Tally().lost;
-    state.counters["toys"] = session.Tally().toys;
+    const double frames = static_cast<double>(frameSeconds.size());
+    // After the first frame (the game scene's load): the frame times and
+    // the frames that allocated.
+    const std::vector<double> later(frameSeconds.begin() + 1, frameSeconds.end());
+    const std::size_t allocating = static_cast<std::size_t>(std::count_if(
+        frameAllocations.begin() + 1, frameAllocations.end(), [](auto n) { return n > 0; }));
+    std::uint64_t allocations = 0;
+    for (const std::uint64_t n : frameAllocations) {
+        allocations += n;
+    }
+    state.counters["levels_won"] = tally.won;
+    state.counters["levels_lost"] = tally.lost;
+    state.counters["toys"] = tally.toys;
+    state.counters["frames"] = frames;
     state.counters["us_per_frame"] = total / frames * 1e6;
     state.counters["x_real_time"] = total > 0.0 ? frames * Step / total : 0.0;
+    state.counters["frame_median_us"] = Quantile(later, 0.5) * 1e6;
+    state.counters["frame_p99_us"] = Quantile(later, 0.99) * 1e6;
+    state.counters["frame_max_us"] = Quantile(later, 1.0) * 1e6;
+    state.counters["frames_over_1ms"] = static_cast<double>(
+        std::count_if(later.begin(), later.end(), [](double s) { return s > 1e-3; }));
+    state.counters["allocating_frames_pct"] = 100.0 * allocating / (frames - 1.0);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
     std::printf("Share of the frame by phase over %.0f frames (%.1f s of game time):\n", frames,
-                Engine::Time::Elapsed());
+                gameSeconds);
     for (std::size_t i = 0; i < Engine::Runtime::PhaseCount; ++i) {
-        if (runtime.PhaseSeconds()[i] > 0.0) {
-            std::printf("  %-13s %5.1f%%  %.3f us\n", PhaseNames[i],
-                        100.0 * runtime.PhaseSeconds()[i] / total,
-                        runtime.PhaseSeconds()[i] / frames * 1e6);
+        if (phases[i] > 0.0) {
+            std::printf("  %-13s %5.1f%%  %.3f us\n", PhaseNames[i], 100.0 * phases[i] / total,
+                        phases[i] / frames * 1e6);
         }
     }
-    session.Close();
 }
-// About 9 minutes of game time: every shipped level at least once.
-BENCHMARK(WholeGameFrame)->Iterations(32000)->Unit(benchmark::kMicrosecond);
+// The whole game, about 18 minutes of game time, once per repetition.
+BENCHMARK(WholeGameFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
