@@ -3,9 +3,13 @@
 // run as a designer would run it, checked through the files they write and
 // the trace.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <map>
@@ -177,6 +181,36 @@ TEST_F(ClawScenarioTest, ARecordingWhosePathHoldsALineBreakReplays) {
                   "/two\\nlines \\'quoted\\'.txt'");
     const RunResult replayed = Run(assets + " --input \"" + recording.string() + "\"");
     EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+}
+
+// scripts/run.sh --web on a port that is taken says so in one line, before
+// it builds anything, and exits with 2.
+TEST_F(ClawScenarioTest, ServingThePageOnAPortInUseSaysSoAndExitsWithTwo) {
+    const int taken = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(taken, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(taken, 1), 0);
+    ASSERT_EQ(::getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+    const fs::path err = Dir() / "web.err";
+    for (const auto& [given, line] :
+         {std::pair{port, "run.sh: port " + port +
+                              " is in use; give another: scripts/run.sh --web PORT\n"},
+          std::pair{std::string("80x"),
+                    std::string("run.sh: --web takes a port number from 1 to 65535, not "
+                                "\"80x\".\n")}}) {
+        const std::string command = "\"" + std::string(CLAW_SOURCE_DIR) +
+                                    "/scripts/run.sh\" --web " + given + " > /dev/null 2> \"" +
+                                    err.string() + "\"";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << given;
+        EXPECT_EQ(ReadFile(err), line);
+    }
+    ::close(taken);
 }
 
 TEST_F(ClawScenarioTest, AReplayThatDriftsSaysAtWhichFrameAndWhatDiffers) {
