@@ -21,6 +21,18 @@ extern char** environ;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderSanitizers = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool UnderSanitizers = true;
+#else
+constexpr bool UnderSanitizers = false;
+#endif
+#else
+constexpr bool UnderSanitizers = false;
+#endif
+
 json ReadJson(const fs::path& path) {
     return json::parse(ReadFile(path));
 }
@@ -35,6 +47,10 @@ json ReadJson(const fs::path& path) {
 // the first. A change of the levels or of the bot that breaks the curve
 // shows here; tune the levels (scripts/lay_out_levels.py) until it holds.
 TEST_F(ClawScenarioTest, TheShippedLevelsGetHarderFromTheFirstToTheLast) {
+    if (UnderSanitizers) {
+        GTEST_SKIP() << "540 plays take minutes under the sanitizers; the default build checks "
+                        "the curve, which they do not change";
+    }
     const fs::path report = Dir() / "report";
     const RunResult run = Run("--report \"" + report.string() + "\" --report-runs 6 --jobs 4");
     ASSERT_EQ(run.exitCode, 0) << run.err;
