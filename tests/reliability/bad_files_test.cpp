@@ -118,8 +118,12 @@ TEST_P(BadFileTest, IsRefusedWithOneMessageNamingTheFileAndThePlace) {
 INSTANTIATE_TEST_SUITE_P(Corpus, BadFileTest, ::testing::ValuesIn(LoaderCases()), CaseName());
 
 TEST(RefusedFilesDocTest, ListsEveryCaseWithItsMessage) {
-    const std::string doc = ReadBytes(fs::path(CLAW_SOURCE_DIR) / "docs" / "refused_files.md");
+    std::string doc = ReadBytes(fs::path(CLAW_SOURCE_DIR) / "docs" / "refused_files.md");
     ASSERT_FALSE(doc.empty());
+    // A '|' inside a table's cell is written "\|"; the message has it plain.
+    for (auto at = doc.find("\\|"); at != std::string::npos; at = doc.find("\\|", at)) {
+        doc.erase(at, 1);
+    }
     for (const BadFile& bad : BadFileCases()) {
         EXPECT_NE(doc.find("| " + bad.name + " |"), std::string::npos) << bad.name;
         EXPECT_NE(doc.find(bad.message), std::string::npos) << bad.name;
