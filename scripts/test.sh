@@ -10,24 +10,27 @@ cd "$root"
 "$root/scripts/setup.sh"
 export NODE_PATH=/usr/share/nodejs
 jobs="$(nproc)"
+# Each phase's heading says how long the run has taken so far, so that a
+# slow CI run shows which phase grew.
+phase() { printf '== %s (at %dm%02ds)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
 
-echo "== formatting"
+phase "formatting"
 scripts/check-format.sh
 
-echo "== optimised build"
+phase "optimised build"
 scripts/build.sh default
 ctest --preset default -j "$jobs"
 
-echo "== sanitizer build"
+phase "sanitizer build"
 scripts/build.sh asan
 ctest --preset asan -j "$jobs"
 
-echo "== fuzzing"
+phase "fuzzing"
 scripts/fuzz.sh 60 authored_data_fuzz preferences_fuzz input_timeline_fuzz replay_header_fuzz \
     physics_scene_fuzz
 
-echo "== browser build"
+phase "browser build"
 scripts/build.sh web
 "$root/scripts/setup_web_tests.sh"
 ctest --preset web -j "$jobs"
-
+phase "done"
