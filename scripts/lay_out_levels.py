@@ -67,7 +67,7 @@ LEVELS = [
     ("The gate", "A gate opens and closes: dive while it is down.", "mint", 5.4, 16.5, 8,
      "t t gate:1.6/1.8 t t pole t gate:1.6/1.8 t t"),
     ("Gates and rows", "Rows of toys behind the gates.", "mint", 5.7, 17, 7,
-     "t gate:1.6/1.6 row t t gate:1.5/1.5 row t t"),
+     "t gate:1.4/1.4 row t nearbomb gate:1.3/1.3 row t t"),
     ("Rhythm", "Gates in quicker rhythm.", "mint", 5.6, 16.5, 7,
      "t gate:1.4/1.4 t bomb gate:1.2/1.4 t t slide:3 t gate:1.2/1.2 t t"),
     ("Pendulum", "A weight swings across the track.", "grape", 5.6, 17, 8,
