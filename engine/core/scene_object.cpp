@@ -27,13 +27,18 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
 std::vector<Component*> SceneObject::Components() const {
     std::vector<Component*> out;
     out.reserve(_components.size() + 1);
+    ComponentsInto(out);
+    return out;
+}
+
+void SceneObject::ComponentsInto(std::vector<Component*>& out) const {
+    out.clear();
     out.push_back(_transform);
     for (const auto& c : _components) {
         if (c && c->IsAlive()) {
             out.push_back(c.get());
         }
     }
-    return out;
 }
 
 SceneObject* SceneObject::ParentObject() const {

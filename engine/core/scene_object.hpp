@@ -74,6 +74,8 @@ public:
 
     // Live components in the order they were added (Transform first).
     std::vector<Component*> Components() const;
+    // The same into `out` (cleared first), whose buffer a caller may keep.
+    void ComponentsInto(std::vector<Component*>& out) const;
     // The object of the parent transform, or null at the root.
     SceneObject* ParentObject() const;
 

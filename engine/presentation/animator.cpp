@@ -128,15 +128,17 @@ void Animator::Retarget(bool snap) {
 }
 
 void Animator::Evaluate(float deltaTime) {
-    std::vector<bool> shown;
-    shown.reserve(states.size());
-    for (const AnimatorState& s : states) {
-        shown.push_back(GetBool(s.parameter));
+    // The parameter values now, written over the last ones in place.
+    bool changed = _shown.size() != states.size();
+    _shown.resize(states.size());
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const bool value = GetBool(states[i].parameter);
+        changed = changed || _shown[i] != value;
+        _shown[i] = value;
     }
-    if (!_posed || shown != _shown) {
+    if (!_posed || changed) {
         const bool snap = !_posed;
         _posed = true;
-        _shown = std::move(shown);
         Retarget(snap);
         if (snap) {
             return;
@@ -178,8 +180,7 @@ void Animator::OnDisable() {
 
 namespace {
 void AnimatorPhase(detail::LiveList<Animator>& live) {
-    const auto animators = live.items;
-    for (Animator* a : animators) {
+    for (Animator* a : live.Snapshot()) {
         a->Evaluate(Time::Delta());
     }
 }

@@ -99,8 +99,7 @@ void CameraBrain::OnDisable() {
 
 namespace {
 void CameraPhase(detail::LiveList<CameraBrain>& live) {
-    const auto brains = live.items;
-    for (CameraBrain* brain : brains) {
+    for (CameraBrain* brain : live.Snapshot()) {
         brain->UpdateCamera(Time::Delta());
     }
 }

@@ -20,12 +20,14 @@ namespace {
 
 struct Shakers {
     std::vector<CameraShake*> live;
+    std::vector<CameraShake*> walked;  // the frame's copy of `live`, its buffer kept
 };
 
 // After the cameras (order 20), before the UI takes the pointer (30).
 void ShakePhase(Engine::Runtime& runtime) {
-    const auto live = runtime.Service<Shakers>().live;
-    for (CameraShake* shake : live) {
+    Shakers& shakers = runtime.Service<Shakers>();
+    shakers.walked.assign(shakers.live.begin(), shakers.live.end());
+    for (CameraShake* shake : shakers.walked) {
         shake->Apply(Engine::Time::Delta());
     }
 }

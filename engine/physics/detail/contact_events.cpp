@@ -29,16 +29,26 @@ Rigidbody* PhysicsWorld::Impl::BodyOf(const Collider& c) const {
 }
 
 void PhysicsWorld::Impl::Notify(Collider& self, detail::TriggerCall kind, Collider& other) {
+    if (notifyLists.size() <= notifyDepth) {
+        notifyLists.resize(notifyDepth + 1);
+    }
+    const std::size_t depth = notifyDepth++;
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{notifyDepth};
+    // Indexed, not held by reference: a nested call may grow the lists.
+    const auto callAll = [&](const SceneObject& object) {
+        object.ComponentsInto(notifyLists[depth]);
+        for (std::size_t i = 0; i < notifyLists[depth].size(); ++i) {
+            detail::Lifecycle::CallTrigger(*notifyLists[depth][i], kind, other);
+        }
+    };
     SceneObject& owner = self.Owner();
-    for (Component* c : owner.Components()) {
-        detail::Lifecycle::CallTrigger(*c, kind, other);
-    }
-    if (!self.IsAlive()) {
-        return;
-    }
-    if (Rigidbody* body = BodyOf(self); body != nullptr && &body->Owner() != &owner) {
-        for (Component* c : body->Owner().Components()) {
-            detail::Lifecycle::CallTrigger(*c, kind, other);
+    callAll(owner);
+    if (self.IsAlive()) {
+        if (Rigidbody* body = BodyOf(self); body != nullptr && &body->Owner() != &owner) {
+            callAll(body->Owner());
         }
     }
 }

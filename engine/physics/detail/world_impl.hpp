@@ -341,6 +341,10 @@ struct PhysicsWorld::Impl {
     // searched for again.
     Rigidbody* BodyOf(const Collider& c) const;
     void Notify(Collider& self, detail::TriggerCall kind, Collider& other);
+    // The components a trigger call walks, one list per call in progress
+    // (a handler may start another), their buffers kept from call to call.
+    std::vector<std::vector<Component*>> notifyLists;
+    std::size_t notifyDepth = 0;
     void Dispatch(detail::TriggerCall kind, const Ref<Collider>& a, const Ref<Collider>& b);
     void ReindexTriggers();
     void EndContactsOf(Collider& c);

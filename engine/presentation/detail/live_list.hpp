@@ -21,6 +21,17 @@ struct LiveList {
         }
     }
     static void Remove(T& item) { std::erase(Get().items, &item); }
+
+    // The items as they are now, for a walk during which items may enable
+    // or disable; kept in one buffer so that a frame's walk allocates
+    // nothing once the buffer is large enough. Walks do not nest.
+    const std::vector<T*>& Snapshot() {
+        snapshot.assign(items.begin(), items.end());
+        return snapshot;
+    }
+
+private:
+    std::vector<T*> snapshot;
 };
 
 }  // namespace Engine::detail
