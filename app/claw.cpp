@@ -40,10 +40,15 @@ int main(int argc, char** argv) {
     }
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    const int exitCode =
-        Claw::RunClaw(*parsed.options, error ? std::filesystem::path{} : executable);
+    int exitCode = Claw::RunClaw(*parsed.options, error ? std::filesystem::path{} : executable);
     if (logFile) {
         Engine::Log::RemoveSink(logFile);
+        // Entries lost from the log file are a failed write of the run.
+        if (!logFile->Error().empty()) {
+            std::fprintf(stderr, "claw: the log file \"%s\" cannot be written: %s.\n",
+                         parsed.options->logFile.c_str(), logFile->Error().c_str());
+            exitCode = exitCode == 0 ? 1 : exitCode;
+        }
     }
     return exitCode;
 }

@@ -18,9 +18,10 @@ Sinks& State() {
     static Sinks sinks;
     return sinks;
 }
-void WriteTo(std::FILE* file, const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fflush(file);
+// False when the line could not be written whole.
+bool WriteTo(std::FILE* file, const std::string& line) {
+    const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+    return std::fflush(file) == 0 && written;
 }
 constexpr std::array<Level, 5> Levels{Level::Debug, Level::Info, Level::Notice, Level::Warning,
                                       Level::Error};
@@ -134,8 +135,8 @@ FileSink::~FileSink() {
 }
 
 void FileSink::Write(Level level, std::string_view text) {
-    if (_file != nullptr) {
-        WriteTo(_file, FormatEntry(level, text, false));
+    if (_file != nullptr && !WriteTo(_file, FormatEntry(level, text, false)) && _error.empty()) {
+        _error = std::strerror(errno);
     }
 }
 

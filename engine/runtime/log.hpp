@@ -102,7 +102,8 @@ public:
     ~FileSink() override;
     void Write(Level level, std::string_view text) override;
     bool IsOpen() const { return _file != nullptr; }
-    // Why the file could not be opened, in the system's words.
+    // Why the file could not be opened, or the first write failed (a full
+    // disk), in the system's words; empty while every entry was written.
     const std::string& Error() const { return _error; }
 
 private:

@@ -124,6 +124,17 @@ TEST(LogTest, AFileThatCannotBeOpenedSaysWhy) {
     EXPECT_EQ(sink.Error(), "No such file or directory");
 }
 
+#ifndef __EMSCRIPTEN__
+TEST(LogTest, AFileOnAFullDiskSaysWhyItLostEntries) {
+    // Writes into /dev/full fail as on a full disk.
+    Log::FileSink sink("/dev/full");
+    ASSERT_TRUE(sink.IsOpen());
+    EXPECT_EQ(sink.Error(), "");
+    sink.Write(Log::Level::Info, "lost");
+    EXPECT_EQ(sink.Error(), "No space left on device");
+}
+#endif
+
 TEST(LogTest, MemorySinksSeeEveryEntryWhileInstalled) {
     Log::ScopedCapture capture;
     Log::Warning("first");
