@@ -65,8 +65,8 @@ endfunction()
 
 # The code under test keeps the build's optimisation; the test files
 # themselves (GoogleTest's templates) build at -O1, which halves their
-# compile time in the optimised build. In the browser build, optimised for
-# size as the page ships it, they build and link at -O0: emscripten's
+# compile time in the optimised build. In the browser build, optimised
+# as the page ships it, they build and link at -O0: emscripten's
 # optimising link of every test program would cost more than it saves.
 function(claw_test_code_options target)
     if(EMSCRIPTEN)

@@ -18,8 +18,12 @@ if(EMSCRIPTEN)
     add_library(claw_json INTERFACE)
     target_include_directories(claw_json SYSTEM INTERFACE ${CLAW_WEB_INCLUDE})
     add_library(claw::json ALIAS claw_json)
-    add_compile_options(-fexceptions)
-    add_link_options(-fexceptions)
+    # WebAssembly's own exceptions, which every browser the page runs on
+    # (and node) has: emscripten's JavaScript exceptions wrap every call
+    # that may throw in a call out of the module, which made the game's
+    # frame several times slower (docs/web.md, "Measured").
+    add_compile_options(-fwasm-exceptions)
+    add_link_options(-fwasm-exceptions)
 else()
     find_package(fmt REQUIRED)
     add_library(claw::fmt ALIAS fmt::fmt)

@@ -2,16 +2,20 @@
 // brotli at their strongest settings, as a static host would serve them
 // pre-compressed), the time from navigation to the first frame on
 // localhost, and the frame time on a phone-sized screen in this browser's
-// renderer (without a GPU, its software renderer).
+// renderer (without a GPU, its software renderer). With CLAW_MINIMAL_DIR
+// (build/web/minimal), the first frame of a minimal WebGL2 page built the
+// same way too, loaded alternately with the game's.
 //
-//   CLAW_PAGE_DIR=build/web/page node web/tests/measure_page.mjs
+//   CLAW_PAGE_DIR=build/web/page [CLAW_MINIMAL_DIR=build/web/minimal] node web/tests/measure_page.mjs
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 import { canvasCentre, openGame, pageDir, phone, startBrowser, waitForFirstFrame, waitForRecord } from './game_page.mjs';
+import { servePage } from './page_server.mjs';
 
-const files = ['index.html', 'page.js', 'claw.data.js', 'claw.js', 'claw.wasm', 'claw.data'];
+const files = ['index.html', 'page.js', 'claw.data.js', 'claw.js', 'claw.wasm', 'claw.data',
+  'manifest.webmanifest', 'sw.js', 'icon-180.png', 'icon-192.png', 'icon-512.png'];
 const kb = (bytes) => (bytes / 1024).toFixed(1).padStart(8);
 
 const totals = { raw: 0, gzip: 0, brotli: 0 };
@@ -52,14 +56,30 @@ async function frameTimes(page, count) {
 
 const env = await startBrowser();
 try {
+  const minimalDir = process.env.CLAW_MINIMAL_DIR;
+  const minimal = minimalDir ? await servePage(minimalDir) : null;
   const firstFrames = [];
+  const minimalFrames = [];
   for (let i = 0; i < 5; i++) {
     const context = await env.browser.newContext(phone);
     const { page } = await openGame(context, env.server.url);
     firstFrames.push(await waitForFirstFrame(page));
     await context.close();
+    if (minimal) {
+      const other = await env.browser.newContext(phone);
+      const page2 = await other.newPage();
+      await page2.goto(minimal.url);
+      await page2.waitForFunction(() => window.clawFirstFrameMs !== undefined, null, { timeout: 30_000 });
+      minimalFrames.push(await page2.evaluate(() => window.clawFirstFrameMs));
+      await other.close();
+    }
   }
   console.log(`first frame after navigation: median ${median(firstFrames).toFixed(0)} ms of ${firstFrames.map((t) => t.toFixed(0)).join(', ')}`);
+  if (minimal) {
+    console.log(`minimal WebGL2 page's first frame: median ${median(minimalFrames).toFixed(0)} ms of ${minimalFrames.map((t) => t.toFixed(0)).join(', ')}`);
+    console.log(`first frame ratio ${(median(firstFrames) / median(minimalFrames)).toFixed(2)}`);
+    await minimal.close();
+  }
 
   const context = await env.browser.newContext(phone);
   const { page } = await openGame(context, env.server.url);
