@@ -342,22 +342,20 @@ void AutoplayBot::PlayLevel(double time) {
         LookAhead(z - LookBehind, z + LookAheadDistance);
     }
     if (_diving) {
-        bool reachesToy = false;
         const bool rising = y > _lastY + 1e-4f;
         const bool atBottom = y <= PlayerController::LowestHeight + 1e-3f;
         if (rising || atBottom) {
             // Done: people hold on a little past the grab or the bottom.
             Decide(false, time, static_cast<float>(Uniform() * _skill.holdOverrun));
         } else if (const float waiting = static_cast<float>(std::max(0.0, _pressAt - time));
-                   !PathIsClear(waiting, reachesToy) || !reachesToy) {
+                   !DiveGrabsToy(waiting)) {
             // An obstacle in the way, or no toy left under the claw: let go,
             // late when startled.
             Decide(false, time, static_cast<float>(Uniform() * _skill.lateRelease));
         }
     } else if (atTop && _actions.empty()) {
         // The dive starts a reaction delay from now, which the bot allows for.
-        bool reachesToy = false;
-        if (PathIsClear(_skill.reactionDelay, reachesToy) && reachesToy) {
+        if (DiveGrabsToy(_skill.reactionDelay)) {
             Decide(true, time);
         }
     }
@@ -370,11 +368,20 @@ void AutoplayBot::PlayLevel(double time) {
     _lastX = x;
 }
 
+bool AutoplayBot::DiveGrabsToy(float swayFirst) {
+    // The claw's path does not depend on the obstacles: whether it grabs at
+    // all first, and only a path that grabs is checked against them.
+    bool reachesToy = false;
+    SimulateDive(swayFirst, false, reachesToy);
+    return reachesToy && SimulateDive(swayFirst, true, reachesToy) && reachesToy;
+}
+
 // Simulates the gripper from now: `swayFirst` seconds more of the sway at
 // the top, then a dive (x held, runner moving) until it touches a toy or
 // the bottom, then the rise with the sway. False when an obstacle is
-// touched on the way; `reachesToy` tells whether a toy is.
-bool AutoplayBot::PathIsClear(float swayFirst, bool& reachesToy) {
+// touched on the way (looked for only `withObstacles`); `reachesToy`
+// tells whether a toy is.
+bool AutoplayBot::SimulateDive(float swayFirst, bool withObstacles, bool& reachesToy) {
     const float diveToY = PlayerController::LowestHeight;
     PlayerController* gripper = Gripper();
     Engine::Transform& t = gripper->GetTransform();
@@ -404,7 +411,7 @@ bool AutoplayBot::PathIsClear(float swayFirst, bool& reachesToy) {
     // stretch: only the others are placed step by step there. A stretch's
     // box holds the sway, the dive and the rise from here, and the runner's
     // travel over the stretch's steps (one more each side for rounding).
-    {
+    if (withObstacles) {
         const float y0 = t.LocalPosition().y;
         const float a = std::fabs(PlayerController::SwayAmplitude);
         const Engine::Vec3 base = centreNow + _aim;
@@ -478,14 +485,14 @@ bool AutoplayBot::PathIsClear(float swayFirst, bool& reachesToy) {
                 o.motion != nullptr ? o.SolidAt(o.motion->Clock() + elapsed + _timing) : o.solid;
             return Overlaps(lo - wide, hi + wide, solid);
         };
-        if (const auto stretch = static_cast<std::size_t>(step / StretchSteps);
-            stretch < Stretches) {
+        const auto stretch = static_cast<std::size_t>(step / StretchSteps);
+        if (withObstacles && stretch < Stretches) {
             for (std::size_t i = _stretchStart[stretch]; i < _stretchStart[stretch + 1]; ++i) {
                 if (touches(*_inSweep[i])) {
                     return false;
                 }
             }
-        } else {
+        } else if (withObstacles) {
             // A step past the stretches (the clock's rounding) looks at all.
             for (const Obstacle& o : _obstacles) {
                 if (touches(o)) {

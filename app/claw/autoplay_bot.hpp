@@ -73,7 +73,10 @@ private:
     // The boxes of the toys still on the track and of the obstacles within
     // reach of the gripper's next dive.
     void LookAhead(float fromZ, float toZ);
-    bool PathIsClear(float swayFirst, bool& reachesToy);
+    // Whether a dive after `swayFirst` more seconds of sway grabs a toy
+    // without touching an obstacle on the way down or back up.
+    bool DiveGrabsToy(float swayFirst);
+    bool SimulateDive(float swayFirst, bool withObstacles, bool& reachesToy);
     float Noise();
     // Uniform in [0, 1).
     double Uniform();
