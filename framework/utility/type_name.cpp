@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace Quorvale::Ostrel::Common::Utility {
@@ -103,10 +106,21 @@ std::string Extensions::FormatDemangledName(std::string_view demangled) {
 }
 
 std::string Extensions::GetFormattedName(const std::type_info& type) {
+    // Asked every frame for the same few types (the menu on top): each
+    // type's name is worked out once.
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, std::string> names;
+    const std::lock_guard lock(mutex);
+    if (const auto known = names.find(type); known != names.end()) {
+        return known->second;
+    }
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return FormatDemangledName(status == 0 && demangled ? demangled.get() : type.name());
+    return names
+        .emplace(type,
+                 FormatDemangledName(status == 0 && demangled ? demangled.get() : type.name()))
+        .first->second;
 }
 
 }  // namespace Quorvale::Ostrel::Common::Utility
