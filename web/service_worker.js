@@ -16,10 +16,11 @@ const cacheName = 'claw-' + build;
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
-    // Straight from the server (the HTTP cache may hold another build's
-    // files), each checked by its digest; all of them or none.
+    // Each file checked with the server (a file the browser has just
+    // downloaded for the page is not downloaded again when the server says
+    // it did not change) and against its digest; all of them or none.
     const responses = await Promise.all(Object.entries(files).map(async ([file, digest]) => {
-      const response = await fetch(new Request(file, { cache: 'reload', integrity: digest }));
+      const response = await fetch(new Request(file, { cache: 'no-cache', integrity: digest }));
       if (!response.ok) {
         throw new Error(`${file}: ${response.status}`);
       }
