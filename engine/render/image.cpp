@@ -42,6 +42,14 @@ bool EncodePng(const Image& image, const std::string& path) {
                           image.width * 4) != 0;
 }
 #else
+// libpng's own handlers print to standard error ("libpng error: Write
+// Error") before the caller reports the failure with the system's reason;
+// these only unwind, so a failed write is said once, by the caller.
+[[noreturn]] void QuietPngError(png_structp png, png_const_charp /*message*/) {
+    png_longjmp(png, 1);
+}
+void QuietPngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
 // libpng at its fastest useful setting: frames are written in bulk (every
 // captured frame of a headless run), where stb's encoder took about three
 // times as long for files about as small.
@@ -51,7 +59,8 @@ bool EncodePng(const Image& image, const std::string& path) {
     if (file == nullptr) {
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &QuietPngError, &QuietPngWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     bool ok = false;
     if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {

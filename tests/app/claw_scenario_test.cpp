@@ -297,7 +297,8 @@ TEST_F(ClawScenarioTest, AScreenshotOnAFullDiskSaysWhyAndEndsTheRunWithExitCodeO
     EXPECT_NE(run.err.find("claw: the screenshot \"" + (shots / "frame_00002.png").string() +
                            "\" cannot be written: No space left on device."),
               std::string::npos)
-        << run.err;
+        << run.err;  // Said once, by the game: the PNG library prints nothing of its own.
+    EXPECT_EQ(run.err.find("libpng"), std::string::npos) << run.err;
 }
 
 TEST_F(ClawScenarioTest, ADamagedLevelDatabaseIsNamedWithThePlaceInIt) {
