@@ -181,7 +181,7 @@ namespace {
 struct ParsedFile {
     std::uintmax_t bytes;
     fs::file_time_type changed;
-    json doc;
+    std::shared_ptr<const json> doc;
 };
 bool keepParsed = false;
 std::map<fs::path, ParsedFile>& Parsed() {
@@ -200,7 +200,9 @@ void KeepParsedFiles(bool keep) {
     }
 }
 
-json ReadJson(std::string_view path) {
+// The file parsed, or while files are kept, the kept document when the
+// file is as it was.
+std::shared_ptr<const json> ReadJsonOrKept(std::string_view path) {
     const std::string key = Normalize(path);
     const fs::path file = Resolve(key);
     std::error_code error;
@@ -208,20 +210,37 @@ json ReadJson(std::string_view path) {
         throw DataError(key, "", "the file does not exist");
     }
     if (!keepParsed) {
-        return ParseJson(key, file);
+        return std::make_shared<const json>(ParseJson(key, file));
     }
     const std::uintmax_t bytes = fs::file_size(file, error);
     const fs::file_time_type changed = fs::last_write_time(file, error);
     if (error) {
-        return ParseJson(key, file);
+        return std::make_shared<const json>(ParseJson(key, file));
     }
     if (const auto kept = Parsed().find(file);
         kept != Parsed().end() && kept->second.bytes == bytes && kept->second.changed == changed) {
         return kept->second.doc;
     }
-    json doc = ParseJson(key, file);
+    auto doc = std::make_shared<const json>(ParseJson(key, file));
     Parsed().insert_or_assign(file, ParsedFile{bytes, changed, doc});
     return doc;
+}
+
+json ReadJson(std::string_view path) {
+    if (!keepParsed) {
+        const std::string key = Normalize(path);
+        const fs::path file = Resolve(key);
+        std::error_code error;
+        if (!fs::is_regular_file(file, error)) {
+            throw DataError(key, "", "the file does not exist");
+        }
+        return ParseJson(key, file);
+    }
+    return *ReadJsonOrKept(path);
+}
+
+std::shared_ptr<const json> ReadJsonShared(std::string_view path) {
+    return ReadJsonOrKept(path);
 }
 
 namespace {
@@ -329,7 +348,8 @@ std::vector<Asset*> LoadAllAssets(std::string_view folder, bool (*isWanted)(cons
     for (const std::string& file : files) {
         Asset* asset = ResourceStore::Current().Find(file);
         if (asset == nullptr) {
-            const json doc = ReadJson(file);
+            const std::shared_ptr<const json> shared = ReadJsonShared(file);
+            const json& doc = *shared;
             const FileKind kind = Classify(doc);
             if (kind == FileKind::Scene || (kind == FileKind::Template) != wantTemplates) {
                 continue;

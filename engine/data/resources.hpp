@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -49,6 +50,9 @@ nlohmann::json ReadJson(std::string_view path);
 // edit may keep both within the file system's clock tick. Turning it off
 // forgets the files kept.
 void KeepParsedFiles(bool keep);
+// ReadJson for a reader that only looks: while files are kept, the kept
+// document itself, without a copy.
+std::shared_ptr<const nlohmann::json> ReadJsonShared(std::string_view path);
 
 // The data asset or template at `path`, loaded on first request.
 Asset& LoadAsset(std::string_view path);

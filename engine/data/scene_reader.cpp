@@ -3,6 +3,7 @@
 //
 //   {"objects": [ {object entry}, ... ]}
 
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/data/asset_reload.hpp"
@@ -19,7 +20,8 @@ namespace {
 
 void ReadSceneFile(Scene& scene) {
     const std::string key = Resources::Normalize(scene.Path());
-    const nlohmann::json doc = Resources::ReadJson(key);
+    const std::shared_ptr<const nlohmann::json> shared = Resources::ReadJsonShared(key);
+    const nlohmann::json& doc = *shared;
     ReadContext context(key);
     if (!doc.is_object()) {
         context.Fail("expected a scene {\"objects\": [...]}, got " + detail::DescribeJson(doc));

@@ -187,6 +187,9 @@ TEST_F(ResourcesTest, KeptParsedFilesFollowTheirChanges) {
     Write("a.json", R"({"n": 2})");
     fs::last_write_time(file, changed);
     EXPECT_EQ(Engine::Resources::ReadJson("a.json")["n"], 1) << "the file is kept";
+    EXPECT_EQ(Engine::Resources::ReadJsonShared("a.json"),
+              Engine::Resources::ReadJsonShared("a.json"))
+        << "a reader that only looks gets the kept document itself";
     // Another change time: read again.
     fs::last_write_time(file, changed + std::chrono::seconds(1));
     EXPECT_EQ(Engine::Resources::ReadJson("a.json")["n"], 2);
