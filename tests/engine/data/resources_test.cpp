@@ -177,6 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
 // given again without being read, a changed one (another size or change
 // time) is parsed anew, and turning the keeping off forgets them all.
 TEST_F(ResourcesTest, KeptParsedFilesFollowTheirChanges) {
+#ifdef __EMSCRIPTEN__
+    // Keeping parsed files is for the report's worker processes, which the
+    // page has none of; its file system under node does not keep the
+    // change times this test sets.
+    GTEST_SKIP() << "the page keeps no parsed files";
+#endif
     namespace fs = std::filesystem;
     Write("a.json", R"({"n": 1})");
     Engine::Resources::KeepParsedFiles(true);
