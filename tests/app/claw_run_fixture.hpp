@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/temp_path.hpp"
+#include "support/test_levels.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -79,19 +80,7 @@ protected:
 
     // A copy of the shipped assets whose level list is the given test levels.
     fs::path TestAssets(const std::vector<std::string>& levels) {
-        const fs::path assets = _dir / "assets";
-        fs::copy(fs::path(CLAW_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
-        json database = {{"$type", "SceneLevelDatabase"}, {"levels", json::array()}};
-        json buildList = {{"scenes", {"scenes/splash.json", "scenes/game.json"}}};
-        for (const std::string& level : levels) {
-            fs::copy_file(fs::path(CLAW_SOURCE_DIR) / "tests/data/claw_levels" / level,
-                          assets / "levels" / level, fs::copy_options::overwrite_existing);
-            database["levels"].push_back("levels/" + level);
-            buildList["scenes"].push_back("levels/" + level);
-        }
-        std::ofstream(assets / "modules/level_database.json") << database.dump(2);
-        std::ofstream(assets / "build_list.json") << buildList.dump(2);
-        return assets;
+        return CopyAssetsWithTestLevels(_dir, levels);
     }
 
     fs::path Timeline(const std::string& text) {

@@ -21,6 +21,7 @@
 #include "engine/runtime/log.hpp"
 #include "game/events/gameplay_started_event.hpp"
 #include "support/temp_path.hpp"
+#include "support/test_levels.hpp"
 
 namespace {
 
@@ -71,24 +72,6 @@ public:
 
 namespace fs = std::filesystem;
 
-// A copy of the shipped assets whose level list is the given test levels.
-fs::path TestLevels(const fs::path& dir, const std::vector<std::string>& levels) {
-    const fs::path assets = dir / "assets";
-    fs::copy(fs::path(CLAW_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
-    nlohmann::json database = {{"$type", "SceneLevelDatabase"},
-                               {"levels", nlohmann::json::array()}};
-    nlohmann::json buildList = {{"scenes", {"scenes/splash.json", "scenes/game.json"}}};
-    for (const std::string& level : levels) {
-        fs::copy_file(fs::path(CLAW_SOURCE_DIR) / "tests/data/claw_levels" / level,
-                      assets / "levels" / level, fs::copy_options::overwrite_existing);
-        database["levels"].push_back("levels/" + level);
-        buildList["scenes"].push_back("levels/" + level);
-    }
-    std::ofstream(assets / "modules/level_database.json") << database.dump(2);
-    std::ofstream(assets / "build_list.json") << buildList.dump(2);
-    return assets;
-}
-
 Claw::SessionOptions SeededRun(const fs::path& assets) {
     Claw::SessionOptions options;
     options.assets = assets;
@@ -133,7 +116,7 @@ class LevelEndsTest : public GameSessionTest, public ::testing::WithParamInterfa
 TEST_P(LevelEndsTest, TellsEachLevelsEndAndWhyInTheOrderOfAFrame) {
     const EndsCase& c = GetParam();
     session.Add(log);
-    Claw::SessionOptions options = SeededRun(TestLevels(dir, c.levels));
+    Claw::SessionOptions options = SeededRun(CopyAssetsWithTestLevels(dir, c.levels));
     if (c.input != nullptr) {
         auto timeline = std::make_shared<Engine::InputTimeline>();
         std::string error;
@@ -177,7 +160,9 @@ TEST_F(GameSessionTest, AToolThatFailsStopsTheSessionAfterItsFrameAndTheToolsAft
     session.Add(after);
     std::vector<std::string> said;
     session.onFailure = [&said](const std::string& message) { said.push_back(message); };
-    ASSERT_EQ(session.Open(SeededRun(TestLevels(dir, {"test_sure_win.json"})), platform), 0);
+    ASSERT_EQ(
+        session.Open(SeededRun(CopyAssetsWithTestLevels(dir, {"test_sure_win.json"})), platform),
+        0);
     long long steps = 0;
     while (steps < 100 && session.Step()) {
         ++steps;
