@@ -17,6 +17,21 @@ constexpr double Left = 56, Right = 120, Top = 36, Bottom = 48;
 // One colour per skill setting, from the sharp bot to the clumsy one.
 constexpr const char* Colours[] = {"#1b7f3b", "#1f5fbf", "#c2571a", "#7a3fb0", "#6b6b6b"};
 
+// The least room between two level numbers under the axis: a two-digit
+// number at the axis's font size is about 14 px wide.
+constexpr double MinLabelGap = 20;
+
+// Every how many levels a number is written under the axis: every level
+// while they fit, else every 2nd, 5th, 10th, ... (the first always), so that
+// thirty levels do not run into one another.
+std::size_t LabelStride(double column) {
+    std::size_t stride = 1;
+    for (int step = 0; column * static_cast<double>(stride) < MinLabelGap && step < 30; ++step) {
+        stride = step % 3 == 1 ? stride / 2 * 5 : stride * 2;  // 2, 5, 10, 20, 50, 100, ...
+    }
+    return stride;
+}
+
 std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -102,8 +117,13 @@ std::string DrawLineChart(const LineChart& chart) {
     // Level axis.
     svg += fmt::format("<line x1=\"{0}\" y1=\"{1}\" x2=\"{2}\" y2=\"{1}\" stroke=\"#444444\"/>\n",
                        Left, Top + plotH, Left + plotW);
+    const std::size_t stride = LabelStride(column);
     for (std::size_t i = 0; i < n; ++i) {
         const bool flagged = i < chart.flagged.size() && chart.flagged[i];
+        // A flagged level is named whatever the stride: it is the one to look at.
+        if (i != 0 && (i + 1) % stride != 0 && !flagged) {
+            continue;
+        }
         svg += fmt::format("<text x=\"{0:.1f}\" y=\"{1}\" text-anchor=\"middle\"{2}>{3}</text>\n",
                            x(i), Top + plotH + 18,
                            flagged ? " fill=\"#b00020\" font-weight=\"bold\"" : "",
