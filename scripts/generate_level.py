@@ -13,6 +13,7 @@ the build list to play it (docs/levels.md).
 
 import argparse
 import json
+import os
 import random
 import re
 import shutil
@@ -88,6 +89,12 @@ def play(claw, assets, level_text, runs, seed, jobs):
     return {s["skill"]: s["winRate"] for s in level["skills"]}
 
 
+def fail(message):
+    """A bad argument or an output that cannot be written: one line, exit code 2."""
+    print("generate_level: " + message, file=sys.stderr)
+    sys.exit(2)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -123,10 +130,13 @@ def main():
             parser.error("--%s takes a win rate from 0 to 1, not %g" % (skill, target))
     claw = Path(a.claw)
     if not claw.is_file():
-        raise SystemExit("generate_level: no claw executable at %s (scripts/build.sh default claw)" % claw)
+        fail("no claw executable at %s (scripts/build.sh default claw)" % claw)
     out = Path(a.out)
     if not out.parent.is_dir():
-        raise SystemExit("generate_level: the folder %s does not exist" % out.parent)
+        fail("the folder %s does not exist" % out.parent)
+    # Before the rounds are played, not after: a read-only folder.
+    if not os.access(out.parent, os.W_OK):
+        fail("the folder %s cannot be written" % out.parent)
 
     found = re.search(r"level_(\d+)", out.name)
     number = int(found.group(1)) if found else 0
@@ -174,7 +184,10 @@ def main():
                % (a.seed, a.length, a.theme, ",".join(kinds),
                   " ".join("--%s %g" % (s, t) for s, t in targets.items()), a.tolerance, a.runs, d,
                   round_number, ", ".join("%s %.2f" % (s, rates[s]) for s in SKILLS)))
-        lay_out_levels.write_level(number, spec, out.parent, how=how, seed=a.seed, path=out)
+        try:
+            lay_out_levels.write_level(number, spec, out.parent, how=how, seed=a.seed, path=out)
+        except OSError as error:
+            fail("%s cannot be written: %s" % (out, error.strerror or error))
         verdict = "within" if worst <= a.tolerance else "NOT within"
         print("generate_level: wrote %s (%s %.2f of every target, %.1f s)" % (
             out, verdict, a.tolerance, time.monotonic() - started))

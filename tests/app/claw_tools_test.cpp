@@ -229,6 +229,29 @@ TEST_F(ClawScenarioTest, ServingThePageOnAPortInUseSaysSoAndExitsWithTwo) {
     ::close(taken);
 }
 
+// scripts/generate_level.py with an output it cannot write says so in one
+// line and exits with 2: before it plays when the folder is not there, and
+// after its rounds when the write itself fails.
+TEST_F(ClawScenarioTest, GeneratingALevelIntoAnUnwritablePlaceSaysSoAndExitsWithTwo) {
+    const fs::path err = Dir() / "generate.err";
+    const fs::path missing = Dir() / "missing" / "level.json";
+    for (const auto& [out, line] :
+         {std::pair{missing.string(), "generate_level: the folder " +
+                                          missing.parent_path().string() + " does not exist\n"},
+          // /proc takes no new files, not even from root.
+          std::pair{std::string("/proc/claw_level.json"),
+                    std::string("generate_level: /proc/claw_level.json cannot be written: No "
+                                "such file or directory\n")}}) {
+        const std::string command = "\"" + std::string(CLAW_SOURCE_DIR) +
+                                    "/scripts/generate_level.py\" --rounds 1 --runs 2 --claw \"" +
+                                    CLAW_EXECUTABLE + "\" --out \"" + out + "\" > /dev/null 2> \"" +
+                                    err.string() + "\"";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << out;
+        EXPECT_EQ(ReadFile(err), line);
+    }
+}
+
 TEST_F(ClawScenarioTest, AReplayThatDriftsSaysAtWhichFrameAndWhatDiffers) {
     const std::string assets = Assets({"test_toys.json"});
     const fs::path recording = Dir() / "recording.txt";
