@@ -406,49 +406,72 @@ bool AutoplayBot::SimulateDive(float swayFirst, bool withObstacles, bool& reache
     if (_swayingToPlusX) {  // moving to +x: cos(2 d) < 0
         phase = (3.14159265f - std::asin(s)) / PlayerController::SwayFrequency;
     }
-    // The obstacles that a box round a stretch of the simulated path stays
-    // clear of, wherever their motion takes them, cannot be touched on that
-    // stretch: only the others are placed step by step there. A stretch's
-    // box holds the sway, the dive and the rise from here, and the runner's
-    // travel over the stretch's steps (one more each side for rounding).
-    if (withObstacles) {
-        const float y0 = t.LocalPosition().y;
-        const float a = std::fabs(PlayerController::SwayAmplitude);
-        const Engine::Vec3 base = centreNow + _aim;
-        const Engine::Vec3 pad =
-            half + Engine::Vec3{_skill.clearance, _skill.clearance, _skill.clearance};
-        Engine::Vec3 lo = base - pad, hi = base + pad;
-        lo.x += std::min(-a - x0, 0.0f);
-        hi.x += std::max(a - x0, 0.0f);
-        lo.y += std::min(diveToY, y0) - y0;
-        hi.y += std::max(PlayerController::TopHeight, y0) - y0;
+    // Boxes round the simulated path rule out what it cannot touch: a box
+    // holds the claw's sway, dive and rise from here with the clearance it
+    // keeps, and the runner's travel over the steps asked for (one more each
+    // side for rounding).
+    const float y0 = t.LocalPosition().y;
+    const float a = std::fabs(PlayerController::SwayAmplitude);
+    const float clearance = std::max(_skill.clearance, 0.0f);
+    const Engine::Vec3 pad = half + Engine::Vec3{clearance, clearance, clearance};
+    Engine::Vec3 pathLo = centreNow + _aim - pad, pathHi = centreNow + _aim + pad;
+    pathLo.x += std::min(-a - x0, 0.0f);
+    pathHi.x += std::max(a - x0, 0.0f);
+    pathLo.y += std::min(diveToY, y0) - y0;
+    pathHi.y += std::max(PlayerController::TopHeight, y0) - y0;
+    // The box of the path from step `first` to step `last`.
+    const auto pathBox = [&](int first, int last, Engine::Vec3& boxLo, Engine::Vec3& boxHi) {
+        const float from = speed * SimStep * static_cast<float>(first - 1);
+        const float to = speed * SimStep * static_cast<float>(last + 1);
+        boxLo = pathLo;
+        boxHi = pathHi;
+        for (int k = 0; k < 3; ++k) {
+            const float f = (&forward.x)[k] * from, g = (&forward.x)[k] * to;
+            (&boxLo.x)[k] += std::min({f, g, 0.0f});
+            (&boxHi.x)[k] += std::max({f, g, 0.0f});
+        }
+    };
+    // Whether a ball lies apart from a box along some axis, with room for
+    // rounding: a hundredth, more far from the origin.
+    const auto apart = [](Engine::Vec3 c, float r, Engine::Vec3 boxLo, Engine::Vec3 boxHi) {
+        for (int k = 0; k < 3; ++k) {
+            const float ck = (&c.x)[k], l = (&boxLo.x)[k], h = (&boxHi.x)[k];
+            const float margin = 0.01f + 1e-5f * (std::fabs(ck) + r + std::fabs(l) + std::fabs(h));
+            if (ck - r > h + margin || ck + r < l - margin) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!withObstacles) {
+        // A path whose box over the whole look-ahead meets no toy grabs none.
+        Engine::Vec3 wholeLo, wholeHi;
+        pathBox(0, Stretches * StretchSteps, wholeLo, wholeHi);
+        bool nearToy = false;
+        for (const Box& toy : _toys) {
+            const Engine::Vec3 c = (toy.min + toy.max) * 0.5f;
+            const float r = ((toy.max - toy.min) * 0.5f).Length();
+            nearToy = nearToy || !(r >= 0.0f) || !apart(c, r, wholeLo, wholeHi);
+        }
+        if (!nearToy) {
+            return true;
+        }
+    } else {
+        // The obstacles that a stretch's box stays apart from, wherever their
+        // motion takes them, cannot be touched on that stretch: only the
+        // others are placed step by step there.
         _inSweep.clear();
         for (int stretch = 0; stretch < Stretches; ++stretch) {
             _stretchStart[static_cast<std::size_t>(stretch)] = _inSweep.size();
-            const float from = speed * SimStep * static_cast<float>(stretch * StretchSteps - 1);
-            const float to = speed * SimStep * static_cast<float>((stretch + 1) * StretchSteps + 1);
-            Engine::Vec3 sLo = lo, sHi = hi;
-            for (int k = 0; k < 3; ++k) {
-                const float f = (&forward.x)[k] * from, g = (&forward.x)[k] * to;
-                (&sLo.x)[k] += std::min({f, g, 0.0f});
-                (&sHi.x)[k] += std::max({f, g, 0.0f});
-            }
+            Engine::Vec3 sLo, sHi;
+            pathBox(stretch * StretchSteps, (stretch + 1) * StretchSteps, sLo, sHi);
             for (const Obstacle& o : _obstacles) {
                 const Solid& s0 = o.solid;
                 const float r =
                     o.reach.radius + std::sqrt(s0.half[0] * s0.half[0] + s0.half[1] * s0.half[1] +
                                                s0.half[2] * s0.half[2]);
-                bool touches = r >= 0.0f;
-                for (int k = 0; touches && k < 3; ++k) {
-                    const float c = (&o.reach.centre.x)[k];
-                    const float l = (&sLo.x)[k], h = (&sHi.x)[k];
-                    // Room for rounding: a hundredth, more far from the origin.
-                    const float margin =
-                        0.01f + 1e-5f * (std::fabs(c) + r + std::fabs(l) + std::fabs(h));
-                    touches = !(c - r > h + margin || c + r < l - margin);
-                }
-                // Kept unless its ball lies apart from the box along some axis.
-                if (!(r >= 0.0f) || touches) {
+                // Kept unless its ball lies apart from the stretch's box.
+                if (!(r >= 0.0f) || !apart(o.reach.centre, r, sLo, sHi)) {
                     _inSweep.push_back(&o);
                 }
             }
