@@ -1,8 +1,8 @@
 #pragma once
 // The difficulty report (`claw --report DIR`): every level of the level
 // database played many times by the autoplay bot at a few skill settings,
-// each run a child process of this executable with a seed of its own,
-// several at once over the machine's cores. Writes DIR/report.json (per
+// each run a fresh game with a seed of its own, played by a few worker
+// processes (report_workers.hpp) over the machine's cores. Writes DIR/report.json (per
 // level and skill: runs, win rate, toys, time to the end, how the runs
 // ended) and DIR/index.html with its plots, and flags a level whose win
 // rate breaks the rising-difficulty curve. Returns the exit code.
