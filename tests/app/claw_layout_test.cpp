@@ -18,10 +18,12 @@
 #include "engine/data/resources.hpp"
 #include "engine/presentation/screen.hpp"
 #include "engine/presentation/ui_element.hpp"
+#include "engine/presentation/ui_text.hpp"
 #include "engine/render/rendering.hpp"
 #include "engine/runtime/input.hpp"
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
+#include "engine/scene/async_operation.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/feedback/button_feedback.hpp"
@@ -148,6 +150,47 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenShape{"Phone16x9", {540, 960}, {}},
                       ScreenShape{"Phone20x9WithNotch", {1080, 2400}, {110, 0, 60, 0}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The splash scene's texts (the title is as wide as the reference layout)
+// keep inside narrow and wide screens alike.
+class SplashLayout : public ::testing::TestWithParam<ScreenShape> {};
+
+TEST_P(SplashLayout, TheSplashTextsStayOnTheScreen) {
+    Engine::Screen::SetSize(GetParam().size);
+    Engine::Screen::SetSafeInsets(GetParam().safe);
+    Engine::AsyncOperation load =
+        Engine::SceneManager::LoadSceneAsync("scenes/splash.json", Engine::LoadSceneMode::Additive);
+    for (int frame = 0; frame < 10 && !load.IsDone(); ++frame) {
+        ClawGame::runtime->Tick();
+    }
+    Engine::Scene* splash = Engine::SceneManager::FindScene("scenes/splash.json");
+    ASSERT_NE(splash, nullptr);
+    int texts = 0;
+    const Vec2 size = GetParam().size;
+    for (Engine::SceneObject* object : splash->Objects()) {
+        if (object->GetComponent<Engine::UiText>() == nullptr) {
+            continue;
+        }
+        ++texts;
+        const Engine::UiRect rect = object->GetComponent<Engine::UiElement>()->ScreenRect();
+        EXPECT_GE(rect.x, -0.5f) << object->Name();
+        EXPECT_GE(rect.y, -0.5f) << object->Name();
+        EXPECT_LE(rect.x + rect.width, size.x + 0.5f) << object->Name();
+        EXPECT_LE(rect.y + rect.height, size.y + 0.5f) << object->Name();
+    }
+    EXPECT_GE(texts, 2) << "the title and the studio's name";
+    Engine::AsyncOperation unload = Engine::SceneManager::UnloadSceneAsync(*splash);
+    for (int frame = 0; frame < 10 && !unload.IsDone(); ++frame) {
+        ClawGame::runtime->Tick();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SplashLayout,
+                         ::testing::Values(ScreenShape{"Phone390x844", {390, 844}, {}},
+                                           ScreenShape{
+                                               "Phone20x9WithNotch", {1080, 2400}, {110, 0, 60, 0}},
+                                           ScreenShape{"Landscape", {960, 540}, {}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ClawButtons, APressedButtonLooksPressedAndSpringsBack) {
     if (!ClawGame::rendering) {
