@@ -120,7 +120,15 @@ int GameSession::UseAssets() {
         return 2;
     }
     if (!fs::is_directory(_options.assets, ec)) {
-        Fail(2, fmt::format("the assets folder \"{0}\" does not exist.", _options.assets.string()));
+        Fail(2,
+             fmt::format("the assets folder \"{0}\" {1}.", _options.assets.string(),
+                         fs::exists(_options.assets, ec) ? "is not a folder" : "does not exist"));
+        return 2;
+    }
+    // Said of the folder: a wrong folder, not a damaged game.
+    if (!fs::exists(_options.assets / BuildListPath, ec)) {
+        Fail(2, fmt::format("the assets folder \"{0}\" holds no {1}: is it a game's assets folder?",
+                            _options.assets.string(), BuildListPath));
         return 2;
     }
     Engine::Resources::SetRoot(_options.assets);
