@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -34,17 +36,25 @@ fs::path FindAssets(const std::string& requested, const fs::path& executable) {
 }
 
 bool CheckWritableFolder(const fs::path& folder, std::string& error) {
+    std::error_code created;
+    fs::create_directories(folder, created);
     std::error_code ec;
-    fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) {
-        error = fmt::format("the folder \"{0}\" cannot be created", folder.string());
+        // The system's reason, as the other files' messages give it.
+        const std::error_code& why = created ? created : ec;
+        error = fmt::format("the folder \"{0}\" cannot be created{1}", folder.string(),
+                            why ? ": " + why.message() : std::string());
         return false;
     }
     const fs::path probe = folder / ".claw-write-check";
     {
+        errno = 0;
         std::ofstream out(probe);
         if (!(out << "ok") || !out.flush()) {
-            error = fmt::format("the folder \"{0}\" cannot be written", folder.string());
+            const int reason = errno;
+            error = fmt::format(
+                "the folder \"{0}\" cannot be written{1}", folder.string(),
+                reason != 0 ? std::string(": ") + std::strerror(reason) : std::string());
             return false;
         }
     }

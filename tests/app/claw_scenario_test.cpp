@@ -267,7 +267,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "claw: the assets folder \"/proc\" holds no build_list.json"},
         BadInput{"MissingTimeline", "--input /nonexistent/t.txt", "/nonexistent/t.txt"},
         BadInput{"BadTimeline", "--input /dev/null --autoplay", "give one of them"},
-        BadInput{"UnwritableScreenshots", "--screenshot-dir /proc/claw", "--screenshot-dir"},
+        // With the system's reason: /proc takes no new folders, not even from root.
+        BadInput{"UnwritableScreenshots", "--screenshot-dir /proc/claw",
+                 "claw: --screenshot-dir: the folder \"/proc/claw\" cannot be created: No such "
+                 "file or directory."},
         BadInput{"UnwritableTrace", "--trace /nonexistent/trace.jsonl", "the trace file"},
         BadInput{"ReportWithInput", "--report /nonexistent/report --input /dev/null",
                  "--report plays its own runs: leave out --input"},
