@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #include "app/session/assets_folder.hpp"
@@ -161,10 +163,13 @@ int GameSession::UseAnalytics() {
     if (_options.analyticsFile.empty()) {
         return 0;
     }
+    errno = 0;
     std::FILE* probe = std::fopen(_options.analyticsFile.c_str(), "a");
     if (probe == nullptr) {
+        const int reason = errno;
         Fail(2,
-             fmt::format("the analytics file \"{0}\" cannot be written.", _options.analyticsFile));
+             fmt::format("the analytics file \"{0}\" cannot be written{1}.", _options.analyticsFile,
+                         reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()));
         return 2;
     }
     std::fclose(probe);

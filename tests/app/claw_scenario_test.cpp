@@ -272,6 +272,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "claw: --screenshot-dir: the folder \"/proc/claw\" cannot be created: No such "
                  "file or directory."},
         BadInput{"UnwritableTrace", "--trace /nonexistent/trace.jsonl", "the trace file"},
+        BadInput{"UnwritableAnalytics", "--analytics /nonexistent/analytics.jsonl",
+                 "claw: the analytics file \"/nonexistent/analytics.jsonl\" cannot be written: No "
+                 "such file or directory."},
         BadInput{"ReportWithInput", "--report /nonexistent/report --input /dev/null",
                  "--report plays its own runs: leave out --input"},
         BadInput{"UnwritableReport", "--report /proc/claw-report", "--report: the folder"},
