@@ -9,6 +9,10 @@
 
 namespace Quorvale::Game::Score {
 
+void ToyCounter::OnEnable() {
+    Update();  // a counter shown again never draws the count it had when hidden
+}
+
 void ToyCounter::Update() {
     const LevelScore* score = LevelScore::Current();
     Engine::UiText* text = GetComponent<Engine::UiText>();

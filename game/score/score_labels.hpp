@@ -17,6 +17,7 @@ namespace Quorvale::Game::Score {
 
 class ToyCounter final : public Engine::Component {
 protected:
+    void OnEnable() override;
     void Update() override;
 
 private:

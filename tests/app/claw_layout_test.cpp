@@ -1,10 +1,12 @@
 // The game's first level on the screens it meets, from a 4:3 tablet to a
 // 20:9 phone with a notch: the camera keeps the track's width in the frame,
-// and the level label stays inside the safe area. And on a rendered frame: a
-// button pressed looks pressed.
+// the track reaches the screen's bottom edge, every menu's texts keep a
+// margin inside the safe area, and the toy counter stays out from behind the
+// main menu. And on a rendered frame: a button pressed looks pressed.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -13,9 +15,11 @@
 
 #include "app/session/assets_folder.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/data/preferences.hpp"
 #include "engine/data/preferences_storage.hpp"
 #include "engine/data/resources.hpp"
+#include "engine/presentation/canvas.hpp"
 #include "engine/presentation/screen.hpp"
 #include "engine/presentation/ui_element.hpp"
 #include "engine/presentation/ui_text.hpp"
@@ -28,6 +32,9 @@
 #include "engine/scene/scene_manager.hpp"
 #include "game/feedback/button_feedback.hpp"
 #include "game/menus/die_screen.hpp"
+#include "game/menus/game_menu.hpp"
+#include "game/menus/main_menu.hpp"
+#include "game/menus/win_screen.hpp"
 #include "game/player/player_controller.hpp"
 #include "sdk/publisher_sdk.hpp"
 #include "support/shipped_game.hpp"
@@ -64,6 +71,17 @@ T* FindInScenes() {
     return nullptr;
 }
 
+template <class Visit>
+void ForEachObject(Visit visit) {
+    std::vector<Engine::Scene*> scenes = Engine::SceneManager::LoadedScenes();
+    scenes.push_back(&Engine::SceneManager::PersistentScene());
+    for (Engine::Scene* scene : scenes) {
+        for (Engine::SceneObject* object : scene->Objects()) {
+            visit(*object);
+        }
+    }
+}
+
 Engine::SceneObject* FindObject(const std::string& name) {
     std::vector<Engine::Scene*> scenes = Engine::SceneManager::LoadedScenes();
     scenes.push_back(&Engine::SceneManager::PersistentScene());
@@ -75,6 +93,20 @@ Engine::SceneObject* FindObject(const std::string& name) {
         }
     }
     return nullptr;
+}
+
+// A text's box (texts shrink to fit theirs) keeps 10 reference units from
+// the safe area's sides, and stays inside it from top to bottom.
+void ExpectAMarginInsideTheSafeArea(const Engine::UiElement& element, const std::string& what) {
+    constexpr float MarginUnits = 10.0f;
+    const float margin = MarginUnits * element.GetCanvas()->ScaleFactor();
+    const Engine::UiRect rect = element.ScreenRect();
+    const Engine::UiRect safe = Engine::Screen::SafeRect();
+    constexpr float Slack = 0.5f;  // rounding in the layout's pixels
+    EXPECT_GE(rect.x, safe.x + margin - Slack) << what;
+    EXPECT_LE(rect.x + rect.width, safe.x + safe.width - margin + Slack) << what;
+    EXPECT_GE(rect.y, safe.y - Slack) << what;
+    EXPECT_LE(rect.y + rect.height, safe.y + safe.height + Slack) << what;
 }
 
 // The game, started once for every test here (its start-up runs once per
@@ -144,18 +176,92 @@ TEST_P(ClawLayout, TheLevelLabelStaysInsideTheSafeArea) {
     EXPECT_GT(rect.width, 100.0f) << "and keeps a readable size";
 }
 
+TEST_P(ClawLayout, TheTrackReachesTheScreensBottomEdgeAtTheStart) {
+    // The nearest end of any track piece's surface (a unit box scaled).
+    float nearEnd = 1e9f;
+    ForEachObject([&nearEnd](Engine::SceneObject& object) {
+        if (object.Name() == "Surface") {
+            const Engine::Transform& t = object.GetTransform();
+            nearEnd = std::min(nearEnd, t.TransformPoint({0, 0.5f, -0.5f}).z);
+        }
+    });
+    ASSERT_LT(nearEnd, 1e9f) << "the level has a track";
+    // The camera has neither yaw nor roll: a row of the ground across the
+    // track shows on one row of the screen, which must be below the bottom
+    // edge (or behind the camera) for the track to fill the bottom row.
+    const Vec2 size = GetParam().size;
+    const auto end = Engine::WorldToScreen(Engine::Rendering::CurrentView(), {0, 0, nearEnd}, size);
+    if (end) {
+        EXPECT_GT(end->y, size.y) << "the track ends " << size.y - end->y
+                                  << " px above the bottom edge";
+    }
+}
+
+TEST_P(ClawLayout, TheToyCounterShowsOnlyWhileTheMainMenuIsHidden) {
+    Engine::SceneObject* counter = FindObject("ToyCount");
+    ASSERT_NE(counter, nullptr);
+    auto* element = counter->GetComponent<Engine::UiElement>();
+    Engine::Runtime& runtime = *ClawGame::runtime;
+    Quorvale::Game::Menus::MainMenu::Open();
+    runtime.Tick();
+    EXPECT_FALSE(element->IsDrawn()) << "behind the main menu's title";
+    Quorvale::Game::Menus::GameMenu::Open();
+    runtime.Tick();
+    EXPECT_TRUE(element->IsDrawn());
+    EXPECT_EQ(counter->GetComponent<Engine::UiText>()->text, "0/6");
+    Quorvale::Game::Menus::MainMenu::Open();
+    runtime.Tick();
+    EXPECT_FALSE(element->IsDrawn());
+}
+
+// Every menu, shown alone: each of its drawn texts keeps a margin inside the
+// safe area.
+TEST_P(ClawLayout, EveryMenusTextsKeepAMarginInsideTheSafeArea) {
+    struct Shown {
+        const char* menu;
+        void (*open)();
+    };
+    const Shown menus[] = {
+        {"main", &Quorvale::Game::Menus::MainMenu::Open},
+        {"in-game", &Quorvale::Game::Menus::GameMenu::Open},
+        {"victory", &Quorvale::Game::Menus::WinScreen::Open},
+        {"defeat", &Quorvale::Game::Menus::DieScreen::Open},
+    };
+    for (const Shown& shown : menus) {
+        shown.open();
+        ClawGame::runtime->RunFor(1.0);  // the menu has slid into place
+        int texts = 0;
+        ForEachObject([&](Engine::SceneObject& object) {
+            auto* text = object.GetComponent<Engine::UiText>();
+            auto* element = object.GetComponent<Engine::UiElement>();
+            if (text == nullptr || element == nullptr || !element->IsDrawn() ||
+                text->text.empty()) {
+                return;
+            }
+            ++texts;
+            ExpectAMarginInsideTheSafeArea(*element, std::string(shown.menu) + " menu, " +
+                                                         object.Name() + " \"" + text->text + "\"");
+        });
+        EXPECT_GT(texts, 0) << shown.menu << " menu shows texts";
+    }
+    Quorvale::Game::Menus::MainMenu::Open();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, ClawLayout,
     ::testing::Values(ScreenShape{"Tablet4x3", {768, 1024}, {}},
                       ScreenShape{"Phone16x9", {540, 960}, {}},
+                      ScreenShape{"Phone20x9", {360, 800}, {}},
+                      ScreenShape{"Phone19_5x9", {390, 844}, {}},
+                      ScreenShape{"Phone19_5x9WithNotch", {390, 844}, {47, 0, 34, 0}},
+                      ScreenShape{"Phone20x9Large", {412, 915}, {}},
                       ScreenShape{"Phone20x9WithNotch", {1080, 2400}, {110, 0, 60, 0}}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// The splash scene's texts (the title is as wide as the reference layout)
-// keep inside narrow and wide screens alike.
+// The splash scene's texts keep inside narrow and wide screens alike.
 class SplashLayout : public ::testing::TestWithParam<ScreenShape> {};
 
-TEST_P(SplashLayout, TheSplashTextsStayOnTheScreen) {
+TEST_P(SplashLayout, TheSplashTextsKeepAMarginInsideTheSafeArea) {
     Engine::Screen::SetSize(GetParam().size);
     Engine::Screen::SetSafeInsets(GetParam().safe);
     Engine::AsyncOperation load =
@@ -166,17 +272,13 @@ TEST_P(SplashLayout, TheSplashTextsStayOnTheScreen) {
     Engine::Scene* splash = Engine::SceneManager::FindScene("scenes/splash.json");
     ASSERT_NE(splash, nullptr);
     int texts = 0;
-    const Vec2 size = GetParam().size;
     for (Engine::SceneObject* object : splash->Objects()) {
         if (object->GetComponent<Engine::UiText>() == nullptr) {
             continue;
         }
         ++texts;
-        const Engine::UiRect rect = object->GetComponent<Engine::UiElement>()->ScreenRect();
-        EXPECT_GE(rect.x, -0.5f) << object->Name();
-        EXPECT_GE(rect.y, -0.5f) << object->Name();
-        EXPECT_LE(rect.x + rect.width, size.x + 0.5f) << object->Name();
-        EXPECT_LE(rect.y + rect.height, size.y + 0.5f) << object->Name();
+        ExpectAMarginInsideTheSafeArea(*object->GetComponent<Engine::UiElement>(),
+                                       "splash, " + object->Name());
     }
     EXPECT_GE(texts, 2) << "the title and the studio's name";
     Engine::AsyncOperation unload = Engine::SceneManager::UnloadSceneAsync(*splash);
@@ -185,12 +287,14 @@ TEST_P(SplashLayout, TheSplashTextsStayOnTheScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SplashLayout,
-                         ::testing::Values(ScreenShape{"Phone390x844", {390, 844}, {}},
-                                           ScreenShape{
-                                               "Phone20x9WithNotch", {1080, 2400}, {110, 0, 60, 0}},
-                                           ScreenShape{"Landscape", {960, 540}, {}}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, SplashLayout,
+    ::testing::Values(ScreenShape{"Phone360x800", {360, 800}, {}},
+                      ScreenShape{"Phone390x844", {390, 844}, {}},
+                      ScreenShape{"Phone390x844WithNotch", {390, 844}, {47, 0, 34, 0}},
+                      ScreenShape{"Phone20x9WithNotch", {1080, 2400}, {110, 0, 60, 0}},
+                      ScreenShape{"Landscape", {960, 540}, {}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ClawButtons, APressedButtonLooksPressedAndSpringsBack) {
     if (!ClawGame::rendering) {
