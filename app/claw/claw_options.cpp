@@ -203,25 +203,31 @@ std::string ReadStepAndLimits(const GivenText& text, ClawOptions& o) {
     }
     if (!text.frames.empty()) {
         if (!ReadWhole(text.frames, 1, Limits::MaxFrame, whole)) {
-            return Refusal("--frames", "a whole number of 1 or more", text.frames);
+            return Refusal("--frames",
+                           fmt::format("a whole number from 1 to {0}", Limits::MaxFrame),
+                           text.frames);
         }
         o.frames = whole;
     }
     if (!text.seconds.empty()) {
         if (!ReadNumber(text.seconds, 0.0, Limits::MaxSeconds, number) || number <= 0) {
-            return Refusal("--seconds", "a number of seconds above 0", text.seconds);
+            return Refusal(
+                "--seconds",
+                fmt::format("a number of seconds above 0 and up to {0:.0f}", Limits::MaxSeconds),
+                text.seconds);
         }
         o.seconds = number;
     }
     if (!text.levels.empty()) {
         if (!ReadWhole(text.levels, 1, 1000000, whole)) {
-            return Refusal("--levels", "a whole number of 1 or more", text.levels);
+            return Refusal("--levels", "a whole number from 1 to 1000000", text.levels);
         }
         o.levels = static_cast<int>(whole);
     }
     if (!text.seed.empty()) {
         if (!ReadWhole(text.seed, 0, Limits::MaxSeed, whole)) {
-            return Refusal("--seed", "a whole number of 0 or more", text.seed);
+            return Refusal("--seed", fmt::format("a whole number from 0 to {0}", Limits::MaxSeed),
+                           text.seed);
         }
         o.seed = static_cast<std::uint64_t>(whole);
     }
@@ -233,7 +239,9 @@ std::string ReadScreen(const GivenText& text, ClawOptions& o) {
     long long whole = 0;
     if (!text.every.empty()) {
         if (!ReadWhole(text.every, 1, std::numeric_limits<int>::max(), whole)) {
-            return Refusal("--screenshot-every", "a whole number of frames of 1 or more",
+            return Refusal("--screenshot-every",
+                           fmt::format("a whole number of frames from 1 to {0}",
+                                       std::numeric_limits<int>::max()),
                            text.every);
         }
         o.screenshotEvery = whole;
@@ -271,7 +279,7 @@ std::string ReadReportRuns(const GivenText& text, ClawOptions& o) {
     long long whole = 0;
     if (!text.reportRuns.empty()) {
         if (!ReadWhole(text.reportRuns, 1, 100000, whole)) {
-            return Refusal("--report-runs", "a whole number of 1 or more", text.reportRuns);
+            return Refusal("--report-runs", "a whole number from 1 to 100000", text.reportRuns);
         }
         o.reportRuns = static_cast<int>(whole);
     }
@@ -347,7 +355,9 @@ std::string ReadTracePoses(const GivenText& text, ClawOptions& o) {
     long long whole = 0;
     if (!text.tracePosesEvery.empty()) {
         if (!ReadWhole(text.tracePosesEvery, 1, std::numeric_limits<int>::max(), whole)) {
-            return Refusal("--trace-poses-every", "a whole number of frames of 1 or more",
+            return Refusal("--trace-poses-every",
+                           fmt::format("a whole number of frames from 1 to {0}",
+                                       std::numeric_limits<int>::max()),
                            text.tracePosesEvery);
         }
         o.tracePosesEvery = whole;

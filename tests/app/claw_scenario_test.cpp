@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ClawBadInputTest,
     ::testing::Values(
         BadInput{"UnknownOption", "--bogus", "claw: unknown option or argument \"--bogus\""},
-        BadInput{"BadNumber", "--frames many", "--frames takes a whole number of 1 or more"},
+        BadInput{"BadNumber", "--frames many", "--frames takes a whole number from 1 to"},
         BadInput{"NegativeStep", "--fixed-dt -1", "--fixed-dt takes seconds above 0"},
         BadInput{"MissingAssets", "--assets /nonexistent/assets", "does not exist"},
         BadInput{"AssetsThatAreNoFolder", "--assets /dev/null",
