@@ -45,7 +45,8 @@ void Resources::Reload(std::string_view path) {
     if (asset == nullptr) {
         throw DataError(key, "", "the file is not loaded, so there is nothing to reload");
     }
-    const nlohmann::json doc = Resources::ReadJson(key);
+    const std::shared_ptr<const nlohmann::json> shared = Resources::ReadJsonShared(key);
+    const nlohmann::json& doc = *shared;
     ReadContext context(key);
     if (!doc.is_object()) {
         context.Fail("expected an object at the top of the file, got " + detail::DescribeJson(doc));
@@ -54,9 +55,9 @@ void Resources::Reload(std::string_view path) {
         if (doc.contains("$type") || doc.contains("objects")) {
             context.Fail("this file was a template: keep it one (no \"$type\", no \"objects\")");
         }
-        const AuthoredTemplate trial(key, doc);
+        const AuthoredTemplate trial(key, shared);
         detail::BuildAndDiscard(key, [&trial](Scene& scene) { trial.Build(scene, nullptr); });
-        authored->SetRoot(doc);
+        authored->SetRoot(shared);
         if (auto it = doc.find("name"); it != doc.end() && it->is_string()) {
             authored->SetName(it->get<std::string>());
         }

@@ -380,7 +380,8 @@ void HierarchyReader::DestroyBuilt() {
 
 namespace Engine {
 
-AuthoredTemplate::AuthoredTemplate(std::string path, nlohmann::json root) : _root(std::move(root)) {
+AuthoredTemplate::AuthoredTemplate(std::string path, std::shared_ptr<const nlohmann::json> root)
+    : _root(std::move(root)) {
     SetPath(std::move(path));
 }
 
@@ -389,7 +390,7 @@ SceneObject& AuthoredTemplate::BuildWith(detail::HierarchyReader& reader, Transf
     stack.push_back(this);
     ReadContext context(Path(), &reader);
     try {
-        SceneObject& root = reader.ReadObject(_root, parent, context);
+        SceneObject& root = reader.ReadObject(*_root, parent, context);
         reader.ResolveReferences(context);
         stack.pop_back();
         return root;

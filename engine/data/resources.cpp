@@ -70,7 +70,9 @@ const TypeInfo& AssetType(const json& doc, ReadContext& context) {
     return info;
 }
 
-Asset& LoadParsed(const std::string& key, const json& doc) {
+// A template keeps `shared` itself; a data asset reads its fields from it.
+Asset& LoadParsed(const std::string& key, const std::shared_ptr<const json>& shared) {
+    const json& doc = *shared;
     ResourceStore& store = ResourceStore::Current();
     ReadContext context(key);
     if (!doc.is_object()) {
@@ -80,7 +82,7 @@ Asset& LoadParsed(const std::string& key, const json& doc) {
         case FileKind::Scene:
             context.Fail("this is a scene file; scenes are loaded through the scene manager");
         case FileKind::Template: {
-            auto authored = std::make_unique<AuthoredTemplate>(key, doc);
+            auto authored = std::make_unique<AuthoredTemplate>(key, shared);
             std::string name = fs::path(key).stem().string();
             if (auto it = doc.find("name"); it != doc.end() && it->is_string()) {
                 name = it->get<std::string>();
@@ -308,7 +310,7 @@ Asset& LoadAsset(std::string_view path) {
     if (Asset* cached = ResourceStore::Current().Find(key)) {
         return *cached;
     }
-    return LoadParsed(key, ReadJson(key));
+    return LoadParsed(key, ReadJsonShared(key));
 }
 
 std::vector<Asset*> LoadAllAssets(std::string_view folder, bool (*isWanted)(const Asset&),
@@ -366,7 +368,7 @@ std::vector<Asset*> LoadAllAssets(std::string_view folder, bool (*isWanted)(cons
                     continue;
                 }
             }
-            asset = &LoadParsed(file, doc);
+            asset = &LoadParsed(file, shared);
         }
         if (isWanted(*asset)) {
             out.push_back(asset);

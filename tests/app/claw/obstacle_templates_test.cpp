@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -89,8 +90,8 @@ TEST_F(ShippedObstacleTest, AMotionThatCannotWorkIsRefusedWithTheFieldNamed) {
         SCOPED_TRACE(c.component);
         try {
             const Engine::AuthoredTemplate bad(
-                "inline.json",
-                nlohmann::json::parse(R"({"name": "Bad", "components": [)" + c.component + "]}"));
+                "inline.json", std::make_shared<const nlohmann::json>(nlohmann::json::parse(
+                                   R"({"name": "Bad", "components": [)" + c.component + "]}")));
             Engine::Instantiate(bad);
             ADD_FAILURE() << "accepted";
         } catch (const Engine::DataError& e) {
