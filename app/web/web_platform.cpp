@@ -20,6 +20,10 @@ bool WebPlatform::Open(Engine::Vec2 /*screen*/) {
     if (!Engine::Rendering::Open(render)) {
         return false;  // the renderer said why
     }
+    // Nothing else is kept: the page's memory file system is gone at the
+    // next visit, so writing the synthesised sounds there (2 MB) would only
+    // delay the first frame.
+    Engine::SetCacheFolder({});
     Engine::Audio::Open(Engine::AudioBackend::Device);
     return true;
 }
