@@ -43,6 +43,16 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
     return o == outer.end() || (std::next(o) == outer.end() && o->empty());
 }
 
+// Whether parsed files and resolved paths are kept (KeepParsedFiles).
+bool keepParsed = false;
+
+// The paths Resolve gave while files are kept, by the absolute assets
+// folder and the normalised path.
+std::map<std::string, fs::path>& Resolved() {
+    static std::map<std::string, fs::path> paths;
+    return paths;
+}
+
 enum class FileKind { Asset, Template, Scene };
 
 FileKind Classify(const json& doc) {
@@ -158,10 +168,24 @@ std::string Normalize(std::string_view path) {
 fs::path Resolve(std::string_view path) {
     const std::string key = Normalize(path);
     std::error_code error;
-    const fs::path root = fs::weakly_canonical(fs::absolute(Root(), error), error);
+    const fs::path absoluteRoot = fs::absolute(Root(), error);
+    // While files are kept the folder stays as it is, links and all: a path
+    // resolved once resolves the same way again, without asking the file
+    // system for every step of it.
+    std::string resolvedKey;
+    if (keepParsed && !error) {
+        resolvedKey = absoluteRoot.native() + '\0' + key;
+        if (const auto known = Resolved().find(resolvedKey); known != Resolved().end()) {
+            return known->second;
+        }
+    }
+    const fs::path root = fs::weakly_canonical(absoluteRoot, error);
     const fs::path full = fs::weakly_canonical(root / key, error);
     if (error || !IsWithin(full, root)) {
         throw DataError(key, "", "the path leaves the assets folder");
+    }
+    if (!resolvedKey.empty() && fs::exists(full, error)) {
+        Resolved().emplace(std::move(resolvedKey), full);
     }
     return full;
 }
@@ -184,7 +208,6 @@ struct ParsedFile {
     fs::file_time_type changed;
     std::shared_ptr<const json> doc;
 };
-bool keepParsed = false;
 std::map<fs::path, ParsedFile>& Parsed() {
     static std::map<fs::path, ParsedFile> files;
     return files;
@@ -198,6 +221,7 @@ void KeepParsedFiles(bool keep) {
     keepParsed = keep;
     if (!keep) {
         Parsed().clear();
+        Resolved().clear();
     }
 }
 

@@ -47,8 +47,9 @@ nlohmann::json ReadJson(std::string_view path);
 // reading it, for as long as the file's size and change time stay as they
 // were: for a process that plays many games on assets that do not change
 // meanwhile (the difficulty report's workers). Off by default, since an
-// edit may keep both within the file system's clock tick. Turning it off
-// forgets the files kept.
+// edit may keep both within the file system's clock tick. Resolve then
+// also keeps the place of each file it found, per assets folder. Turning it
+// off forgets the files and places kept.
 void KeepParsedFiles(bool keep);
 // ReadJson for a reader that only looks: while files are kept, the kept
 // document itself, without a copy.

@@ -213,3 +213,27 @@ TEST_F(ResourcesTest, KeptParsedFilesFollowTheirChanges) {
     fs::last_write_time(file, changed);
     EXPECT_EQ(Engine::Resources::ReadJson("a.json")["n"], 5);
 }
+
+// Places kept while files are kept belong to their assets folder: the same
+// path in another folder is that folder's file, a link out of the folder is
+// still refused, and a file missing at first is found once it is there.
+TEST_F(ResourcesTest, KeptPlacesBelongToTheirAssetsFolder) {
+    namespace fs = std::filesystem;
+    Write("a.json", R"({"n": 1})");
+    fs::create_directories(root / "other");
+    std::ofstream(root / "other" / "a.json", std::ios::binary) << R"({"n": 2})";
+    std::ofstream(root / "outside.json", std::ios::binary) << R"({"n": 3})";
+    fs::create_symlink(root / "outside.json", root / "assets" / "out.json");
+    Engine::Resources::KeepParsedFiles(true);
+    EXPECT_EQ(Engine::Resources::ReadJson("a.json")["n"], 1);
+    EXPECT_THROW(Engine::Resources::Resolve("out.json"), Engine::DataError);
+    EXPECT_THROW(Engine::Resources::Resolve("out.json"), Engine::DataError) << "asked again";
+    EXPECT_FALSE(Engine::Resources::Exists("later.json"));
+    Write("later.json", R"({"n": 4})");
+    EXPECT_EQ(Engine::Resources::ReadJson("later.json")["n"], 4);
+    Engine::Resources::SetRoot(root / "other");
+    EXPECT_EQ(Engine::Resources::ReadJson("a.json")["n"], 2) << "the other folder's file";
+    Engine::Resources::SetRoot(root / "assets");
+    EXPECT_EQ(Engine::Resources::ReadJson("a.json")["n"], 1);
+    Engine::Resources::KeepParsedFiles(false);
+}
