@@ -344,6 +344,13 @@ void Play(GameSession& session, const ClawOptions& options, const RunMode& mode)
 
 int RunClaw(const ClawOptions& given, const fs::path& executable) {
     if (!given.reportDir.empty()) {
+        // The report's runs write only their results: said, not silently missing.
+        for (const char* name : {"--trace", "--screenshot-dir"}) {
+            if (IsGiven(given, name)) {
+                Engine::Log::Warning(
+                    fmt::format("{0}: a report's runs write only the report; ignoring it.", name));
+            }
+        }
         return RunReport(given, executable);
     }
     ClawOptions options = given;

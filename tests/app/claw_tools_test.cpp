@@ -145,6 +145,11 @@ TEST_F(ClawScenarioTest, OneWorkerPlayingEveryRunReportsAsSeveralDo) {
         const RunResult run = Run(assets + " --report \"" + report.string() +
                                   "\" --report-runs 2 --seed 5 --jobs " + std::to_string(jobs));
         ASSERT_EQ(run.exitCode, 0) << run.err;
+        // The fixture's --trace is one no report run writes: the report says so.
+        EXPECT_NE(run.err.find("[warning] --trace: a report's runs write only the report; "
+                               "ignoring it."),
+                  std::string::npos)
+            << run.err;
         json r = ReadJson(report / "report.json");
         r.erase("measured");
         reports[jobs == 1 ? 0 : 1] = r;
