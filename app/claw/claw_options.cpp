@@ -270,6 +270,15 @@ std::string ReadScreen(const GivenText& text, ClawOptions& o) {
             o.safeInsets[i] = static_cast<int>(whole);
             at = comma + 1;
         }
+        // Insets that meet or cross leave no screen to lay the menus out in.
+        if (o.safeInsets[0] + o.safeInsets[2] >= o.height ||
+            o.safeInsets[1] + o.safeInsets[3] >= o.width) {
+            return Refusal("--safe-insets",
+                           fmt::format("insets that leave some of the {0} x {1} screen between "
+                                       "them",
+                                       o.width, o.height),
+                           text.insets);
+        }
     }
     return {};
 }

@@ -166,6 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--safe-insets", "1,2,3"},
                 "--safe-insets takes four whole numbers of pixels, TOP,RIGHT,BOTTOM,LEFT, not "
                 "\"1,2,3\""},
+        Refused{"InsetsThatMeet",
+                {"--safe-insets", "600,0,600,0"},
+                "--safe-insets takes insets that leave some of the 540 x 960 screen between "
+                "them, not \"600,0,600,0\""},
+        Refused{"SideInsetsWiderThanTheScreenGiven",
+                {"--width", "300", "--safe-insets", "0,150,0,150"},
+                "--safe-insets takes insets that leave some of the 300 x 960 screen between "
+                "them, not \"0,150,0,150\""},
         Refused{"TraceOverTheInput",
                 {"--input", "run.txt", "--trace", "./run.txt"},
                 "--input and --trace name the same file \"./run.txt\": the run would write over "
