@@ -9,7 +9,8 @@
 //               [--width W] [--height H] [--assets DIR] [--startup-report]
 //
 // --startup-report prints how long each step of the start took, up to the
-// end of the first frame.
+// end of the first frame. Exit codes as the game's: 0 as asked, 2 for a bad
+// option or assets folder, 1 when the run could not go on.
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -78,7 +79,12 @@ int main(int argc, char** argv) {
     bool startupReport = false;
     app.add_flag("--startup-report", startupReport,
                  "Print the time of each step of the start, up to the first frame");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help and version are asked for (exit 0); any other is bad input.
+        return app.exit(error) == 0 ? 0 : 2;
+    }
     if (startupReport) {
         Engine::StartupProfile::Enable(started);
     }
@@ -88,13 +94,13 @@ int main(int argc, char** argv) {
     if (!assets.empty() && !std::filesystem::is_regular_file(root / Demo::ScenePath, missing)) {
         Engine::Log::Error(
             fmt::format("The assets folder \"{0}\" has no {1}.", assets, Demo::ScenePath));
-        return 1;
+        return 2;
     }
     if (root.empty()) {
         Engine::Log::Error(fmt::format(
             "Cannot find the demo's assets folder (with {0}); give it with --assets DIR.",
             Demo::ScenePath));
-        return 1;
+        return 2;
     }
     Engine::Resources::SetRoot(root);
 
@@ -118,7 +124,7 @@ int main(int argc, char** argv) {
         std::string error;
         if (!Engine::InputTimeline::Load(timelinePath, *timeline, error)) {
             Engine::Log::Error(error);
-            return 1;
+            return 2;
         }
     }
     Engine::StartupProfile::RecordTotal("demo: arguments, assets and timeline");
@@ -157,7 +163,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (Engine::SceneManager::FindScene(Demo::ScenePath) == nullptr) {
-        return 1;  // the reader logged why
+        return 2;  // the reader logged why
     }
     if (startupReport) {
         {
