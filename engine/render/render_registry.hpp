@@ -4,6 +4,7 @@
 // never searches the scenes.
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace Engine {
@@ -19,9 +20,14 @@ struct RenderRegistry {
     std::vector<DirectionalLight*> lights;
     std::vector<RenderEnvironment*> environments;
 
+    // A component is listed once, while enabled. The search starts at the
+    // back, where the components enabled last are, and the order of the
+    // others stays (it is their drawing order).
     template <class T>
     static void Remove(std::vector<T*>& list, T* item) {
-        list.erase(std::remove(list.begin(), list.end(), item), list.end());
+        if (const auto found = std::find(list.rbegin(), list.rend(), item); found != list.rend()) {
+            list.erase(std::next(found).base());
+        }
     }
 };
 
