@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/platform/platform.hpp"
+#include "engine/platform/window_fit.hpp"
 #include "engine/platform/window_pointer.hpp"
 
 namespace Engine::Platform {
@@ -105,8 +106,14 @@ std::unique_ptr<GlContext> CreateWindowContext(const ContextOptions& options,
     // The renderer multisamples its own target; the window needs none.
     glfwWindowHint(GLFW_SAMPLES, 0);
     glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    WindowSize area;
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor(); monitor != nullptr) {
+        int x = 0, y = 0;
+        glfwGetMonitorWorkarea(monitor, &x, &y, &area.width, &area.height);
+    }
+    const WindowSize size = FitWindow({options.width, options.height}, area);
     GLFWwindow* window =
-        glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+        glfwCreateWindow(size.width, size.height, options.title.c_str(), nullptr, nullptr);
     if (window == nullptr) {
         error = "Cannot open a window: " + g_lastGlfwError;
         glfwTerminate();

@@ -35,7 +35,7 @@ TEST_F(WindowBackend, DrawsTheSceneInAWindow) {
         // command is fixed text: only this program's own path goes in.
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
         const std::string command =
-            "CLAW_WINDOW_TEST_CHILD=1 xvfb-run -a -s '-screen 0 800x600x24' '" + self +
+            "CLAW_WINDOW_TEST_CHILD=1 xvfb-run -a -s '-screen 0 800x1100x24' '" + self +
             "' --gtest_filter=WindowBackend.DrawsTheSceneInAWindow >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
