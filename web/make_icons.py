@@ -52,7 +52,7 @@ def draw(size):
                hex_colour(c), a) for l, t, w, h, r, c, a in SHAPES]
     rows = []
     for py in range(size):
-        row = bytearray([0])  # no filter
+        row = []
         y = py + 0.5
         for px in range(size):
             x = px + 0.5
@@ -64,17 +64,29 @@ def draw(size):
                 cover = min(max(0.5 - d, 0.0), 1.0) * opacity
                 if cover > 0.0:
                     colour = [c + (f - c) * cover for c, f in zip(colour, fill)]
-            row.extend(int(round(c)) for c in colour)
-        rows.append(bytes(row))
-    return png(size, size, b"".join(rows))
+            row.append(tuple(int(round(c)) for c in colour))
+        rows.append(row)
+    return png(size, size, rows)
 
 
-def png(width, height, raw):
+def png(width, height, rows):
+    """The rows of (r, g, b) pixels as a PNG: with a palette when they hold
+    at most 256 colours (a third of the bytes, the same pixels), else RGB."""
     def chunk(kind, data):
         return (struct.pack(">I", len(data)) + kind + data +
                 struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)  # 8-bit RGB
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+    colours = sorted({pixel for row in rows for pixel in row})
+    chunks = b""
+    if len(colours) <= 256:
+        index = {colour: i for i, colour in enumerate(colours)}
+        header = struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0)  # 8-bit palette
+        chunks = chunk(b"PLTE", b"".join(bytes(colour) for colour in colours))
+        raw = b"".join(b"\0" + bytes(index[pixel] for pixel in row) for row in rows)
+    else:
+        header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)  # 8-bit RGB
+        raw = b"".join(b"\0" + bytes(c for pixel in row for c in pixel) for row in rows)
+    # Each row starts with filter 0 (none): the flat colours compress best so.
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunks +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
