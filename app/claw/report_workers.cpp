@@ -12,6 +12,7 @@
 
 #include "app/claw/claw_options.hpp"
 #include "app/claw/claw_run.hpp"
+#include "engine/audio/synth.hpp"
 #include "engine/data/resources.hpp"
 
 namespace Claw {
@@ -87,8 +88,9 @@ int PlayOne(const WorkerRun& run, const std::filesystem::path& executable) {
         close(null);
     }
     // The assets stay as they are for the whole report: each file is parsed
-    // once per worker, not once per run.
+    // and each sound rendered once per worker, not once per run.
     Engine::Resources::KeepParsedFiles(true);
+    Engine::Synth::KeepRenderedClips(true);
     std::uint32_t run = 0;
     while (ReadAll(jobs, &run, sizeof run) && run < runs.size()) {
         const Ended ended{run, PlayOne(runs[run], executable)};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <numbers>
 #include <string>
 
@@ -175,14 +176,44 @@ std::string Recipe(const Score& score) {
 
 }  // namespace
 
-AudioClip Render(const Score& score) {
-    const std::string recipe = Recipe(score);
+namespace {
+
+// The clips Render gave while KeepRenderedClips is on, by recipe.
+bool keepRendered = false;
+std::map<std::string, AudioClip>& Rendered() {
+    static std::map<std::string, AudioClip> clips;
+    return clips;
+}
+
+AudioClip ReadOrSynthesise(const Score& score, const std::string& recipe) {
     if (std::optional<AudioClip> kept =
             SoundCache::Read(recipe, score.sampleRate, SampleCount(score))) {
         return std::move(*kept);
     }
     AudioClip clip = Synthesise(score);
     SoundCache::Write(recipe, clip);
+    return clip;
+}
+
+}  // namespace
+
+void KeepRenderedClips(bool keep) {
+    keepRendered = keep;
+    if (!keep) {
+        Rendered().clear();
+    }
+}
+
+AudioClip Render(const Score& score) {
+    std::string recipe = Recipe(score);
+    if (!keepRendered) {
+        return ReadOrSynthesise(score, recipe);
+    }
+    if (const auto kept = Rendered().find(recipe); kept != Rendered().end()) {
+        return kept->second;
+    }
+    AudioClip clip = ReadOrSynthesise(score, recipe);
+    Rendered().emplace(std::move(recipe), clip);
     return clip;
 }
 

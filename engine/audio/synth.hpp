@@ -58,6 +58,13 @@ struct Score {
 // The score's samples: read back from the cache when the same score was
 // rendered before, else synthesised and kept there.
 AudioClip Render(const Score& score);
+// While on, Render also keeps each clip it gave in memory, by its score, and
+// gives a copy of it again: for a process that plays many games one after
+// another (the difficulty report's workers), which then neither reads nor
+// checks the cache file each game. Off by default, since a game renders each
+// score once and the copy would only cost memory. Turning it off forgets
+// the clips kept.
+void KeepRenderedClips(bool keep);
 // The frequency of a note `semitones` from the A above middle C (440 Hz).
 float NoteHz(float semitones);
 

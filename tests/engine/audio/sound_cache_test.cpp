@@ -93,6 +93,23 @@ TEST_F(SoundCache, AChangedScoreIsMadeAfreshBesideTheOldOne) {
     EXPECT_EQ(Files().size(), 6u);
 }
 
+// Clips kept in memory for a process playing many games: given again
+// without the file, each score its own, and forgotten when turned off.
+TEST_F(SoundCache, ClipsKeptInMemoryAreGivenPerScore) {
+    const std::vector<float> chirp = Synthesised(Chirp());
+    const std::vector<float> louder = Synthesised(Chirp(0.5f));
+    Engine::Synth::KeepRenderedClips(true);
+    EXPECT_EQ(Engine::Synth::Render(Chirp()).samples, chirp);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(Engine::Synth::Render(Chirp()).samples, chirp);
+    EXPECT_TRUE(Files().empty()) << "given from memory, not made again into the cache";
+    EXPECT_EQ(Engine::Synth::Render(Chirp(0.5f)).samples, louder) << "another score, its own clip";
+    Engine::Synth::KeepRenderedClips(false);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(Engine::Synth::Render(Chirp()).samples, chirp);
+    EXPECT_EQ(Files().size(), 1u) << "forgotten: made again and kept in the cache";
+}
+
 // Ways a kept file goes bad; each is ignored and replaced.
 struct Damage {
     const char* name;
