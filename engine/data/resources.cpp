@@ -53,6 +53,13 @@ std::map<std::string, fs::path>& Resolved() {
     return paths;
 }
 
+// The JSON files found under each folder while files are kept, by the
+// canonical assets folder and the folder searched.
+std::map<std::string, std::vector<std::string>>& Listings() {
+    static std::map<std::string, std::vector<std::string>> listings;
+    return listings;
+}
+
 enum class FileKind { Asset, Template, Scene };
 
 FileKind Classify(const json& doc) {
@@ -222,6 +229,7 @@ void KeepParsedFiles(bool keep) {
     if (!keep) {
         Parsed().clear();
         Resolved().clear();
+        Listings().clear();
     }
 }
 
@@ -357,24 +365,39 @@ std::vector<Asset*> LoadAllAssets(std::string_view folder, bool (*isWanted)(cons
     if (!fs::is_directory(dir, error)) {
         throw DataError(whole ? std::string(".") : key, "", "the folder does not exist");
     }
-    // A link that leads out of the assets folder is not part of it: the
-    // search leaves it for the load that names it, which says which file
-    // and which place refer to it.
     const fs::path root = fs::weakly_canonical(fs::absolute(Root(), error), error);
-    std::vector<std::string> files;
-    for (auto it = fs::recursive_directory_iterator(dir, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        std::error_code linkError;
-        if (it->is_symlink(linkError) &&
-            !IsWithin(fs::weakly_canonical(it->path(), linkError), root)) {
-            continue;
-        }
-        if (it->path().extension() == ".json" && it->is_regular_file(error)) {
-            const std::string relative = it->path().lexically_relative(dir).generic_string();
-            files.push_back(key.empty() ? relative : key + "/" + relative);
+    // While files are kept the folder stays as it is: its listing is made
+    // once.
+    std::vector<std::string> listed;
+    const std::vector<std::string>* found = nullptr;
+    const std::string listingKey = root.native() + '\0' + dir.native();
+    if (keepParsed) {
+        if (const auto kept = Listings().find(listingKey); kept != Listings().end()) {
+            found = &kept->second;
         }
     }
-    std::sort(files.begin(), files.end());
+    if (found == nullptr) {
+        // A link that leads out of the assets folder is not part of it: the
+        // search leaves it for the load that names it, which says which file
+        // and which place refer to it.
+        for (auto it = fs::recursive_directory_iterator(dir, error);
+             !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+            std::error_code linkError;
+            if (it->is_symlink(linkError) &&
+                !IsWithin(fs::weakly_canonical(it->path(), linkError), root)) {
+                continue;
+            }
+            if (it->path().extension() == ".json" && it->is_regular_file(error)) {
+                const std::string relative = it->path().lexically_relative(dir).generic_string();
+                listed.push_back(key.empty() ? relative : key + "/" + relative);
+            }
+        }
+        std::sort(listed.begin(), listed.end());
+        found = keepParsed && !error
+                    ? &Listings().insert_or_assign(listingKey, listed).first->second
+                    : &listed;
+    }
+    const std::vector<std::string>& files = *found;
     std::vector<Asset*> out;
     for (const std::string& file : files) {
         Asset* asset = ResourceStore::Current().Find(file);

@@ -48,8 +48,9 @@ nlohmann::json ReadJson(std::string_view path);
 // were: for a process that plays many games on assets that do not change
 // meanwhile (the difficulty report's workers). Off by default, since an
 // edit may keep both within the file system's clock tick. Resolve then
-// also keeps the place of each file it found, per assets folder. Turning it
-// off forgets the files and places kept.
+// also keeps the place of each file it found, and LoadAll the files of each
+// folder it searched, per assets folder: files added or removed meanwhile
+// are not seen. Turning it off forgets the files, places and folders kept.
 void KeepParsedFiles(bool keep);
 // ReadJson for a reader that only looks: while files are kept, the kept
 // document itself, without a copy.

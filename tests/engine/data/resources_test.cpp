@@ -237,3 +237,20 @@ TEST_F(ResourcesTest, KeptPlacesBelongToTheirAssetsFolder) {
     EXPECT_EQ(Engine::Resources::ReadJson("a.json")["n"], 1);
     Engine::Resources::KeepParsedFiles(false);
 }
+
+// Folder listings kept while files are kept belong to their assets folder,
+// and turning the keeping off lists the folder anew.
+TEST_F(ResourcesTest, KeptListingsBelongToTheirAssetsFolder) {
+    Write("audio/a.json", R"({"$type": "RsSound"})");
+    Write("../other/audio/b.json", R"({"$type": "RsSound"})");
+    Write("../other/audio/c.json", R"({"$type": "RsSound"})");
+    Engine::Resources::KeepParsedFiles(true);
+    EXPECT_EQ(Engine::Resources::LoadAll<RsSound>("audio").size(), 1u);
+    Engine::Resources::SetRoot(root / "other");
+    EXPECT_EQ(Engine::Resources::LoadAll<RsSound>("audio").size(), 2u) << "the other folder's";
+    Engine::Resources::SetRoot(root / "assets");
+    EXPECT_EQ(Engine::Resources::LoadAll<RsSound>("audio").size(), 1u);
+    Engine::Resources::KeepParsedFiles(false);
+    Write("audio/d.json", R"({"$type": "RsSound"})");
+    EXPECT_EQ(Engine::Resources::LoadAll<RsSound>("audio").size(), 2u) << "listed anew";
+}
