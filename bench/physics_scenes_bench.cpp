@@ -40,7 +40,7 @@ constexpr float G = 9.81f;
 constexpr float Pi = 3.14159265f;
 
 // A body as both engines see it, and what is read back each step.
-struct Spec {
+struct BodyDesc {
     bool sphere = false;
     bool dynamic = true;
     Vec3 position{};
@@ -62,7 +62,7 @@ struct State {
 class TestScene {
 public:
     virtual ~TestScene() = default;
-    virtual int Add(const Spec& spec) = 0;
+    virtual int Add(const BodyDesc& body) = 0;
     virtual void Move(int id, Vec3 position) = 0;
     virtual void Step() = 0;
     virtual State Read(int id) = 0;
@@ -71,7 +71,7 @@ public:
 class OurScene final : public TestScene {
 public:
     OurScene() : _runtime(std::make_unique<Runtime>(RuntimeOptions{.fixedStep = Dt, .seed = 1})) {}
-    int Add(const Spec& s) override {
+    int Add(const BodyDesc& s) override {
         SceneObject& o = CreateObject("body");
         o.GetTransform().SetPositionAndRotation(s.position, s.rotation);
         Collider* c = nullptr;
@@ -96,7 +96,7 @@ public:
         return static_cast<int>(_objects.size()) - 1;
     }
     // A kinematic body given by id; `parent` makes a dynamic child of it.
-    int AddChild(const Spec& s, int parent) {
+    int AddChild(const BodyDesc& s, int parent) {
         const int id = Add(s);
         _objects[static_cast<std::size_t>(id)].object->GetTransform().SetParent(
             &_objects[static_cast<std::size_t>(parent)].object->GetTransform(), true);
@@ -136,7 +136,7 @@ public:
             _world.removeRigidBody(b.get());
         }
     }
-    int Add(const Spec& s) override {
+    int Add(const BodyDesc& s) override {
         if (s.sphere) {
             _shapes.push_back(std::make_unique<btSphereShape>(s.radius));
         } else {
@@ -202,7 +202,7 @@ private:
 };
 #endif
 
-Spec FloorSpec(float friction = 0.5f) {
+BodyDesc FloorBody(float friction = 0.5f) {
     return {.dynamic = false, .position = {0, -0.5f, 0}, .size = {40, 1, 40}, .friction = friction};
 }
 
@@ -212,7 +212,7 @@ constexpr float BallRadius = 0.25f;
 
 // The k-th bounce top (1-based) of a ball dropped from h (its bottom).
 float BouncePeak(TestScene& s, float h, float e, int k) {
-    s.Add(FloorSpec());
+    s.Add(FloorBody());
     const int ball = s.Add({.sphere = true,
                             .position = {0, h + BallRadius, 0},
                             .radius = BallRadius,
@@ -248,7 +248,7 @@ float LostFirstBounces(Make make) {
 // The largest distance of any of five aligned unit boxes from where it was
 // put (on the floor, or on the box below), after 3 s.
 float AlignedDrift(TestScene& s, Vec3 step) {
-    s.Add(FloorSpec());
+    s.Add(FloorBody());
     std::vector<int> boxes;
     std::vector<Vec3> placed;
     for (int i = 0; i < 5; ++i) {
@@ -282,12 +282,12 @@ float SlopeAcceleration(TestScene& s, float mu) {
 
 // How far a box moved on a platform at 4 m/s (friction 0.5) in 1.8 s.
 float PlatformDrift(TestScene& s, bool child) {
-    s.Add(FloorSpec());
+    s.Add(FloorBody());
     const int platform = s.Add({.dynamic = false,
                                 .position = {0, 1.25f, 0},
                                 .size = {10, 0.5f, 4},
                                 .velocity = {4, 0, 0}});  // kinematic
-    Spec box{.position = {0, 2.0f, 0}, .velocity = {child ? 0.0f : 4.0f, 0, 0}};
+    BodyDesc box{.position = {0, 2.0f, 0}, .velocity = {child ? 0.0f : 4.0f, 0, 0}};
     int id = 0;
     if (child) {
         id = static_cast<OurScene&>(s).AddChild(box, platform);

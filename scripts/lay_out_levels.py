@@ -261,11 +261,11 @@ def scenery(rng, theme, length, gate):
     return lines
 
 
-def write_level(number, spec, out, how=None, seed=None, path=None):
-    """Writes level `number` from `spec` into the folder `out` (or to `path`);
+def write_level(number, plan, out, how=None, seed=None, path=None):
+    """Writes level `number` from `plan` into the folder `out` (or to `path`);
     `how` replaces the comment line saying how the level was made, `seed`
     the random seed of its layout (from the number by default)."""
-    name, blurb, theme, speed, down, gap, beats = spec
+    name, blurb, theme, speed, down, gap, beats = plan
     rng = random.Random(number * 7919 if seed is None else seed)
     layout = Layout(rng, gap)
     for word in beats.split():
@@ -359,11 +359,11 @@ def write_level(number, spec, out, how=None, seed=None, path=None):
 def main():
     assets = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "assets"
     out = assets / "levels"
-    for number, spec in enumerate(LEVELS, start=1):
-        if spec is None:
+    for number, plan in enumerate(LEVELS, start=1):
+        if plan is None:
             continue
-        length, speed, toys, seconds = write_level(number, spec, out)
-        print("level %2d: %-20s track %3d, speed %.1f, %2d toys, %2.0f s" % (number, spec[0], length, speed, toys, seconds))
+        length, speed, toys, seconds = write_level(number, plan, out)
+        print("level %2d: %-20s track %3d, speed %.1f, %2d toys, %2.0f s" % (number, plan[0], length, speed, toys, seconds))
     names = ["levels/level_%02d.json" % n for n in range(1, len(LEVELS) + 1)]
     for listing, key, keep in (("modules/level_database.json", '"levels": [', []),
                                ("build_list.json", '"scenes": [', ["scenes/splash.json", "scenes/game.json"])):
