@@ -376,51 +376,39 @@ bool AutoplayBot::DiveGrabsToy(float swayFirst) {
     return reachesToy && SimulateDive(swayFirst, true, reachesToy) && reachesToy;
 }
 
-// Simulates the gripper from now: `swayFirst` seconds more of the sway at
-// the top, then a dive (x held, runner moving) until it touches a toy or
-// the bottom, then the rise with the sway. False when an obstacle is
-// touched on the way (looked for only `withObstacles`); `reachesToy`
-// tells whether a toy is.
-bool AutoplayBot::SimulateDive(float swayFirst, bool withObstacles, bool& reachesToy) {
-    const float diveToY = PlayerController::LowestHeight;
-    PlayerController* gripper = Gripper();
-    Engine::Transform& t = gripper->GetTransform();
-    Engine::Transform* parent = t.Parent();
-    const Engine::Vec3 forward = parent != nullptr ? parent->Forward() : Engine::Vec3::Forward();
-    float speed = 0.0f;
-    if (parent != nullptr) {
-        if (auto* runner = parent->Owner().GetComponent<PlayerStraightMovement>()) {
-            speed = runner->IsMoving() ? runner->movementSpeed : 0.0f;
+namespace {
+
+// Whether a ball lies apart from a box along some axis, with room for
+// rounding: a hundredth, more far from the origin.
+bool BallApartFromBox(Engine::Vec3 c, float r, Engine::Vec3 boxLo, Engine::Vec3 boxHi) {
+    for (int k = 0; k < 3; ++k) {
+        const float ck = (&c.x)[k], l = (&boxLo.x)[k], h = (&boxHi.x)[k];
+        const float margin = 0.01f + 1e-5f * (std::fabs(ck) + r + std::fabs(l) + std::fabs(h));
+        if (ck - r > h + margin || ck + r < l - margin) {
+            return true;
         }
     }
-    Engine::Vec3 half{0.6f, 0.6f, 0.6f};
-    Engine::Vec3 gMin = t.Position() - half, gMax = t.Position() + half;
-    if (ColliderBox(gripper->Owner(), gMin, gMax)) {
-        half = (gMax - gMin) * 0.5f;
-    }
-    const Engine::Vec3 centreNow = (gMax + gMin) * 0.5f;
-    // The sway's phase from where it is and where it moves: x = -5 sin(2 d).
-    const float x0 = t.LocalPosition().x;
-    float s = std::clamp(-x0 / PlayerController::SwayAmplitude, -1.0f, 1.0f);
-    float phase = std::asin(s) / PlayerController::SwayFrequency;
-    if (_swayingToPlusX) {  // moving to +x: cos(2 d) < 0
-        phase = (3.14159265f - std::asin(s)) / PlayerController::SwayFrequency;
-    }
-    // Boxes round the simulated path rule out what it cannot touch: a box
-    // holds the claw's sway, dive and rise from here with the clearance it
-    // keeps, and the runner's travel over the steps asked for (one more each
+    return false;
+}
+
+}  // namespace
+
+// What a simulated dive starts from, and the box round its whole path.
+struct AutoplayBot::DivePlan {
+    PlayerController* gripper = nullptr;
+    Engine::Vec3 forward;  // the runner's direction
+    float speed = 0.0f;    // the runner's, while it moves
+    Engine::Vec3 half;     // of the gripper's box
+    Engine::Vec3 centreNow;
+    float x0 = 0.0f, y0 = 0.0f;  // the gripper's local position now
+    float phase = 0.0f;          // of the sway, in seconds
+    // The box that holds the claw's sway, dive and rise from here with the
+    // clearance it keeps, before the runner's travel.
+    Engine::Vec3 pathLo, pathHi;
+
+    // The box of the path from step `first` to step `last` (one more each
     // side for rounding).
-    const float y0 = t.LocalPosition().y;
-    const float a = std::fabs(PlayerController::SwayAmplitude);
-    const float clearance = std::max(_skill.clearance, 0.0f);
-    const Engine::Vec3 pad = half + Engine::Vec3{clearance, clearance, clearance};
-    Engine::Vec3 pathLo = centreNow + _aim - pad, pathHi = centreNow + _aim + pad;
-    pathLo.x += std::min(-a - x0, 0.0f);
-    pathHi.x += std::max(a - x0, 0.0f);
-    pathLo.y += std::min(diveToY, y0) - y0;
-    pathHi.y += std::max(PlayerController::TopHeight, y0) - y0;
-    // The box of the path from step `first` to step `last`.
-    const auto pathBox = [&](int first, int last, Engine::Vec3& boxLo, Engine::Vec3& boxHi) {
+    void Box(int first, int last, Engine::Vec3& boxLo, Engine::Vec3& boxHi) const {
         const float from = speed * SimStep * static_cast<float>(first - 1);
         const float to = speed * SimStep * static_cast<float>(last + 1);
         boxLo = pathLo;
@@ -430,56 +418,109 @@ bool AutoplayBot::SimulateDive(float swayFirst, bool withObstacles, bool& reache
             (&boxLo.x)[k] += std::min({f, g, 0.0f});
             (&boxHi.x)[k] += std::max({f, g, 0.0f});
         }
-    };
-    // Whether a ball lies apart from a box along some axis, with room for
-    // rounding: a hundredth, more far from the origin.
-    const auto apart = [](Engine::Vec3 c, float r, Engine::Vec3 boxLo, Engine::Vec3 boxHi) {
-        for (int k = 0; k < 3; ++k) {
-            const float ck = (&c.x)[k], l = (&boxLo.x)[k], h = (&boxHi.x)[k];
-            const float margin = 0.01f + 1e-5f * (std::fabs(ck) + r + std::fabs(l) + std::fabs(h));
-            if (ck - r > h + margin || ck + r < l - margin) {
-                return true;
-            }
-        }
-        return false;
-    };
-    if (!withObstacles) {
-        // A path whose box over the whole look-ahead meets no toy grabs none.
-        Engine::Vec3 wholeLo, wholeHi;
-        pathBox(0, Stretches * StretchSteps, wholeLo, wholeHi);
-        bool nearToy = false;
-        for (const Box& toy : _toys) {
-            const Engine::Vec3 c = (toy.min + toy.max) * 0.5f;
-            const float r = ((toy.max - toy.min) * 0.5f).Length();
-            nearToy = nearToy || !(r >= 0.0f) || !apart(c, r, wholeLo, wholeHi);
-        }
-        if (!nearToy) {
-            return true;
-        }
-    } else {
-        // The obstacles that a stretch's box stays apart from, wherever their
-        // motion takes them, cannot be touched on that stretch: only the
-        // others are placed step by step there.
-        _inSweep.clear();
-        for (int stretch = 0; stretch < Stretches; ++stretch) {
-            _stretchStart[static_cast<std::size_t>(stretch)] = _inSweep.size();
-            Engine::Vec3 sLo, sHi;
-            pathBox(stretch * StretchSteps, (stretch + 1) * StretchSteps, sLo, sHi);
-            for (const Obstacle& o : _obstacles) {
-                const Solid& s0 = o.solid;
-                const float r =
-                    o.reach.radius + std::sqrt(s0.half[0] * s0.half[0] + s0.half[1] * s0.half[1] +
-                                               s0.half[2] * s0.half[2]);
-                // Kept unless its ball lies apart from the stretch's box.
-                if (!(r >= 0.0f) || !apart(o.reach.centre, r, sLo, sHi)) {
-                    _inSweep.push_back(&o);
-                }
-            }
-        }
-        _stretchStart[Stretches] = _inSweep.size();
     }
-    float y = t.LocalPosition().y;
-    float x = x0;
+};
+
+// Simulates the gripper from now: `swayFirst` seconds more of the sway at
+// the top, then a dive (x held, runner moving) until it touches a toy or
+// the bottom, then the rise with the sway. False when an obstacle is
+// touched on the way (looked for only `withObstacles`); `reachesToy`
+// tells whether a toy is.
+bool AutoplayBot::SimulateDive(float swayFirst, bool withObstacles, bool& reachesToy) {
+    const DivePlan plan = PlanDive();
+    if (!withObstacles && !PathMayMeetAToy(plan)) {
+        // A path whose box over the whole look-ahead meets no toy grabs none.
+        return true;
+    }
+    if (withObstacles) {
+        SortObstaclesByStretch(plan);
+    }
+    return StepDive(plan, swayFirst, withObstacles, reachesToy);
+}
+
+AutoplayBot::DivePlan AutoplayBot::PlanDive() {
+    const float diveToY = PlayerController::LowestHeight;
+    PlayerController* gripper = Gripper();
+    Engine::Transform& t = gripper->GetTransform();
+    Engine::Transform* parent = t.Parent();
+    DivePlan plan;
+    plan.gripper = gripper;
+    plan.forward = parent != nullptr ? parent->Forward() : Engine::Vec3::Forward();
+    if (parent != nullptr) {
+        if (auto* runner = parent->Owner().GetComponent<PlayerStraightMovement>()) {
+            plan.speed = runner->IsMoving() ? runner->movementSpeed : 0.0f;
+        }
+    }
+    Engine::Vec3 half{0.6f, 0.6f, 0.6f};
+    Engine::Vec3 gMin = t.Position() - half, gMax = t.Position() + half;
+    if (ColliderBox(gripper->Owner(), gMin, gMax)) {
+        half = (gMax - gMin) * 0.5f;
+    }
+    plan.half = half;
+    plan.centreNow = (gMax + gMin) * 0.5f;
+    // The sway's phase from where it is and where it moves: x = -5 sin(2 d).
+    plan.x0 = t.LocalPosition().x;
+    const float s = std::clamp(-plan.x0 / PlayerController::SwayAmplitude, -1.0f, 1.0f);
+    plan.phase = std::asin(s) / PlayerController::SwayFrequency;
+    if (_swayingToPlusX) {  // moving to +x: cos(2 d) < 0
+        plan.phase = (3.14159265f - std::asin(s)) / PlayerController::SwayFrequency;
+    }
+    // Boxes round the simulated path rule out what it cannot touch.
+    plan.y0 = t.LocalPosition().y;
+    const float a = std::fabs(PlayerController::SwayAmplitude);
+    const float clearance = std::max(_skill.clearance, 0.0f);
+    const Engine::Vec3 pad = half + Engine::Vec3{clearance, clearance, clearance};
+    plan.pathLo = plan.centreNow + _aim - pad;
+    plan.pathHi = plan.centreNow + _aim + pad;
+    plan.pathLo.x += std::min(-a - plan.x0, 0.0f);
+    plan.pathHi.x += std::max(a - plan.x0, 0.0f);
+    plan.pathLo.y += std::min(diveToY, plan.y0) - plan.y0;
+    plan.pathHi.y += std::max(PlayerController::TopHeight, plan.y0) - plan.y0;
+    return plan;
+}
+
+bool AutoplayBot::PathMayMeetAToy(const DivePlan& plan) const {
+    Engine::Vec3 wholeLo, wholeHi;
+    plan.Box(0, Stretches * StretchSteps, wholeLo, wholeHi);
+    bool nearToy = false;
+    for (const Box& toy : _toys) {
+        const Engine::Vec3 c = (toy.min + toy.max) * 0.5f;
+        const float r = ((toy.max - toy.min) * 0.5f).Length();
+        nearToy = nearToy || !(r >= 0.0f) || !BallApartFromBox(c, r, wholeLo, wholeHi);
+    }
+    return nearToy;
+}
+
+// The obstacles that a stretch's box stays apart from, wherever their motion
+// takes them, cannot be touched on that stretch: only the others are placed
+// step by step there.
+void AutoplayBot::SortObstaclesByStretch(const DivePlan& plan) {
+    _inSweep.clear();
+    for (int stretch = 0; stretch < Stretches; ++stretch) {
+        _stretchStart[static_cast<std::size_t>(stretch)] = _inSweep.size();
+        Engine::Vec3 sLo, sHi;
+        plan.Box(stretch * StretchSteps, (stretch + 1) * StretchSteps, sLo, sHi);
+        for (const Obstacle& o : _obstacles) {
+            const Solid& s0 = o.solid;
+            const float r =
+                o.reach.radius + std::sqrt(s0.half[0] * s0.half[0] + s0.half[1] * s0.half[1] +
+                                           s0.half[2] * s0.half[2]);
+            // Kept unless its ball lies apart from the stretch's box.
+            if (!(r >= 0.0f) || !BallApartFromBox(o.reach.centre, r, sLo, sHi)) {
+                _inSweep.push_back(&o);
+            }
+        }
+    }
+    _stretchStart[Stretches] = _inSweep.size();
+}
+
+bool AutoplayBot::StepDive(const DivePlan& plan, float swayFirst, bool withObstacles,
+                           bool& reachesToy) {
+    const float diveToY = PlayerController::LowestHeight;
+    PlayerController* gripper = plan.gripper;
+    float phase = plan.phase;
+    float y = plan.y0;
+    float x = plan.x0;
     float travelled = 0.0f;
     bool diving = true;
     reachesToy = false;
@@ -497,31 +538,13 @@ bool AutoplayBot::SimulateDive(float swayFirst, bool withObstacles, bool& reache
             x = -PlayerController::SwayAmplitude *
                 std::sin(PlayerController::SwayFrequency * phase);
         }
-        travelled += speed * SimStep;
+        travelled += plan.speed * SimStep;
         // Where the bot believes the claw will be: its aim error included.
-        const Engine::Vec3 centre = centreNow + _aim + forward * travelled +
-                                    Engine::Vec3{x - x0, y - t.LocalPosition().y, 0.0f};
-        const Engine::Vec3 lo = centre - half, hi = centre + half;
-        const Engine::Vec3 wide{_skill.clearance, _skill.clearance, _skill.clearance};
-        const auto touches = [&](const Obstacle& o) {
-            const Solid solid =
-                o.motion != nullptr ? o.SolidAt(o.motion->Clock() + elapsed + _timing) : o.solid;
-            return Overlaps(lo - wide, hi + wide, solid);
-        };
-        const auto stretch = static_cast<std::size_t>(step / StretchSteps);
-        if (withObstacles && stretch < Stretches) {
-            for (std::size_t i = _stretchStart[stretch]; i < _stretchStart[stretch + 1]; ++i) {
-                if (touches(*_inSweep[i])) {
-                    return false;
-                }
-            }
-        } else if (withObstacles) {
-            // A step past the stretches (the clock's rounding) looks at all.
-            for (const Obstacle& o : _obstacles) {
-                if (touches(o)) {
-                    return false;
-                }
-            }
+        const Engine::Vec3 centre = plan.centreNow + _aim + plan.forward * travelled +
+                                    Engine::Vec3{x - plan.x0, y - plan.y0, 0.0f};
+        const Engine::Vec3 lo = centre - plan.half, hi = centre + plan.half;
+        if (withObstacles && TouchesObstacle(lo, hi, elapsed, step)) {
+            return false;
         }
         if (diving) {
             for (const Box& toy : _toys) {
@@ -538,6 +561,34 @@ bool AutoplayBot::SimulateDive(float swayFirst, bool withObstacles, bool& reache
         }
     }
     return true;
+}
+
+// Whether the claw's box at one step of the simulation, widened by the
+// clearance the skill keeps, touches an obstacle where the bot believes
+// it will be then.
+bool AutoplayBot::TouchesObstacle(Engine::Vec3 lo, Engine::Vec3 hi, float elapsed, int step) const {
+    const Engine::Vec3 wide{_skill.clearance, _skill.clearance, _skill.clearance};
+    const auto touches = [&](const Obstacle& o) {
+        const Solid solid =
+            o.motion != nullptr ? o.SolidAt(o.motion->Clock() + elapsed + _timing) : o.solid;
+        return Overlaps(lo - wide, hi + wide, solid);
+    };
+    const auto stretch = static_cast<std::size_t>(step / StretchSteps);
+    if (stretch < Stretches) {
+        for (std::size_t i = _stretchStart[stretch]; i < _stretchStart[stretch + 1]; ++i) {
+            if (touches(*_inSweep[i])) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // A step past the stretches (the clock's rounding) looks at all.
+    for (const Obstacle& o : _obstacles) {
+        if (touches(o)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace Claw

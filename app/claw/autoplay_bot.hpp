@@ -77,6 +77,13 @@ private:
     // without touching an obstacle on the way down or back up.
     bool DiveGrabsToy(float swayFirst);
     bool SimulateDive(float swayFirst, bool withObstacles, bool& reachesToy);
+    // SimulateDive's steps.
+    struct DivePlan;
+    DivePlan PlanDive();
+    bool PathMayMeetAToy(const DivePlan& plan) const;
+    void SortObstaclesByStretch(const DivePlan& plan);
+    bool StepDive(const DivePlan& plan, float swayFirst, bool withObstacles, bool& reachesToy);
+    bool TouchesObstacle(Engine::Vec3 lo, Engine::Vec3 hi, float elapsed, int step) const;
     float Noise();
     // Uniform in [0, 1).
     double Uniform();
