@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/runtime/cache_folder.hpp"
+#include "engine/runtime/fnv_hash.hpp"
 
 namespace Engine::SoundCache {
 
@@ -31,16 +32,8 @@ struct Header {
     std::uint64_t checksum;
 };
 
-constexpr std::uint64_t HashBasis = 14695981039346656037ull;
-constexpr std::uint64_t HashPrime = 1099511628211ull;
-
-std::uint64_t HashBytes(std::string_view bytes) {
-    std::uint64_t hash = HashBasis;
-    for (char c : bytes) {
-        hash = (hash ^ static_cast<std::uint8_t>(c)) * HashPrime;
-    }
-    return hash;
-}
+constexpr std::uint64_t HashBasis = kFnvBasis;
+constexpr std::uint64_t HashPrime = kFnvPrime;
 
 // The samples' bits, eight at a time in four lanes of 64-bit words so that
 // the multiplies overlap: about a cycle a sample. Each step is a bijection of
@@ -72,7 +65,7 @@ std::uint64_t Checksum(const std::vector<float>& samples) {
 }
 
 std::string FilePath(const std::string& folder, std::string_view recipe) {
-    return fmt::format("{0}/sound_{1:016x}.pcm", folder, HashBytes(recipe));
+    return fmt::format("{0}/sound_{1:016x}.pcm", folder, Fnv1a(recipe));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/audio/sound_cache.hpp"
+#include "engine/runtime/fnv_hash.hpp"
 
 namespace Engine::Synth {
 
@@ -101,14 +102,14 @@ std::size_t SampleCount(const Score& score) {
     return count;
 }
 
-AudioClip Synthesise(const Score& score) {
+AudioClip Synthesise(const Score& score, std::size_t sampleCount) {
     AudioClip clip;
     clip.sampleRate = score.sampleRate;
-    clip.samples.assign(score.length ? SampleCount(score) : 0, 0.0f);
+    clip.samples.assign(score.length ? sampleCount : 0, 0.0f);
     for (const Score::Entry& e : score.notes) {
         AddNote(clip, e.at, e.note);
     }
-    clip.samples.resize(SampleCount(score), 0.0f);
+    clip.samples.resize(sampleCount, 0.0f);
     if (score.peakLimit) {
         Normalize(clip, *score.peakLimit);
     }
@@ -139,11 +140,11 @@ std::uint64_t SynthesisFingerprint() {
                                                          .vibratoHz = 40.0f,
                                                          .vibratoDepth = 0.05f});
         }
-        std::uint64_t hash = 14695981039346656037ull;
-        for (float sample : Synthesise(probe).samples) {
+        std::uint64_t hash = kFnvBasis;
+        for (float sample : Synthesise(probe, SampleCount(probe)).samples) {
             std::uint32_t bits;
             std::memcpy(&bits, &sample, sizeof bits);
-            hash = (hash ^ bits) * 1099511628211ull;
+            hash = (hash ^ bits) * kFnvPrime;
         }
         return hash;
     }();
@@ -186,11 +187,11 @@ std::map<std::string, AudioClip>& Rendered() {
 }
 
 AudioClip ReadOrSynthesise(const Score& score, const std::string& recipe) {
-    if (std::optional<AudioClip> kept =
-            SoundCache::Read(recipe, score.sampleRate, SampleCount(score))) {
+    const std::size_t sampleCount = SampleCount(score);
+    if (std::optional<AudioClip> kept = SoundCache::Read(recipe, score.sampleRate, sampleCount)) {
         return std::move(*kept);
     }
-    AudioClip clip = Synthesise(score);
+    AudioClip clip = Synthesise(score, sampleCount);
     SoundCache::Write(recipe, clip);
     return clip;
 }

@@ -13,11 +13,13 @@
 #include <string_view>
 
 #include "engine/data/read_context.hpp"
+#include "engine/runtime/whole_file.hpp"
 
 namespace Engine::detail {
 
 inline constexpr int kMaxJsonNesting = 256;
-inline constexpr std::uintmax_t kMaxJsonFileBytes = 16u * 1024u * 1024u;
+// The limit of every file the game reads.
+inline constexpr std::uintmax_t kMaxJsonFileBytes = kMaxInputFileBytes;
 
 // Raises DataError at the first object or array nested deeper than the limit.
 void CheckNesting(const nlohmann::json& document, ReadContext& context);

@@ -14,6 +14,7 @@
 #include "engine/data/resource_store.hpp"
 #include "engine/data/type_registry.hpp"
 #include "engine/runtime/runtime.hpp"
+#include "engine/runtime/whole_file.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -233,18 +234,29 @@ void KeepParsedFiles(bool keep) {
     }
 }
 
-// The file parsed, or while files are kept, the kept document when the
-// file is as it was.
-std::shared_ptr<const json> ReadJsonOrKept(std::string_view path) {
-    const std::string key = Normalize(path);
+namespace {
+
+// The place of the file at `key`, which must be a regular file.
+fs::path ExistingFile(const std::string& key) {
     const fs::path file = Resolve(key);
     std::error_code error;
     if (!fs::is_regular_file(file, error)) {
         throw DataError(key, "", "the file does not exist");
     }
+    return file;
+}
+
+}  // namespace
+
+// The file parsed, or while files are kept, the kept document when the
+// file is as it was.
+std::shared_ptr<const json> ReadJsonShared(std::string_view path) {
+    const std::string key = Normalize(path);
+    const fs::path file = ExistingFile(key);
     if (!keepParsed) {
         return std::make_shared<const json>(ParseJson(key, file));
     }
+    std::error_code error;
     const std::uintmax_t bytes = fs::file_size(file, error);
     const fs::file_time_type changed = fs::last_write_time(file, error);
     if (error) {
@@ -261,19 +273,11 @@ std::shared_ptr<const json> ReadJsonOrKept(std::string_view path) {
 
 json ReadJson(std::string_view path) {
     if (!keepParsed) {
+        // Parsed into the value returned, with no shared copy to make.
         const std::string key = Normalize(path);
-        const fs::path file = Resolve(key);
-        std::error_code error;
-        if (!fs::is_regular_file(file, error)) {
-            throw DataError(key, "", "the file does not exist");
-        }
-        return ParseJson(key, file);
+        return ParseJson(key, ExistingFile(key));
     }
-    return *ReadJsonOrKept(path);
-}
-
-std::shared_ptr<const json> ReadJsonShared(std::string_view path) {
-    return ReadJsonOrKept(path);
+    return *ReadJsonShared(path);
 }
 
 namespace {
@@ -283,9 +287,8 @@ json ParseJson(const std::string& key, const fs::path& file) {
     if (const auto bytes = fs::file_size(file, error);
         !error && bytes > detail::kMaxJsonFileBytes) {
         throw DataError(key, "",
-                        fmt::format("the file is {0:.1f} MB; authored files may be at most {1} MB",
-                                    static_cast<double>(bytes) / (1024.0 * 1024.0),
-                                    detail::kMaxJsonFileBytes / (1024 * 1024)));
+                        fmt::format("the file is {0}; authored files may be at most {1} MB",
+                                    Megabytes(bytes), detail::kMaxJsonFileBytes / (1024 * 1024)));
     }
     // Read whole in one go: copied through a string stream, the reading
     // took a fifth as long as the parse itself in the browser build.

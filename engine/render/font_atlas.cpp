@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/runtime/cache_folder.hpp"
+#include "engine/runtime/fnv_hash.hpp"
 #include "engine/runtime/log.hpp"
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -140,15 +141,6 @@ struct CachedKerning {
     float advance;
 };
 
-// FNV-1a over the font's bytes: fast, and a changed font gets a new name.
-std::uint64_t HashBytes(const std::vector<std::uint8_t>& bytes) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (std::uint8_t b : bytes) {
-        hash = (hash ^ b) * 1099511628211ull;
-    }
-    return hash;
-}
-
 // A distance field changes at a steady slope away from each edge, so each
 // texel is kept as its difference (modulo 256) from the plane through its
 // left, upper and upper-left neighbours: mostly zeros and ones, which
@@ -216,7 +208,7 @@ bool FontAtlas::Load(const std::string& path) {
     std::string cachePath;
     std::uint64_t fontHash = 0;
     if (const std::string folder = Engine::CacheFolder(); !folder.empty() && !file.empty()) {
-        fontHash = HashBytes(file);
+        fontHash = Fnv1a({reinterpret_cast<const char*>(file.data()), file.size()});
         cachePath =
             fmt::format("{0}/font_{1:016x}_{2}.sdf", folder, fontHash, static_cast<int>(_bakeSize));
         if (ReadCache(cachePath, fontHash)) {

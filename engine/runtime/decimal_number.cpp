@@ -1,6 +1,5 @@
 #include "engine/runtime/decimal_number.hpp"
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>

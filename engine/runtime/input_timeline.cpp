@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
 #include <sstream>
 
 #include "engine/runtime/decimal_number.hpp"
@@ -27,11 +26,6 @@ std::vector<std::string> Tokens(const std::string& line) {
 }  // namespace
 
 namespace {
-
-// The whole token as a whole number within [min, max], read exactly.
-bool ParseWhole(const std::string& token, long long min, long long max, long long& out) {
-    return ReadDecimalWhole(token, min, max, out);
-}
 
 // The event named by tokens[at] and its arguments after it.
 bool ParseEvent(const std::vector<std::string>& tokens, std::size_t at, int lineNumber,
@@ -103,7 +97,8 @@ bool InputTimeline::Parse(std::string_view text, InputTimeline& out, std::string
             if (!once(parsed._seed.has_value(), "seed")) {
                 return false;
             }
-            if (tokens.size() != 2 || !ParseWhole(tokens[1], 0, TimelineLimits::MaxSeed, whole)) {
+            if (tokens.size() != 2 ||
+                !ReadDecimalWhole(tokens[1], 0, TimelineLimits::MaxSeed, whole)) {
                 error = fmt::format("line {0}: \"seed\" needs one whole number from 0 to {1}",
                                     lineNumber, TimelineLimits::MaxSeed);
                 return false;
@@ -126,8 +121,8 @@ bool InputTimeline::Parse(std::string_view text, InputTimeline& out, std::string
             }
             long long w = 0, h = 0;
             constexpr long long least = TimelineLimits::MinScreen, most = TimelineLimits::MaxScreen;
-            if (tokens.size() != 3 || !ParseWhole(tokens[1], least, most, w) ||
-                !ParseWhole(tokens[2], least, most, h)) {
+            if (tokens.size() != 3 || !ReadDecimalWhole(tokens[1], least, most, w) ||
+                !ReadDecimalWhole(tokens[2], least, most, h)) {
                 error = fmt::format(
                     "line {0}: \"screen\" needs a width and a height in pixels, from {1} to {2}",
                     lineNumber, least, most);
@@ -135,7 +130,8 @@ bool InputTimeline::Parse(std::string_view text, InputTimeline& out, std::string
             }
             parsed._screen = Vec2{static_cast<float>(w), static_cast<float>(h)};
         } else if (head == "frame") {
-            if (tokens.size() < 3 || !ParseWhole(tokens[1], 0, TimelineLimits::MaxFrame, whole)) {
+            if (tokens.size() < 3 ||
+                !ReadDecimalWhole(tokens[1], 0, TimelineLimits::MaxFrame, whole)) {
                 error = fmt::format(
                     "line {0}: expected \"frame <number> down|up|move|key|check|end ...\", the "
                     "number from 0 to {1}",
