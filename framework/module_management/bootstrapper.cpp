@@ -14,9 +14,11 @@ namespace Quorvale::Ostrel::Common::ModuleManagement {
 
 namespace {
 
-// The one line that says where the boot stopped and why.
+// The start of the one line that says where the boot stopped and why.
+constexpr const char* BootStoppedAt = "the framework's boot stopped at ";
+
 [[noreturn]] void Stop(const std::string& where, const std::string& reason) {
-    throw std::runtime_error("the framework's boot stopped at " + where + ": " + reason);
+    throw std::runtime_error(BootStoppedAt + where + ": " + reason);
 }
 
 std::string AssetsFolder() {
@@ -41,7 +43,7 @@ void Bootstrapper::Bootstrap() {
         registry = &Utility::Utils::LoadSingleResource<ModuleRegistry>("");
     } catch (const Engine::DataError& e) {
         // A file the search could not read: it names the file and the place.
-        throw std::runtime_error(std::string("the framework's boot stopped at ") + e.what());
+        throw std::runtime_error(BootStoppedAt + std::string(e.what()));
     } catch (const std::exception& e) {
         Stop(AssetsFolder(), e.what());
     }

@@ -15,17 +15,21 @@ void ToyCounter::OnEnable() {
 
 void ToyCounter::Update() {
     const LevelScore* score = LevelScore::Current();
-    Engine::UiText* text = GetComponent<Engine::UiText>();
-    if (score == nullptr || text == nullptr) {
+    if (score == nullptr) {
         return;
     }
     const int landed = score->ToysLanded();
     const int toys = score->ToysInLevel();
-    if (landed != _landed || toys != _toys) {
-        _landed = landed;
-        _toys = toys;
-        text->text = fmt::format("{0}/{1}", landed, toys);
+    if (landed == _landed && toys == _toys) {
+        return;  // most frames: the label already says it
     }
+    Engine::UiText* text = GetComponent<Engine::UiText>();
+    if (text == nullptr) {
+        return;
+    }
+    _landed = landed;
+    _toys = toys;
+    text->text = fmt::format("{0}/{1}", landed, toys);
 }
 
 void StarRating::OnEnable() {
@@ -34,9 +38,10 @@ void StarRating::OnEnable() {
     if (score == nullptr || text == nullptr) {
         return;
     }
+    const int earned = score->Stars(), most = score->MostStars();
     std::string stars;
-    for (int i = 0; i < score->MostStars(); ++i) {
-        stars += i < score->Stars() ? "\u2605" : "\u2606";
+    for (int i = 0; i < most; ++i) {
+        stars += i < earned ? "\u2605" : "\u2606";
     }
     text->text = stars;
 }

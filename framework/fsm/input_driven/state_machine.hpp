@@ -23,8 +23,6 @@
 #include <typeinfo>
 #include <utility>
 
-#include "engine/core/component.hpp"
-#include "engine/core/object.hpp"
 #include "engine/runtime/log.hpp"
 #include "framework/fsm/detail/basic_state_machine.hpp"
 #include "framework/fsm/detail/state_text.hpp"
