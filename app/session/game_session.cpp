@@ -248,8 +248,11 @@ void GameSession::ObserveEmit(const EmittedEvent& event) {
 }
 
 void GameSession::OnEvent(const EmittedEvent& event) {
-    Tell([&event](SessionObserver& o) { o.EventEmitted(event); });
+    // The meaning depends on the event's type only, so it is worked out
+    // once, before the observers hear of the event.
     const EventMeaning meaning = _options.game->Meaning(event);
+    _emittedMeaning = meaning;
+    Tell([&event](SessionObserver& o) { o.EventEmitted(event); });
     _menuChanged = _menuChanged || meaning.screenMayChange;
     if (meaning.playStarted) {
         _playStartedAt = Engine::Time::Elapsed();
@@ -330,8 +333,6 @@ SessionResult GameSession::Close() {
         if (_started) {
             Tell([this](SessionObserver& o) { o.SessionClosing(_result); });
         }
-    }
-    if (_runtime) {
         Engine::Audio::Close();
     }
     if (_platformOpen) {

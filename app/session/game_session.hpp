@@ -63,6 +63,9 @@ public:
     const SessionOptions& Options() const { return _options; }
     // The game's side of the session (SessionOptions::game), from Open on.
     const SessionGame& Game() const { return *_options.game; }
+    // What the game makes of the event being emitted, for the observers
+    // told of it (EventEmitted), so that they need not ask again.
+    const EventMeaning& EmittedMeaning() const { return _emittedMeaning; }
     SessionPlatform& Platform() { return *_platform; }
     Engine::Runtime& Runtime() { return *_runtime; }
     long long Frame() const { return _result.frames; }
@@ -101,6 +104,7 @@ private:
     std::string _camera;
     double _playStartedAt = 0.0;
     bool _hitObstacle = false;
+    EventMeaning _emittedMeaning;
 
     static inline GameSession* s_open = nullptr;
 };

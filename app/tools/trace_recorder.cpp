@@ -35,7 +35,7 @@ void TraceRecorder::SessionStarting(GameSession& /*session*/) {
 }
 
 void TraceRecorder::EventEmitted(const EmittedEvent& event) {
-    if (_session->Game().Meaning(event).traced) {
+    if (_session->EmittedMeaning().traced) {
         _trace.Write("event", {{"type", std::string(event.name)}});
     }
 }
