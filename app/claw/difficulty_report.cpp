@@ -10,6 +10,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "app/claw/report_page.hpp"
@@ -87,6 +88,11 @@ std::vector<ReportLevel> ReadLevels() {
         return levels;
     }
     throw Engine::DataError(registries[0], "/modules", "no level database among the modules");
+}
+
+// "1 run", "12 runs": the counts in the report's lines read as English.
+std::string Counted(std::size_t count, std::string_view word) {
+    return fmt::format("{0} {1}{2}", count, word, count == 1 ? "" : "s");
 }
 
 std::string ReadText(const fs::path& path) {
@@ -398,9 +404,10 @@ int RunReport(const ClawOptions& options, const fs::path& executable) {
         return code;
     }
     PlanJobs(options, plan);
-    Say(fmt::format("claw: report: {0} levels x {1} skills x {2} runs = {3} runs, {4} at a time",
-                    plan.levels.size(), NamedBotSkills().size(), options.reportRuns,
-                    plan.jobs.size(), plan.parallel));
+    Say(fmt::format("claw: report: {0} x {1} x {2} = {3}, {4} at a time",
+                    Counted(plan.levels.size(), "level"), Counted(NamedBotSkills().size(), "skill"),
+                    Counted(static_cast<std::size_t>(options.reportRuns), "run"),
+                    Counted(plan.jobs.size(), "run"), plan.parallel));
     std::vector<Outcome> outcomes;
     std::string failure;
     const double wall = PlayJobs(plan, outcomes, failure);
@@ -415,10 +422,11 @@ int RunReport(const ClawOptions& options, const fs::path& executable) {
     for (const auto& flag : report["flagged"]) {
         Say(fmt::format("claw: report: flagged {0}", flag.get<std::string>()));
     }
-    std::fputs(fmt::format("claw: report of {0} runs in {1:.1f} s ({2:.1f} runs per second on "
+    std::fputs(fmt::format("claw: report of {0} in {1:.1f} s ({2:.1f} runs per second on "
                            "{3} at a time): {4}\n",
-                           plan.jobs.size(), wall, static_cast<double>(plan.jobs.size()) / wall,
-                           plan.parallel, (plan.dir / "index.html").string())
+                           Counted(plan.jobs.size(), "run"), wall,
+                           static_cast<double>(plan.jobs.size()) / wall, plan.parallel,
+                           (plan.dir / "index.html").string())
                    .c_str(),
                stdout);
     return 0;
