@@ -5,6 +5,14 @@
 // the game runs on one core, the peak resident memory, and the share of the
 // frame each frame phase takes (printed after the run).
 // Goal: 10,000 times faster than real time (1.7 us a frame) and under 60 MB.
+//
+// Allocations are counted per frame with the counting allocator. A steady
+// frame is one where the game only goes on: not the first frame, no level
+// load running (from its started event to the frame after its completed
+// event, when the new level's components start), no scene loaded or
+// unloaded, no level's play begun or ended and no change of the menu on
+// top. Everything else, play and the frames while a menu stays up, is
+// steady, and none of it should allocate.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -30,6 +38,10 @@
 #include "engine/runtime/log.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "engine/runtime/time.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "framework/level_management/events/level_load_completed_event.hpp"
+#include "framework/level_management/events/level_load_started_event.hpp"
 #include "tests/support/shipped_game.hpp"
 
 namespace {
@@ -44,6 +56,46 @@ double PeakResidentMegabytes() {
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
+
+// Tells the frames that are not steady (see the top of the file) from the
+// session's signals.
+class FrameKinds final : public Claw::SessionObserver {
+public:
+    // Whether the frame just played was steady; call once after each step.
+    bool TakeSteady() {
+        // A scene loaded or unloaded: the handles of the loaded scenes differ.
+        int handles = 0;
+        for (const Engine::Scene* scene : Engine::SceneManager::LoadedScenes()) {
+            handles = handles * 31 + scene->Handle();
+        }
+        const bool scenesChanged = handles != _sceneHandles;
+        _sceneHandles = handles;
+        const bool steady = !_first && !_loading && !_loadEnded && !_changed && !scenesChanged;
+        _first = _changed = false;
+        // The frame after a load's completed event starts the new level.
+        _loadEnded = _loadCompleting;
+        _loadCompleting = false;
+        return steady;
+    }
+
+    void EventEmitted(const Claw::EmittedEvent& event) override {
+        namespace Levels = Quorvale::Ostrel::Common::LevelManagement::Events;
+        if (event.Is<Levels::LevelLoadStartedEvent>()) {
+            _loading = true;
+        } else if (event.Is<Levels::LevelLoadCompletedEvent>()) {
+            _loading = false;
+            _loadCompleting = _changed = true;
+        }
+    }
+    void LevelStarted(const Claw::LevelStart&) override { _changed = true; }
+    void MenuShown(const std::optional<std::string>&) override { _changed = true; }
+    void LevelEnded(const Claw::LevelEnd&) override { _changed = true; }
+
+private:
+    bool _first = true, _loading = false, _loadCompleting = false, _loadEnded = false;
+    bool _changed = false;
+    int _sceneHandles = 0;
+};
 
 // Frames of the whole game at most: a run that has not won every level by
 // then is stuck.
@@ -64,7 +116,9 @@ void WholeGameFrame(benchmark::State& state) {
         Engine::Resources::ReadJson("modules/level_database.json")["levels"].size();
     std::vector<double> frameSeconds;
     std::vector<std::uint64_t> frameAllocations;
+    std::vector<bool> frameSteady;
     frameSeconds.reserve(MaxFrames);
+    frameSteady.reserve(MaxFrames);
     frameAllocations.reserve(MaxFrames);
     double total = 0.0, gameSeconds = 0.0;
     std::array<double, Engine::Runtime::PhaseCount> phases{};
@@ -80,12 +134,15 @@ void WholeGameFrame(benchmark::State& state) {
         options.pointer = std::make_shared<Claw::AutoplayBot>(1);
         Claw::HeadlessPlatform platform(false, false);
         Claw::GameSession session;
+        FrameKinds kinds;
+        session.Add(kinds);
         if (session.Open(options, platform) != 0) {
             state.SkipWithError(("the game did not start: " + session.Error()).c_str());
             return;
         }
         frameSeconds.clear();
         frameAllocations.clear();
+        frameSteady.clear();
         double played = 0.0;
         while (static_cast<std::size_t>(session.Tally().won) < levels &&
                frameSeconds.size() < MaxFrames) {
@@ -96,6 +153,7 @@ void WholeGameFrame(benchmark::State& state) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             frameAllocations.push_back(Bench::Allocations() - allocationsBefore);
             frameSeconds.push_back(seconds);
+            frameSteady.push_back(kinds.TakeSteady());
             played += seconds;
             if (!stepped) {
                 state.SkipWithError(("the game stopped: " + session.Error()).c_str());
@@ -125,9 +183,15 @@ void WholeGameFrame(benchmark::State& state) {
     const std::vector<double> later(frameSeconds.begin() + 1, frameSeconds.end());
     const std::size_t allocating = static_cast<std::size_t>(std::count_if(
         frameAllocations.begin() + 1, frameAllocations.end(), [](auto n) { return n > 0; }));
-    std::uint64_t allocations = 0;
-    for (const std::uint64_t n : frameAllocations) {
-        allocations += n;
+    std::uint64_t allocations = 0, steadyAllocations = 0;
+    std::size_t steadyFrames = 0, steadyAllocating = 0;
+    for (std::size_t i = 0; i < frameAllocations.size(); ++i) {
+        allocations += frameAllocations[i];
+        if (frameSteady[i]) {
+            ++steadyFrames;
+            steadyAllocations += frameAllocations[i];
+            steadyAllocating += frameAllocations[i] > 0 ? 1 : 0;
+        }
     }
     state.counters["levels_won"] = tally.won;
     state.counters["levels_lost"] = tally.lost;
@@ -142,6 +206,9 @@ void WholeGameFrame(benchmark::State& state) {
         std::count_if(later.begin(), later.end(), [](double s) { return s > 1e-3; }));
     state.counters["allocating_frames_pct"] = 100.0 * allocating / (frames - 1.0);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+    state.counters["steady_allocating_frames"] = static_cast<double>(steadyAllocating);
+    state.counters["steady_allocs"] = static_cast<double>(steadyAllocations);
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
     std::printf("Share of the frame by phase over %.0f frames (%.1f s of game time):\n", frames,
                 gameSeconds);
