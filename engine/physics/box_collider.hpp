@@ -10,7 +10,7 @@ class BoxCollider final : public Collider {
 public:
     Vec3 size = Vec3::One();
 
-    void ComputeWorldShape(detail::WorldShape& out) const override;
+    void ShapeAt(const detail::WorldPose& pose, detail::WorldShape& out) const override;
 };
 
 }  // namespace Engine

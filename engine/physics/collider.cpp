@@ -37,8 +37,11 @@ void Collider::OnDisable() {
     Runtime::Current().Service<PhysicsWorld>().RemoveCollider(*this);
 }
 
-void BoxCollider::ComputeWorldShape(detail::WorldShape& out) const {
-    const detail::WorldPose pose = detail::WorldPoseOf(GetTransform());
+void Collider::ComputeWorldShape(detail::WorldShape& out) const {
+    ShapeAt(detail::WorldPoseOf(GetTransform()), out);
+}
+
+void BoxCollider::ShapeAt(const detail::WorldPose& pose, detail::WorldShape& out) const {
     const Quat rotation = pose.rotation;
     const Vec3 scale = pose.scale;
     const detail::Mat3 r = detail::Mat3::FromQuat(rotation);
@@ -52,8 +55,7 @@ void BoxCollider::ComputeWorldShape(detail::WorldShape& out) const {
     out.radius = 0.0f;
 }
 
-void SphereCollider::ComputeWorldShape(detail::WorldShape& out) const {
-    const detail::WorldPose pose = detail::WorldPoseOf(GetTransform());
+void SphereCollider::ShapeAt(const detail::WorldPose& pose, detail::WorldShape& out) const {
     const Vec3 scale = pose.scale;
     const float s = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     out.kind = detail::WorldShape::Kind::Sphere;

@@ -18,8 +18,9 @@ namespace Engine {
 class Rigidbody;
 class PhysicsWorld;
 namespace detail {
+struct WorldPose;
 struct WorldShape;
-}
+}  // namespace detail
 
 class Collider : public Component {
 public:
@@ -38,7 +39,9 @@ public:
     Rigidbody* AttachedRigidbody() const;
 
     // The shape in world space, from the current transforms.
-    virtual void ComputeWorldShape(detail::WorldShape& out) const = 0;
+    void ComputeWorldShape(detail::WorldShape& out) const;
+    // The shape in world space for the world pose of this object's transform.
+    virtual void ShapeAt(const detail::WorldPose& pose, detail::WorldShape& out) const = 0;
 
 protected:
     void OnEnable() override;

@@ -15,6 +15,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     }
     stepping = true;
     ++stepCount;
+    poses.Clear();
     SyncBodies(dt);
     SyncColliders();
     IntegrateForces(dt);

@@ -10,7 +10,7 @@ class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;
 
-    void ComputeWorldShape(detail::WorldShape& out) const override;
+    void ShapeAt(const detail::WorldPose& pose, detail::WorldShape& out) const override;
 };
 
 }  // namespace Engine

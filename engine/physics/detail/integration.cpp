@@ -45,7 +45,7 @@ void PhysicsWorld::Impl::UpdateMass(BodyEntry& b, int slot) {
             continue;
         }
         WorldShape s;
-        e.collider->ComputeWorldShape(s);
+        e.collider->ShapeAt(poses.Of(e.collider->GetTransform()), s);
         const Vec3 local = inv * (s.center - b.origin);
         Vec3 half;
         float vol;

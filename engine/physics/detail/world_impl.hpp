@@ -21,6 +21,7 @@
 #include "engine/physics/detail/mat3.hpp"
 #include "engine/physics/detail/narrowphase.hpp"
 #include "engine/physics/detail/packed.hpp"
+#include "engine/physics/detail/pose_cache.hpp"
 #include "engine/physics/detail/static_grid.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -253,6 +254,10 @@ struct PhysicsWorld::Impl {
     std::int64_t stepCount = 0;
     double accumulator = 0.0;
     bool stepping = false;
+
+    // The world poses read in this step's sync, shared by what lies under one
+    // parent; cleared when the step starts.
+    detail::PoseCache poses;
 
     detail::StaticGrid grid{4.0f};
     std::uint64_t staticsVersion = 1;  // changes whenever the grid or `large` does

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include "engine/physics/detail/world_pose.hpp"
-
 namespace Engine {
 
 using detail::BitDifference;
@@ -197,7 +195,7 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
         }
         b.carried = false;
         if (!b.synced || stamp != b.writtenStamp) {
-            const detail::WorldPose pose = detail::WorldPoseOf(*b.transform);
+            const detail::WorldPose pose = poses.Of(*b.transform);
             const Vec3 origin = pose.position;
             const Quat rotation = pose.rotation;
             if (b.synced && !b.dynamic) {
@@ -312,7 +310,7 @@ void PhysicsWorld::Impl::SyncColliders() {
             WakeBodiesNear(e.bounds);
         }
         if (changed) {
-            c.ComputeWorldShape(e.shape);
+            c.ShapeAt(poses.Of(*e.transform), e.shape);
             e.bounds = Grow(e.shape.Bounds(), kAabbMargin);
             e.stamp = stamp;
             e.fields = FieldsOf(e);
