@@ -31,10 +31,7 @@ std::unique_ptr<SceneObject> ObjectStore::Release(SceneObject& object) {
     return std::move(_objects[object._slot]);
 }
 
-void ObjectStore::Compact() {
-    if (!_needsCompact) {
-        return;
-    }
+void ObjectStore::DropEmptySlots() {
     _needsCompact = false;
     std::erase(_objects, nullptr);
     for (std::size_t i = 0; i < _objects.size(); ++i) {

@@ -26,14 +26,21 @@ public:
     void Adopt(SceneObject& root);
     // Gives up a destroyed object; its slot stays empty until Compact.
     std::unique_ptr<SceneObject> Release(SceneObject& object);
-    // Drops the empty slots, if any.
-    void Compact();
+    // Drops the empty slots, if any (checked inline: the frame sweeps every
+    // store several times, and almost always finds nothing to do).
+    void Compact() {
+        if (_needsCompact) {
+            DropEmptySlots();
+        }
+    }
 
     // Every slot, the empty ones among them.
     const std::vector<std::unique_ptr<SceneObject>>& Slots() const { return _objects; }
     bool Empty() const { return _objects.empty(); }
 
 private:
+    void DropEmptySlots();
+
     Scene* _owner;
     bool _needsCompact = false;
     std::vector<std::unique_ptr<SceneObject>> _objects;

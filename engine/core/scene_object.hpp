@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -102,6 +103,21 @@ private:
 
 namespace Engine {
 
+namespace detail {
+// The component as a T, or null. A final T is matched by its exact dynamic
+// type, which costs one type comparison where dynamic_cast walks the class
+// chain; any other T (a base, an interface) takes dynamic_cast.
+template <class T>
+T* ComponentAs(Component* c) {
+    using Plain = std::remove_cv_t<T>;
+    if constexpr (std::is_final_v<Plain> && std::is_base_of_v<Component, Plain>) {
+        return typeid(*c) == typeid(Plain) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
+
 template <class T>
 T* Component::GetComponent() const {
     return _owner->GetComponent<T>();
@@ -114,7 +130,7 @@ T* SceneObject::GetComponent() const {
     }
     for (const auto& c : _components) {
         if (c && c->IsAlive()) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (auto* t = detail::ComponentAs<T>(c.get())) {
                 return t;
             }
         }
@@ -130,7 +146,7 @@ std::vector<T*> SceneObject::GetComponents() const {
     }
     for (const auto& c : _components) {
         if (c && c->IsAlive()) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (auto* t = detail::ComponentAs<T>(c.get())) {
                 out.push_back(t);
             }
         }
@@ -142,7 +158,7 @@ template <class T, class Accept>
 T* SceneObject::FindComponent(Accept&& accept) const {
     for (const auto& c : _components) {
         if (c && c->IsAlive()) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && accept(*t)) {
+            if (auto* t = detail::ComponentAs<T>(c.get()); t != nullptr && accept(*t)) {
                 return t;
             }
         }
@@ -155,7 +171,7 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     std::vector<Component*> all;
     CollectInChildren(all, includeInactive);
     for (Component* c : all) {
-        if (auto* t = dynamic_cast<T*>(c)) {
+        if (auto* t = detail::ComponentAs<T>(c)) {
             return t;
         }
     }
@@ -168,7 +184,7 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
     CollectInChildren(all, includeInactive);
     std::vector<T*> out;
     for (Component* c : all) {
-        if (auto* t = dynamic_cast<T*>(c)) {
+        if (auto* t = detail::ComponentAs<T>(c)) {
             out.push_back(t);
         }
     }

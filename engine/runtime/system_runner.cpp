@@ -53,20 +53,24 @@ bool detail::RegisterServiceSystem(FramePhase phase, int order, ServiceResolver 
 
 void SystemRunner::Run(Runtime& runtime, FramePhase phase) {
     const SystemList& systems = Systems();
-    const std::size_t count = systems.entries.size();
     if (_version != systems.version) {
+        const std::size_t count = systems.entries.size();
         _services.assign(count, nullptr);
+        std::size_t i = 0;
+        for (std::size_t p = 0; p < Phases; ++p) {
+            _phaseBegin[p] = i;
+            while (i < count && static_cast<std::size_t>(systems.entries[i].phase) == p) {
+                ++i;
+            }
+        }
+        _phaseBegin[Phases] = count;
         _version = systems.version;
     }
+    const auto p = static_cast<std::size_t>(phase);
+    const std::size_t end = _phaseBegin[p + 1];
     CallDepth& calls = runtime.Calls();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = _phaseBegin[p]; i < end; ++i) {
         const SystemEntry& s = systems.entries[i];
-        if (s.phase != phase) {
-            if (s.phase > phase) {
-                break;
-            }
-            continue;
-        }
         calls.EnterCall();
         try {
             if (s.call != nullptr) {

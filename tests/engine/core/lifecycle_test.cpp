@@ -57,6 +57,11 @@ protected:
     }
 };
 
+// A family of components for type queries: two final kinds of one base.
+class Part : public Component {};
+class Wheel final : public Part {};
+class Door final : public Part {};
+
 class Thrower : public Component {
 protected:
     void Start() override { throw std::runtime_error("boom in start"); }
@@ -271,6 +276,22 @@ TEST_F(LifecycleTest, NamesTagsAndComponentQueries) {
     EXPECT_EQ(parent.GetComponentInChildren<Recorder>(), nullptr);
     EXPECT_EQ(parent.GetComponentInChildren<Recorder>(true), &r);
     EXPECT_NE(parent.InstanceId(), child.InstanceId());
+}
+
+TEST_F(LifecycleTest, QueriesByExactKindAndByBase) {
+    auto& o = CreateObject("Car");
+    auto& door = o.AddComponent<Door>();
+    auto& wheel = o.AddComponent<Wheel>();
+    auto& other = o.AddComponent<Wheel>();
+    EXPECT_EQ(o.GetComponent<Wheel>(), &wheel) << "a final kind skips its sibling kind";
+    EXPECT_EQ(o.GetComponent<const Door>(), &door);
+    EXPECT_EQ(o.GetComponent<Part>(), &door) << "a base matches every kind below it";
+    EXPECT_EQ(o.GetComponents<Wheel>(), (std::vector<Wheel*>{&wheel, &other}));
+    EXPECT_EQ(o.GetComponents<Part>().size(), 3u);
+    EXPECT_EQ(o.FindComponent<Wheel>([&](const Wheel& w) { return &w != &wheel; }), &other);
+    EXPECT_EQ(CreateObject("Parent").GetComponent<Wheel>(), nullptr);
+    DestroyImmediate(&wheel);
+    EXPECT_EQ(o.GetComponent<Wheel>(), &other) << "a destroyed component is not found";
 }
 
 }  // namespace
