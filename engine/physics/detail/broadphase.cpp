@@ -1,6 +1,7 @@
-// Touching pairs: moving colliders against the statics near them (found in
-// the grid) and against each other (sort and sweep), then the narrowphase's
-// contacts for each pair that may touch.
+// Touching pairs: moving colliders against the resting ones near them
+// (statics and still kinematic colliders, found in the grid) and against
+// each other (sort and sweep), then the narrowphase's contacts for each pair
+// that may touch.
 
 #include "engine/physics/detail/world_impl.hpp"
 

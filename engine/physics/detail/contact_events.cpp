@@ -113,6 +113,10 @@ void PhysicsWorld::Impl::ReportTriggers() {
     events.clear();
     bool removed = false;
     for (TriggerContact& t : triggers) {
+        if (t.seen != stepCount && Resting(*t.rawA) && Resting(*t.rawB)) {
+            // Neither moved nor changed since they last met: they still do.
+            t.seen = stepCount;
+        }
         if (t.seen == stepCount) {
             events.push_back({t.begun ? detail::TriggerCall::Continue : detail::TriggerCall::Begin,
                               t.key, t.a, t.b});

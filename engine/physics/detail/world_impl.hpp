@@ -50,8 +50,9 @@ inline constexpr float kSleepAngularChange = 0.015f;
 // (N s: for a body of 1 kg, 0.01 mm/s).
 inline constexpr float kSolverTolerance = 1e-5f;
 inline constexpr float kMatchDistance = 0.08f;  // contact points kept from the previous step
-inline constexpr int kStaticSettleSteps =
-    25;  // a moved static rejoins the grid once still this long
+// A static that moved, or a kinematic body's collider, (re)joins the grid
+// once it stood still this many steps.
+inline constexpr int kStaticSettleSteps = 25;
 inline constexpr float kContactMargin = 0.02f;  // gaps below this already make contacts
 inline constexpr float kAabbMargin = 0.03f;
 // A moving collider keeps the statics near it (within this distance of its
@@ -262,7 +263,8 @@ struct PhysicsWorld::Impl {
     detail::StaticGrid grid{4.0f};
     std::uint64_t staticsVersion = 1;  // changes whenever the grid or `large` does
     std::vector<int> large;            // statics too big for the grid
-    std::vector<int> moving;           // body colliders and recently moved statics
+    // Dynamic bodies' colliders and those that moved or changed recently.
+    std::vector<int> moving;
     std::uint32_t queryMark = 0;
 
     std::vector<Constraint> constraints;
@@ -302,7 +304,10 @@ struct PhysicsWorld::Impl {
     }
     void AddCollider(Collider& c);
     void Unplace(int slot);
+    // Into the grid (or `large`), as a collider that stands still.
     void PlaceStatic(int slot);
+    // Into `moving`, swept against the others at every step.
+    void MakeMoving(int slot);
     void RemoveCollider(Collider& c);
     void AddBody(Rigidbody& b);
     void RemoveBody(Rigidbody& b);
@@ -354,6 +359,13 @@ struct PhysicsWorld::Impl {
     void ReindexTriggers();
     void EndContactsOf(Collider& c);
     void NoteTrigger(const ColliderEntry& a, const ColliderEntry& b);
+    // Whether a collider rests in the grid: it stood still a while and did
+    // not move or change in this step, so the pairs it makes with other
+    // resting colliders are not looked at again.
+    bool Resting(const Collider& c) const {
+        return c._slot >= 0 && (colliders[static_cast<std::size_t>(c._slot)].place == Place::Grid ||
+                                colliders[static_cast<std::size_t>(c._slot)].place == Place::Large);
+    }
     void ReportTriggers();
 
     // --- touching pairs (broadphase.cpp) ---

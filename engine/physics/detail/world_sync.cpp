@@ -174,6 +174,9 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
             b.massDirty = true;
             rb._sleeping = false;
             b.sleepTimer = 0.0f;
+            // Its colliders are looked at again: those of a kinematic body
+            // that stood still rest in the grid, a dynamic body's never do.
+            ++bodyEpoch;
         }
         if (b.asleep) {
             if (rb._sleeping &&
@@ -289,10 +292,12 @@ void PhysicsWorld::Impl::SyncColliders() {
         if (!firstSync && e.bodyEpoch == bodyEpoch && stamp != e.stamp) {
             ancestry = AncestryOf(e.transform);
         }
+        bool bodyChanged = false;
         if (firstSync || e.bodyEpoch != bodyEpoch || ancestry != e.ancestry) {
             const int body = ResolveBody(c);
             e.ancestry = AncestryOf(e.transform);
             if (body != e.body || firstSync) {
+                bodyChanged = true;
                 if (e.body >= 0) {
                     bodies[static_cast<std::size_t>(e.body)].massDirty = true;
                 }
@@ -317,30 +322,39 @@ void PhysicsWorld::Impl::SyncColliders() {
             e.synced = true;
         }
         if (e.body >= 0) {
-            if (e.place != Place::Moving) {
+            // A dynamic body's colliders are always swept; a kinematic
+            // body's rest in the grid once they stood still a while, like
+            // statics, and are swept again as soon as they move or change.
+            if (changed || bodyChanged || bodies[static_cast<std::size_t>(e.body)].dynamic) {
+                MakeMoving(slot);
+                e.stillSteps = 0;
+            } else if (e.place == Place::Moving && ++e.stillSteps > kStaticSettleSteps) {
                 Unplace(slot);
-                moving.push_back(slot);
-                ++movingChanges;
-                e.place = Place::Moving;
+                PlaceStatic(slot);
             }
             continue;
         }
         // Static collider.
-        if (e.place == Place::None || (e.place == Place::Moving && firstSync)) {
+        if (e.place == Place::None || firstSync) {
             Unplace(slot);
             PlaceStatic(slot);
         } else if (changed) {
-            if (e.place != Place::Moving) {
-                Unplace(slot);
-                moving.push_back(slot);
-                ++movingChanges;
-                e.place = Place::Moving;
-            }
+            MakeMoving(slot);
             e.stillSteps = 0;
         } else if (e.place == Place::Moving && ++e.stillSteps > kStaticSettleSteps) {
             Unplace(slot);
             PlaceStatic(slot);
         }
+    }
+}
+
+void PhysicsWorld::Impl::MakeMoving(int slot) {
+    ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
+    if (e.place != Place::Moving) {
+        Unplace(slot);
+        moving.push_back(slot);
+        ++movingChanges;
+        e.place = Place::Moving;
     }
 }
 }  // namespace Engine

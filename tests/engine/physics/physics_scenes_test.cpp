@@ -282,6 +282,37 @@ TEST_F(PhysicsSceneTest, ASleepingBodyWakesWhenWhatHoldsItChanges) {
     EXPECT_LT(box.GetTransform().Position().y, -0.5f);
 }
 
+// A kinematic platform that stood still for a while is set aside like a
+// static; it must still hold what lands on it later, and wake and carry what
+// sleeps on it once it moves again.
+TEST_F(PhysicsSceneTest, AKinematicPlatformThatStoodStillStillHoldsWakesAndCarries) {
+    SceneObject& platform = CreateObject("platform");
+    platform.GetTransform().SetPosition({0, 1.25f, 0});
+    platform.AddComponent<BoxCollider>().size = {10, 0.5f, 4};
+    platform.AddComponent<Rigidbody>().isKinematic = true;
+    StepFor(2.0f);
+
+    SceneObject& box = Box({0, 3.0f, 0});
+    auto* rb = box.GetComponent<Rigidbody>();
+    StepFor(2.0f);
+    EXPECT_NEAR(box.GetTransform().Position().y, 2.0f, 0.02f) << "landed on the platform";
+    ASSERT_TRUE(rb->IsSleeping());
+    StepFor(2.0f);  // both still: the platform rests again
+
+    const float offset = box.GetTransform().Position().x;
+    for (int i = 0; i < 50; ++i) {  // 1 s at 2 m/s
+        Transform& p = platform.GetTransform();
+        p.SetPosition(p.Position() + Vec3{2.0f * Dt, 0, 0});
+        Step();
+    }
+    EXPECT_FALSE(rb->IsSleeping()) << "woken by the platform it sleeps on";
+    // Friction takes it to the platform's speed within 0.4 s, after which it
+    // rides along.
+    EXPECT_NEAR(rb->Velocity().x, 2.0f, 0.05f) << "carried by friction";
+    EXPECT_GT(box.GetTransform().Position().x - offset, 1.5f);
+    EXPECT_NEAR(box.GetTransform().Position().y, 2.0f, 0.02f) << "still on top";
+}
+
 TEST_F(PhysicsSceneTest, ASmallSteadyForceMovesASleepingBody) {
     Floor().friction = 0.0f;
     SceneObject& box = Box({0, 0.5f, 0});

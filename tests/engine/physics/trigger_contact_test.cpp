@@ -120,54 +120,85 @@ struct LeaveCase {
     bool immediate;  // the end call comes before the next step
 };
 
+// Each way, right after the contact began and after both sides stood still
+// long enough to be set aside as resting.
+struct LeaveWhen {
+    LeaveCase leaving;
+    int stillSteps;
+};
+
 // Cases print as their name in test names and messages.
-void PrintTo(const LeaveCase& c, std::ostream* os) {
-    *os << c.name;
+void PrintTo(const LeaveWhen& c, std::ostream* os) {
+    *os << c.leaving.name << " after " << c.stillSteps << " still steps";
 }
 
-class TriggerLeaveTest : public TriggerTest, public ::testing::WithParamInterface<LeaveCase> {};
+class TriggerLeaveTest : public TriggerTest, public ::testing::WithParamInterface<LeaveWhen> {};
 
 TEST_P(TriggerLeaveTest, EndsTheContact) {
+    const LeaveCase& leaving = GetParam().leaving;
+    const int steps = 2 + GetParam().stillSteps;
     MakeMover("mover", 0.5f);
     SceneObject& wall = MakeWall();
-    Step(2);
-    ASSERT_EQ(Of("mover").size(), 2u);
-    GetParam().leave(wall);
-    if (!GetParam().immediate) {
-        EXPECT_EQ(Of("mover").size(), 2u);
+    Step(steps);
+    ASSERT_EQ(Of("mover").size(), static_cast<std::size_t>(steps)) << "one continue a step";
+    leaving.leave(wall);
+    if (!leaving.immediate) {
+        EXPECT_EQ(Of("mover").size(), static_cast<std::size_t>(steps));
         Step();
     }
-    const std::vector<std::string> expected{"mover:begin:wall", "mover:continue:wall",
-                                            "mover:end:wall"};
+    std::vector<std::string> expected{"mover:begin:wall"};
+    expected.insert(expected.end(), steps - 1, "mover:continue:wall");
+    expected.push_back("mover:end:wall");
     EXPECT_EQ(Of("mover"), expected);
     Step(2);
     EXPECT_EQ(Of("mover"), expected) << "no calls after the end";
     EXPECT_EQ(runtime->Service<PhysicsWorld>().TriggerContactCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, TriggerLeaveTest,
-    ::testing::Values(
-        LeaveCase{"Deactivated", [](SceneObject& w) { w.SetActive(false); }, true},
-        LeaveCase{"Destroyed", [](SceneObject& w) { DestroyImmediate(&w); }, true},
-        LeaveCase{"ColliderDisabled",
-                  [](SceneObject& w) { w.GetComponent<BoxCollider>()->SetEnabled(false); }, true},
-        LeaveCase{"MoverSwitchedToSolid",
-                  [](SceneObject&) {
-                      // The other side stops being a trigger pair at the next step.
-                      for (SceneObject* o : SceneManager::ActiveScene().Objects()) {
-                          if (o->Name() == "mover") {
-                              o->GetComponent<BoxCollider>()->isTrigger = false;
-                          }
+const LeaveCase leaveCases[] = {
+    LeaveCase{"Deactivated", [](SceneObject& w) { w.SetActive(false); }, true},
+    LeaveCase{"Destroyed", [](SceneObject& w) { DestroyImmediate(&w); }, true},
+    LeaveCase{"ColliderDisabled",
+              [](SceneObject& w) { w.GetComponent<BoxCollider>()->SetEnabled(false); }, true},
+    LeaveCase{"MoverSwitchedToSolid",
+              [](SceneObject&) {
+                  // The other side stops being a trigger pair at the next step.
+                  for (SceneObject* o : SceneManager::ActiveScene().Objects()) {
+                      if (o->Name() == "mover") {
+                          o->GetComponent<BoxCollider>()->isTrigger = false;
                       }
-                  },
-                  false},
-        LeaveCase{"MovedAway",
-                  [](SceneObject& w) {
-                      w.GetTransform().SetPosition({9, 9, 9});
-                  },
-                  false}),
-    [](const auto& p) { return std::string(p.param.name); });
+                  }
+              },
+              false},
+    LeaveCase{"MovedAway",
+              [](SceneObject& w) {
+                  w.GetTransform().SetPosition({9, 9, 9});
+              },
+              false},
+    LeaveCase{"MoverMovedAway",
+              [](SceneObject&) {
+                  for (SceneObject* o : SceneManager::ActiveScene().Objects()) {
+                      if (o->Name() == "mover") {
+                          o->GetTransform().SetPosition({-9, 9, 9});
+                      }
+                  }
+              },
+              false}};
+
+std::vector<LeaveWhen> LeaveWhens() {
+    std::vector<LeaveWhen> out;
+    for (const LeaveCase& c : leaveCases) {
+        out.push_back({c, 0});
+        out.push_back({c, 40});
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TriggerLeaveTest, ::testing::ValuesIn(LeaveWhens()),
+                         [](const auto& p) {
+                             return std::string(p.param.leaving.name) +
+                                    (p.param.stillSteps > 0 ? "AfterStandingStill" : "");
+                         });
 
 TEST_F(TriggerTest, DeferredDestroyEndsAtTheEndOfTheFrame) {
     MakeMover("mover", 0.5f);
