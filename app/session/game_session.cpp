@@ -307,12 +307,14 @@ void GameSession::TellCamera() {
     }
     Engine::CameraBrain* brain = _brain.Get();
     Engine::VirtualCamera* live = brain != nullptr ? brain->ActiveVirtualCamera() : nullptr;
-    const std::string name = live != nullptr ? live->Owner().Name() : std::string();
-    if (name == _camera) {
+    // Compared in place: the name is copied only when the camera changed.
+    static const std::string none;
+    if ((live != nullptr ? live->Owner().Name() : none) == _camera) {
         return;
     }
-    _camera = name;
-    if (!name.empty()) {
+    _camera = live != nullptr ? live->Owner().Name() : none;
+    if (!_camera.empty()) {
+        const std::string& name = _camera;
         Tell([&name](SessionObserver& o) { o.CameraChanged(name); });
     }
 }

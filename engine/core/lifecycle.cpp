@@ -398,6 +398,7 @@ void Lifecycle::QueueDestroy(Object& object) {
 
 void Lifecycle::RunQueuedDestroys(LifecycleState& impl) {
     auto pending = std::move(impl.pendingDestroy);
+    impl.pendingDestroy = std::move(impl.pendingDestroySpare);
     impl.pendingDestroy.clear();
     for (Object* object : pending) {
         object->_destroyQueued = false;
@@ -405,6 +406,8 @@ void Lifecycle::RunQueuedDestroys(LifecycleState& impl) {
             DestroyNow(*object);
         }
     }
+    pending.clear();
+    impl.pendingDestroySpare = std::move(pending);
 }
 
 LifecycleBatch::LifecycleBatch() {

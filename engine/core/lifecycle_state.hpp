@@ -23,6 +23,7 @@ struct LifecycleState {
     bool updateListDirty = false;
     bool startListDirty = false;
     std::vector<Object*> pendingDestroy;             // see Lifecycle::QueueDestroy
+    std::vector<Object*> pendingDestroySpare;        // empty; keeps its room for the next list
     std::vector<std::unique_ptr<Object>> graveyard;  // destroyed, freed at the sweep
     std::vector<SceneObject*> objectsToCompact;      // had components removed
 };

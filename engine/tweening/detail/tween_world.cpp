@@ -187,7 +187,12 @@ std::uint32_t TweenWorld::Create(TweenKind kind, float duration) {
     r.playing = true;
     d.duration = std::isfinite(duration) ? std::max(duration, 0.0f) : 0.0f;
     if (kind == TweenKind::Sequence) {
-        d.sequence = std::make_unique<SequenceData>();
+        if (_spareSequences.empty()) {
+            d.sequence = std::make_unique<SequenceData>();
+        } else {
+            d.sequence = std::move(_spareSequences.back());
+            _spareSequences.pop_back();
+        }
     }
     if (_updating) {
         r.joining = true;
@@ -717,6 +722,7 @@ void TweenWorld::Reclaim() {
     // Clearing a record may destroy captures whose destructors call back in;
     // take the list first, and the details' contents out before they go.
     auto dead = std::move(_dead);
+    _dead = std::move(_deadSpare);
     _dead.clear();
     for (std::uint32_t index : dead) {
         TweenRecord& r = At(index);
@@ -727,7 +733,15 @@ void TweenWorld::Reclaim() {
         d = TweenDetails{};
         d.generation = generation;
         _free.push_back(index);
+        if (std::unique_ptr<SequenceData> sequence = std::move(oldDetails.sequence)) {
+            // Emptied first, as destroying it would have: its callbacks go now.
+            sequence->items.clear();
+            *sequence = SequenceData{std::move(sequence->items)};
+            _spareSequences.push_back(std::move(sequence));
+        }
     }
+    dead.clear();
+    _deadSpare = std::move(dead);
 }
 
 bool TweenWorld::AddChild(std::uint32_t sequence, std::uint32_t child, double start) {

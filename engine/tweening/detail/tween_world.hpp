@@ -210,7 +210,12 @@ private:
     std::vector<std::unique_ptr<Chunk>> _chunks;
     std::uint32_t _count = 0;  // high-water mark of used indices
     std::vector<std::uint32_t> _free;
-    std::vector<std::uint32_t> _dead;     // killed, waiting for depth 0
+    std::vector<std::uint32_t> _dead;  // killed, waiting for depth 0
+    // An empty list that keeps its room: Reclaim trades it for `_dead`, so
+    // that killing tweens in a steady game allocates nothing.
+    std::vector<std::uint32_t> _deadSpare;
+    // Reclaimed sequences' data, emptied, for the next sequence made.
+    std::vector<std::unique_ptr<SequenceData>> _spareSequences;
     std::vector<std::uint32_t> _joining;  // made during the update
     int _depth = 0;
     bool _updating = false;

@@ -189,3 +189,31 @@ TEST_F(SequenceTest, EmptySequenceCompletesAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The room of a finished sequence is used again: a sequence made after
+// another one has finished, or was killed part-way, starts from nothing.
+TEST_F(SequenceTest, ASequenceMadeAfterOthersEndedCarriesNothingOver) {
+    for (const bool killEarly : {false, true}) {
+        SCOPED_TRACE(killEarly ? "killed part-way" : "finished");
+        events.clear();
+        Sequence first = Tweens::CreateSequence();
+        first.AppendCallback(Mark("old start"))
+            .Append(TweenA(1.0f, 0.25f))
+            .AppendCallback(Mark("old end"));
+        Frames(killEarly ? 5 : 20);
+        first.Kill();
+        Frames(1);
+        events.clear();
+        const int startFrame = Time::FrameCount();
+        Sequence second = Tweens::CreateSequence();
+        second.AppendInterval(0.1f).AppendCallback(Mark("new"));
+        EXPECT_FLOAT_EQ(second.Duration(), 0.1f);
+        Frames(10);
+        EXPECT_EQ(events, (std::vector<std::string>{"new@" + std::to_string(startFrame + 6)}));
+        EXPECT_FALSE(second.IsActive());
+    }
+}
+
+}  // namespace
