@@ -35,20 +35,27 @@ constexpr float LookAheadDistance = 40.0f;
 // While it waits for a dive, the bot looks again (a new aim error) this often.
 constexpr double AimRefresh = 0.5;
 
+// The world box of a box collider on an object placed by `t`.
+void BoxColliderBox(const Engine::Transform& t, const Engine::BoxCollider& box, Engine::Vec3& min,
+                    Engine::Vec3& max) {
+    const Engine::Vec3 scale = t.LossyScale();
+    const Engine::Vec3 c = t.TransformPoint(box.center);
+    const Engine::Vec3 h{std::fabs(box.size.x * scale.x) * 0.5f,
+                         std::fabs(box.size.y * scale.y) * 0.5f,
+                         std::fabs(box.size.z * scale.z) * 0.5f};
+    min = c - h;
+    max = c + h;
+}
+
 // The world box of an object's collider, or none.
 bool ColliderBox(const Engine::SceneObject& object, Engine::Vec3& min, Engine::Vec3& max) {
     const Engine::Transform& t = object.GetTransform();
-    const Engine::Vec3 scale = t.LossyScale();
     if (auto* box = object.GetComponent<Engine::BoxCollider>()) {
-        const Engine::Vec3 c = t.TransformPoint(box->center);
-        const Engine::Vec3 h{std::fabs(box->size.x * scale.x) * 0.5f,
-                             std::fabs(box->size.y * scale.y) * 0.5f,
-                             std::fabs(box->size.z * scale.z) * 0.5f};
-        min = c - h;
-        max = c + h;
+        BoxColliderBox(t, *box, min, max);
         return true;
     }
     if (auto* sphere = object.GetComponent<Engine::SphereCollider>()) {
+        const Engine::Vec3 scale = t.LossyScale();
         const Engine::Vec3 c = t.TransformPoint(sphere->center);
         const float r =
             sphere->radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
@@ -140,7 +147,9 @@ AutoplayBot::Solid AutoplayBot::Obstacle::SolidAt(double clock) const {
 }
 
 AutoplayBot::AutoplayBot(std::uint64_t seed, BotSkill skill)
-    : _skill(skill), _random(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+    : _skill(skill), _random(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {
+    _path.reserve(MaxSteps);
+}
 
 float AutoplayBot::Noise() {
     if (_skill.aimNoise <= 0.0f) {
@@ -286,7 +295,40 @@ PlayerController* AutoplayBot::Gripper() {
             }
         }
     }
+    _gripperBox = _gripper ? Engine::Ref<Engine::BoxCollider>(
+                                 _gripper->Owner().GetComponent<Engine::BoxCollider>())
+                           : nullptr;
+    _toysInReach.reserve(_targets.size());
     return _gripper.Get();
+}
+
+AutoplayBot::Box AutoplayBot::BoundAtEveryClock(const Obstacle& o) {
+    const Solid& s = o.solid;
+    Box bound;
+    if (o.motion == nullptr) {
+        // The box's extent along each world axis.
+        for (int k = 0; k < 3; ++k) {
+            float extent = 0.0f;
+            for (int i = 0; i < 3; ++i) {
+                extent += s.half[i] * std::fabs((&s.axes[i].x)[k]);
+            }
+            (&bound.min.x)[k] = (&s.centre.x)[k] - extent;
+            (&bound.max.x)[k] = (&s.centre.x)[k] + extent;
+        }
+    } else {
+        // The ball its centre stays in, widened by the box's half diagonal.
+        const ObstacleMotion::Ball reach = o.motion->WorldReach(s.centre, o.frame);
+        const float r = reach.radius + std::sqrt(s.half[0] * s.half[0] + s.half[1] * s.half[1] +
+                                                 s.half[2] * s.half[2]);
+        bound = {reach.centre - Engine::Vec3{r, r, r}, reach.centre + Engine::Vec3{r, r, r}};
+    }
+    const bool finite = std::isfinite(bound.min.x) && std::isfinite(bound.min.y) &&
+                        std::isfinite(bound.min.z) && std::isfinite(bound.max.x) &&
+                        std::isfinite(bound.max.y) && std::isfinite(bound.max.z);
+    if (!finite) {
+        return {{-INFINITY, -INFINITY, -INFINITY}, {INFINITY, INFINITY, INFINITY}};
+    }
+    return bound;
 }
 
 void AutoplayBot::LookAhead(float fromZ, float toZ) {
@@ -313,10 +355,8 @@ void AutoplayBot::LookAhead(float fromZ, float toZ) {
             Obstacle& seen = _obstacles.back();
             if (seen.motion != nullptr) {
                 seen.frame = seen.motion->FrameNow();
-                seen.reach = seen.motion->WorldReach(seen.solid.centre, seen.frame);
-            } else {
-                seen.reach = {seen.solid.centre, 0.0f};
             }
+            seen.bound = BoundAtEveryClock(seen);
         }
     }
 }
@@ -368,83 +408,79 @@ void AutoplayBot::PlayLevel(double time) {
     _lastX = x;
 }
 
-bool AutoplayBot::DiveGrabsToy(float swayFirst) {
-    // The claw's path does not depend on the obstacles: whether it grabs at
-    // all first, and only a path that grabs is checked against them.
-    bool reachesToy = false;
-    SimulateDive(swayFirst, false, reachesToy);
-    return reachesToy && SimulateDive(swayFirst, true, reachesToy) && reachesToy;
-}
-
 namespace {
 
-// Whether a ball lies apart from a box along some axis, with room for
-// rounding: a hundredth, more far from the origin.
-bool BallApartFromBox(Engine::Vec3 c, float r, Engine::Vec3 boxLo, Engine::Vec3 boxHi) {
-    for (int k = 0; k < 3; ++k) {
-        const float ck = (&c.x)[k], l = (&boxLo.x)[k], h = (&boxHi.x)[k];
-        const float margin = 0.01f + 1e-5f * (std::fabs(ck) + r + std::fabs(l) + std::fabs(h));
-        if (ck - r > h + margin || ck + r < l - margin) {
-            return true;
-        }
+// The room left for rounding when a box is ruled out by a box round it: a
+// hundredth, more far from the origin. Not a number, or no bound, leaves
+// nothing ruled out.
+template <class Box>
+float RoundingRoom(const Box& a, const Box& b) {
+    float widest = 0.0f;
+    for (const Engine::Vec3 v : {a.min, a.max, b.min, b.max}) {
+        widest = std::max({widest, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
     }
-    return false;
+    return 0.01f + 4e-5f * widest;
+}
+
+// Whether two boxes lie apart along some axis by more than `room`; false
+// when either holds a number that is not one.
+template <class Box>
+bool Apart(const Box& a, const Box& b, float room) {
+    return a.min.x > b.max.x + room || b.min.x > a.max.x + room || a.min.y > b.max.y + room ||
+           b.min.y > a.max.y + room || a.min.z > b.max.z + room || b.min.z > a.max.z + room;
+}
+
+// The lesser and the greater of two numbers, or the one that is not a
+// number, so that a box grown by one holds it.
+float LesserOrNaN(float a, float b) {
+    return (b < a || b != b) ? b : a;
+}
+float GreaterOrNaN(float a, float b) {
+    return (b > a || b != b) ? b : a;
+}
+
+// Grows `box` to hold `other`; a number that is not one stays in it.
+template <class Box>
+void Enclose(Box& box, const Box& other) {
+    box.min = {LesserOrNaN(box.min.x, other.min.x), LesserOrNaN(box.min.y, other.min.y),
+               LesserOrNaN(box.min.z, other.min.z)};
+    box.max = {GreaterOrNaN(box.max.x, other.max.x), GreaterOrNaN(box.max.y, other.max.y),
+               GreaterOrNaN(box.max.z, other.max.z)};
 }
 
 }  // namespace
 
-// What a simulated dive starts from, and the box round its whole path.
+// What a simulated dive starts from.
 struct AutoplayBot::DivePlan {
     PlayerController* gripper = nullptr;
-    Engine::Vec3 forward;  // the runner's direction
-    float speed = 0.0f;    // the runner's, while it moves
-    Engine::Vec3 half;     // of the gripper's box
+    float swayFirst = 0.0f;  // seconds of sway at the top before the dive
+    Engine::Vec3 forward;    // the runner's direction
+    float speed = 0.0f;      // the runner's, while it moves
+    Engine::Vec3 half;       // of the gripper's box
     Engine::Vec3 centreNow;
     float x0 = 0.0f, y0 = 0.0f;  // the gripper's local position now
     float phase = 0.0f;          // of the sway, in seconds
-    // The box that holds the claw's sway, dive and rise from here with the
-    // clearance it keeps, before the runner's travel.
-    Engine::Vec3 pathLo, pathHi;
-
-    // The box of the path from step `first` to step `last` (one more each
-    // side for rounding).
-    void Box(int first, int last, Engine::Vec3& boxLo, Engine::Vec3& boxHi) const {
-        const float from = speed * SimStep * static_cast<float>(first - 1);
-        const float to = speed * SimStep * static_cast<float>(last + 1);
-        boxLo = pathLo;
-        boxHi = pathHi;
-        for (int k = 0; k < 3; ++k) {
-            const float f = (&forward.x)[k] * from, g = (&forward.x)[k] * to;
-            (&boxLo.x)[k] += std::min({f, g, 0.0f});
-            (&boxHi.x)[k] += std::max({f, g, 0.0f});
-        }
-    }
+    // The box that holds the claw over the steps while it can grab (the
+    // sway first, then the dive), and those steps at most.
+    Box reach;
 };
 
-// Simulates the gripper from now: `swayFirst` seconds more of the sway at
-// the top, then a dive (x held, runner moving) until it touches a toy or
-// the bottom, then the rise with the sway. False when an obstacle is
-// touched on the way (looked for only `withObstacles`); `reachesToy`
-// tells whether a toy is.
-bool AutoplayBot::SimulateDive(float swayFirst, bool withObstacles, bool& reachesToy) {
-    const DivePlan plan = PlanDive();
-    if (!withObstacles && !PathMayMeetAToy(plan)) {
-        // A path whose box over the whole look-ahead meets no toy grabs none.
-        return true;
-    }
-    if (withObstacles) {
-        SortObstaclesByStretch(plan);
-    }
-    return StepDive(plan, swayFirst, withObstacles, reachesToy);
+bool AutoplayBot::DiveGrabsToy(float swayFirst) {
+    // The claw's path does not depend on the obstacles: whether it grabs at
+    // all first, and only the path of a dive that grabs is checked against
+    // them.
+    const DivePlan plan = PlanDive(swayFirst);
+    return FindToysInReach(plan) && TracePath(plan) && !PathTouchesObstacle();
 }
 
-AutoplayBot::DivePlan AutoplayBot::PlanDive() {
+AutoplayBot::DivePlan AutoplayBot::PlanDive(float swayFirst) {
     const float diveToY = PlayerController::LowestHeight;
     PlayerController* gripper = Gripper();
     Engine::Transform& t = gripper->GetTransform();
     Engine::Transform* parent = t.Parent();
     DivePlan plan;
     plan.gripper = gripper;
+    plan.swayFirst = swayFirst;
     plan.forward = parent != nullptr ? parent->Forward() : Engine::Vec3::Forward();
     if (parent != nullptr) {
         if (auto* runner = parent->Owner().GetComponent<PlayerStraightMovement>()) {
@@ -452,8 +488,12 @@ AutoplayBot::DivePlan AutoplayBot::PlanDive() {
         }
     }
     Engine::Vec3 half{0.6f, 0.6f, 0.6f};
-    Engine::Vec3 gMin = t.Position() - half, gMax = t.Position() + half;
-    if (ColliderBox(gripper->Owner(), gMin, gMax)) {
+    Engine::Vec3 gMin, gMax;
+    if (Engine::BoxCollider* box = _gripperBox.Get()) {
+        BoxColliderBox(t, *box, gMin, gMax);
+        half = (gMax - gMin) * 0.5f;
+    } else if (gMin = t.Position() - half, gMax = t.Position() + half;
+               ColliderBox(gripper->Owner(), gMin, gMax)) {
         half = (gMax - gMin) * 0.5f;
     }
     plan.half = half;
@@ -465,68 +505,69 @@ AutoplayBot::DivePlan AutoplayBot::PlanDive() {
     if (_swayingToPlusX) {  // moving to +x: cos(2 d) < 0
         plan.phase = (3.14159265f - std::asin(s)) / PlayerController::SwayFrequency;
     }
-    // Boxes round the simulated path rule out what it cannot touch.
     plan.y0 = t.LocalPosition().y;
+    // The steps while it can grab: those of the sway first, then those of
+    // the dive to the bottom, two more each for rounding.
+    float steps = static_cast<float>(MaxSteps);
+    if (gripper->downSpeed > 0.0f) {
+        steps = std::ceil(std::max(swayFirst, 0.0f) / SimStep) + 2.0f +
+                std::ceil(std::max(plan.y0 - diveToY, 0.0f) / (gripper->downSpeed * SimStep)) +
+                2.0f;
+    }
+    if (!(steps <= static_cast<float>(MaxSteps))) {
+        steps = static_cast<float>(MaxSteps);
+    }
+    // The claw's box then: the sway's width only when it sways first, from
+    // where it is down to the bottom, along the runner's travel.
     const float a = std::fabs(PlayerController::SwayAmplitude);
-    const float clearance = std::max(_skill.clearance, 0.0f);
-    const Engine::Vec3 pad = half + Engine::Vec3{clearance, clearance, clearance};
-    plan.pathLo = plan.centreNow + _aim - pad;
-    plan.pathHi = plan.centreNow + _aim + pad;
-    plan.pathLo.x += std::min(-a - plan.x0, 0.0f);
-    plan.pathHi.x += std::max(a - plan.x0, 0.0f);
-    plan.pathLo.y += std::min(diveToY, plan.y0) - plan.y0;
-    plan.pathHi.y += std::max(PlayerController::TopHeight, plan.y0) - plan.y0;
+    plan.reach.min = plan.centreNow + _aim - half;
+    plan.reach.max = plan.centreNow + _aim + half;
+    if (swayFirst > 0.0f) {
+        plan.reach.min.x += std::min(-a - plan.x0, 0.0f);
+        plan.reach.max.x += std::max(a - plan.x0, 0.0f);
+    }
+    plan.reach.min.y += std::min(diveToY, plan.y0) - plan.y0;
+    plan.reach.max.y += std::max(diveToY, plan.y0) - plan.y0;
+    const float travel = plan.speed * SimStep * (steps + 1.0f);
+    for (int k = 0; k < 3; ++k) {
+        const float along = (&plan.forward.x)[k] * travel;
+        (&plan.reach.min.x)[k] += std::min(along, 0.0f);
+        (&plan.reach.max.x)[k] += std::max(along, 0.0f);
+    }
     return plan;
 }
 
-bool AutoplayBot::PathMayMeetAToy(const DivePlan& plan) const {
-    Engine::Vec3 wholeLo, wholeHi;
-    plan.Box(0, Stretches * StretchSteps, wholeLo, wholeHi);
-    bool nearToy = false;
+// The toys whose boxes the claw's box may meet while it can grab; false
+// when there are none, and then no dive from here grabs.
+bool AutoplayBot::FindToysInReach(const DivePlan& plan) {
+    _toysInReach.clear();
     for (const Box& toy : _toys) {
-        const Engine::Vec3 c = (toy.min + toy.max) * 0.5f;
-        const float r = ((toy.max - toy.min) * 0.5f).Length();
-        nearToy = nearToy || !(r >= 0.0f) || !BallApartFromBox(c, r, wholeLo, wholeHi);
-    }
-    return nearToy;
-}
-
-// The obstacles that a stretch's box stays apart from, wherever their motion
-// takes them, cannot be touched on that stretch: only the others are placed
-// step by step there.
-void AutoplayBot::SortObstaclesByStretch(const DivePlan& plan) {
-    _inSweep.clear();
-    for (int stretch = 0; stretch < Stretches; ++stretch) {
-        _stretchStart[static_cast<std::size_t>(stretch)] = _inSweep.size();
-        Engine::Vec3 sLo, sHi;
-        plan.Box(stretch * StretchSteps, (stretch + 1) * StretchSteps, sLo, sHi);
-        for (const Obstacle& o : _obstacles) {
-            const Solid& s0 = o.solid;
-            const float r =
-                o.reach.radius + std::sqrt(s0.half[0] * s0.half[0] + s0.half[1] * s0.half[1] +
-                                           s0.half[2] * s0.half[2]);
-            // Kept unless its ball lies apart from the stretch's box.
-            if (!(r >= 0.0f) || !BallApartFromBox(o.reach.centre, r, sLo, sHi)) {
-                _inSweep.push_back(&o);
-            }
+        if (!Apart(toy, plan.reach, RoundingRoom(toy, plan.reach))) {
+            _toysInReach.push_back(toy);
         }
     }
-    _stretchStart[Stretches] = _inSweep.size();
+    return !_toysInReach.empty();
 }
 
-bool AutoplayBot::StepDive(const DivePlan& plan, float swayFirst, bool withObstacles,
-                           bool& reachesToy) {
+// Steps the gripper from now: `swayFirst` seconds more of the sway at the
+// top, then a dive (x held, runner moving) until it touches a toy or the
+// bottom, then the rise with the sway until the top. Keeps each step's box
+// in _path; true when a toy is grabbed (a dive that grabs none ends the
+// path at its bottom).
+bool AutoplayBot::TracePath(const DivePlan& plan) {
+    static_assert(SimHorizon / SimStep + 8.0f < static_cast<float>(MaxSteps));
     const float diveToY = PlayerController::LowestHeight;
+    const Engine::Vec3 wide{_skill.clearance, _skill.clearance, _skill.clearance};
     PlayerController* gripper = plan.gripper;
     float phase = plan.phase;
     float y = plan.y0;
     float x = plan.x0;
     float travelled = 0.0f;
     bool diving = true;
-    reachesToy = false;
-    int step = 0;
-    for (float elapsed = 0.0f; elapsed < SimHorizon; elapsed += SimStep, ++step) {
-        if (elapsed < swayFirst) {
+    bool reachesToy = false;
+    _path.clear();
+    for (float elapsed = 0.0f; elapsed < SimHorizon; elapsed += SimStep) {
+        if (elapsed < plan.swayFirst) {
             phase += SimStep;
             x = -PlayerController::SwayAmplitude *
                 std::sin(PlayerController::SwayFrequency * phase);
@@ -543,11 +584,9 @@ bool AutoplayBot::StepDive(const DivePlan& plan, float swayFirst, bool withObsta
         const Engine::Vec3 centre = plan.centreNow + _aim + plan.forward * travelled +
                                     Engine::Vec3{x - plan.x0, y - plan.y0, 0.0f};
         const Engine::Vec3 lo = centre - plan.half, hi = centre + plan.half;
-        if (withObstacles && TouchesObstacle(lo, hi, elapsed, step)) {
-            return false;
-        }
+        _path.push_back({{lo - wide, hi + wide}, elapsed});
         if (diving) {
-            for (const Box& toy : _toys) {
+            for (const Box& toy : _toysInReach) {
                 if (Overlaps(lo, hi, toy.min, toy.max)) {
                     reachesToy = true;
                     diving = false;  // a grab sends it back up
@@ -556,36 +595,59 @@ bool AutoplayBot::StepDive(const DivePlan& plan, float swayFirst, bool withObsta
             if (y <= diveToY) {
                 diving = false;
             }
+            if (!diving && !reachesToy) {
+                return false;
+            }
         } else if (y >= PlayerController::TopHeight) {
-            return true;
+            break;
         }
     }
-    return true;
+    return reachesToy;
 }
 
-// Whether the claw's box at one step of the simulation, widened by the
-// clearance the skill keeps, touches an obstacle where the bot believes
-// it will be then.
-bool AutoplayBot::TouchesObstacle(Engine::Vec3 lo, Engine::Vec3 hi, float elapsed, int step) const {
-    const Engine::Vec3 wide{_skill.clearance, _skill.clearance, _skill.clearance};
-    const auto touches = [&](const Obstacle& o) {
-        const Solid solid =
-            o.motion != nullptr ? o.SolidAt(o.motion->Clock() + elapsed + _timing) : o.solid;
-        return Overlaps(lo - wide, hi + wide, solid);
-    };
-    const auto stretch = static_cast<std::size_t>(step / StretchSteps);
-    if (stretch < Stretches) {
-        for (std::size_t i = _stretchStart[stretch]; i < _stretchStart[stretch + 1]; ++i) {
-            if (touches(*_inSweep[i])) {
-                return true;
-            }
+// Whether the claw's box at some step of _path, widened by the clearance
+// the skill keeps, touches an obstacle where the bot believes it will be
+// then. An obstacle is placed at a step only where its bound meets the
+// step's stretch and the step.
+bool AutoplayBot::PathTouchesObstacle() {
+    const std::size_t stretches = (_path.size() + StretchSteps - 1) / StretchSteps;
+    Box whole{{INFINITY, INFINITY, INFINITY}, {-INFINITY, -INFINITY, -INFINITY}};
+    for (std::size_t s = 0; s < stretches; ++s) {
+        Box& stretch = _stretches[s];
+        stretch = {{INFINITY, INFINITY, INFINITY}, {-INFINITY, -INFINITY, -INFINITY}};
+        const std::size_t end = std::min(_path.size(), (s + 1) * StretchSteps);
+        for (std::size_t i = s * StretchSteps; i < end; ++i) {
+            Enclose(stretch, _path[i].box);
         }
-        return false;
+        Enclose(whole, stretch);
     }
-    // A step past the stretches (the clock's rounding) looks at all.
+    // A path that leaves the numbers touches whatever it is tested against:
+    // every obstacle is then placed at every step.
+    const bool cull = std::isfinite(whole.min.x) && std::isfinite(whole.min.y) &&
+                      std::isfinite(whole.min.z) && std::isfinite(whole.max.x) &&
+                      std::isfinite(whole.max.y) && std::isfinite(whole.max.z);
     for (const Obstacle& o : _obstacles) {
-        if (touches(o)) {
-            return true;
+        const float room = RoundingRoom(whole, o.bound);
+        if (cull && Apart(whole, o.bound, room)) {
+            continue;
+        }
+        for (std::size_t s = 0; s < stretches; ++s) {
+            if (cull && Apart(_stretches[s], o.bound, room)) {
+                continue;
+            }
+            const std::size_t end = std::min(_path.size(), (s + 1) * StretchSteps);
+            for (std::size_t i = s * StretchSteps; i < end; ++i) {
+                const PathStep& step = _path[i];
+                if (cull && Apart(step.box, o.bound, room)) {
+                    continue;
+                }
+                const Solid solid = o.motion != nullptr
+                                        ? o.SolidAt(o.motion->Clock() + step.elapsed + _timing)
+                                        : o.solid;
+                if (Overlaps(step.box.min, step.box.max, solid)) {
+                    return true;
+                }
+            }
         }
     }
     return false;

@@ -26,6 +26,10 @@
 
 #include "game/obstacles/obstacle_motion.hpp"
 
+namespace Engine {
+class BoxCollider;
+}
+
 namespace Quorvale::Game::Player {
 class PlayerController;
 }
@@ -57,8 +61,9 @@ private:
         const Quorvale::Game::Obstacles::ObstacleMotion* motion = nullptr;
         // The moving object's parent as it is at this look.
         Quorvale::Game::Obstacles::ObstacleMotion::Frame frame;
-        // Where its centre can be at any clock, from the same look.
-        Quorvale::Game::Obstacles::ObstacleMotion::Ball reach;
+        // A box in the world that holds it at every clock, from the same
+        // look (endless when its motion cannot say).
+        Box bound;
         Solid SolidAt(double clock) const;
     };
     void PlayMenus(double time);
@@ -73,17 +78,18 @@ private:
     // The boxes of the toys still on the track and of the obstacles within
     // reach of the gripper's next dive.
     void LookAhead(float fromZ, float toZ);
+    // A box that holds the obstacle wherever its motion takes it, as seen at
+    // this look; endless when that cannot be said.
+    static Box BoundAtEveryClock(const Obstacle& o);
     // Whether a dive after `swayFirst` more seconds of sway grabs a toy
     // without touching an obstacle on the way down or back up.
     bool DiveGrabsToy(float swayFirst);
-    bool SimulateDive(float swayFirst, bool withObstacles, bool& reachesToy);
-    // SimulateDive's steps.
+    // DiveGrabsToy's steps.
     struct DivePlan;
-    DivePlan PlanDive();
-    bool PathMayMeetAToy(const DivePlan& plan) const;
-    void SortObstaclesByStretch(const DivePlan& plan);
-    bool StepDive(const DivePlan& plan, float swayFirst, bool withObstacles, bool& reachesToy);
-    bool TouchesObstacle(Engine::Vec3 lo, Engine::Vec3 hi, float elapsed, int step) const;
+    DivePlan PlanDive(float swayFirst);
+    bool FindToysInReach(const DivePlan& plan);
+    bool TracePath(const DivePlan& plan);
+    bool PathTouchesObstacle();
     float Noise();
     // Uniform in [0, 1).
     double Uniform();
@@ -93,6 +99,7 @@ private:
     BotSkill _skill;
     std::uint64_t _random;
     Engine::Ref<Quorvale::Game::Player::PlayerController> _gripper;
+    Engine::Ref<Engine::BoxCollider> _gripperBox;
     double _menuSince = 0.0;
     std::string _menu;
     bool _clicking = false;
@@ -123,12 +130,20 @@ private:
     std::vector<Target> _targets;
     std::vector<Box> _toys;
     std::vector<Obstacle> _obstacles;
-    // The look-ahead's steps in stretches: the obstacles a dive from here
-    // might touch in each, those of stretch i from _stretchStart[i].
-    static constexpr int StretchSteps = 16;
-    static constexpr int Stretches = 16;  // 256 steps, past the look-ahead's 240
-    std::vector<const Obstacle*> _inSweep;
-    std::array<std::size_t, Stretches + 1> _stretchStart{};
+    // The toys a dive from here might grab.
+    std::vector<Box> _toysInReach;
+    // The claw's simulated path, a box a step widened by the clearance and
+    // the seconds from now of that step; and the boxes round its stretches
+    // of StretchSteps steps, so that an obstacle apart from a stretch's box
+    // is passed over for all of its steps.
+    struct PathStep {
+        Box box;
+        float elapsed;
+    };
+    static constexpr std::size_t StretchSteps = 16;
+    static constexpr std::size_t MaxSteps = 256;  // past the look-ahead's 240
+    std::vector<PathStep> _path;
+    std::array<Box, MaxSteps / StretchSteps + 1> _stretches{};
 };
 
 }  // namespace Claw
