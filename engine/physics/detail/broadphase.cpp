@@ -26,6 +26,17 @@ const std::vector<int>& PhysicsWorld::Impl::NeighboursOf(ColliderEntry& e) {
         return e.neighbours;
     }
     e.neighbourhood = Grow(e.bounds, kNeighbourhood);
+    if (e.neighboursVersion != 0) {
+        const Vec3 went = e.bounds.min - e.lookedUpAt;
+        auto ahead = [](float d, float& low, float& high) {
+            const float reach = std::min(std::fabs(d), kNeighbourhoodAhead);
+            (d < 0.0f ? low : high) += d < 0.0f ? -reach : reach;
+        };
+        ahead(went.x, e.neighbourhood.min.x, e.neighbourhood.max.x);
+        ahead(went.y, e.neighbourhood.min.y, e.neighbourhood.max.y);
+        ahead(went.z, e.neighbourhood.min.z, e.neighbourhood.max.z);
+    }
+    e.lookedUpAt = e.bounds.min;
     e.neighboursVersion = staticsVersion;
     e.neighbours.clear();
     const std::uint32_t mark = ++queryMark;

@@ -56,8 +56,12 @@ inline constexpr int kStaticSettleSteps = 25;
 inline constexpr float kContactMargin = 0.02f;  // gaps below this already make contacts
 inline constexpr float kAabbMargin = 0.03f;
 // A moving collider keeps the statics near it (within this distance of its
-// bounds) and looks the grid up again only once it leaves that region.
+// bounds) and looks the grid up again only once it leaves that region...
 inline constexpr float kNeighbourhood = 1.0f;
+// ...which reaches further ahead of it by as far as it went since the
+// previous lookup, up to this: one riding along a track looks the grid up
+// every few metres rather than at every one.
+inline constexpr float kNeighbourhoodAhead = 8.0f;
 
 }  // namespace tuning
 
@@ -140,6 +144,7 @@ struct PhysicsWorld::Impl {
         // Moving colliders: the statics whose bounds meet `neighbourhood`, as
         // found when the statics were at `neighboursVersion`.
         Aabb neighbourhood;
+        Vec3 lookedUpAt{};  // bounds.min then
         std::uint64_t neighboursVersion = 0;
         std::vector<int> neighbours;
 
