@@ -342,6 +342,8 @@ void Lifecycle::DestroyObjectNow(SceneObject& root) {
     if (Transform* parent = root._transform->_parent) {
         std::erase(parent->_children, root._transform);
         root._transform->_parent = nullptr;
+        // The destroyed children's world poses no longer go through `parent`.
+        root._transform->Touch();
     }
     for (SceneObject* o : subtree) {
         impl.graveyard.push_back(o->_store->Release(*o));

@@ -57,13 +57,31 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
         _localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                        safeDiv(worldScale.z, parentScale.z)};
+        Touch();
     }
     detail::Lifecycle::UpdateHierarchy(Owner(),
                                        parent == nullptr || parent->Owner().ActiveInHierarchy());
 }
 
+const Transform::WorldPose& Transform::World() const {
+    const std::uint64_t stamp = WorldChangeStamp();
+    if (_worldParent != _parent || _worldStamp != stamp) {
+        // The same terms as the parent's TransformPoint, Rotation and
+        // LossyScale would give.
+        const Vec3 parentPosition = _parent->Position();
+        const Quat parentRotation = _parent->Rotation();
+        const Vec3 parentScale = _parent->LossyScale();
+        _world.position = parentPosition + parentRotation * Scale(parentScale, _localPosition);
+        _world.rotation = parentRotation * _localRotation;
+        _world.scale = Scale(parentScale, _localScale);
+        _worldStamp = stamp;
+        _worldParent = _parent;
+    }
+    return _world;
+}
+
 Vec3 Transform::Position() const {
-    return _parent != nullptr ? _parent->TransformPoint(_localPosition) : _localPosition;
+    return _parent != nullptr ? World().position : _localPosition;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -72,7 +90,7 @@ void Transform::SetPosition(Vec3 world) {
 }
 
 Quat Transform::Rotation() const {
-    return _parent != nullptr ? _parent->Rotation() * _localRotation : _localRotation;
+    return _parent != nullptr ? World().rotation : _localRotation;
 }
 
 void Transform::SetRotation(Quat world) {
@@ -90,7 +108,7 @@ std::uint64_t Transform::WorldChangeStamp() const {
 }
 
 Vec3 Transform::LossyScale() const {
-    return _parent != nullptr ? Scale(_parent->LossyScale(), _localScale) : _localScale;
+    return _parent != nullptr ? World().scale : _localScale;
 }
 
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {

@@ -89,6 +89,20 @@ private:
 
     void Touch() { _changeStamp = ++s_changeClock; }
     static inline std::uint64_t s_changeClock = 0;
+
+    // The world pose of a parented transform, worked out from the parent's
+    // as Position, Rotation and LossyScale define it, and kept while the
+    // transform's WorldChangeStamp() stays the one it was worked out at:
+    // every writer of a local value or a parent link takes a new stamp.
+    struct WorldPose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const WorldPose& World() const;
+    mutable WorldPose _world{};
+    mutable std::uint64_t _worldStamp = 0;
+    mutable const Transform* _worldParent = nullptr;  // the parent it was worked out under
 };
 
 }  // namespace Engine

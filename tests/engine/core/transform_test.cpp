@@ -44,6 +44,126 @@ TEST_F(TransformTest, WorldPoseComposesThroughTheParentChain) {
                "round trip");
 }
 
+// The world pose composed afresh from the local values up the chain.
+struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+WorldPose Composed(const Transform& t) {
+    if (t.Parent() == nullptr) {
+        return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    }
+    const WorldPose p = Composed(*t.Parent());
+    return {p.position + p.rotation * Scale(p.scale, t.LocalPosition()),
+            p.rotation * t.LocalRotation(), Scale(p.scale, t.LocalScale())};
+}
+
+void ExpectSame(Vec3 actual, Vec3 expected) {
+    EXPECT_FLOAT_EQ(actual.x, expected.x);
+    EXPECT_FLOAT_EQ(actual.y, expected.y);
+    EXPECT_FLOAT_EQ(actual.z, expected.z);
+}
+
+// World values are kept between reads: whatever changes the local values
+// of the transform or of any ancestor, or the chain itself, must show in
+// the next read.
+TEST_F(TransformTest, EveryChangeShowsInTheNextWorldRead) {
+    struct Case {
+        const char* what;
+        void (*change)(Transform& grand, Transform& parent, Transform& child);
+    };
+    const Case cases[] = {
+        {"local position",
+         [](Transform&, Transform&, Transform& c) {
+             c.SetLocalPosition({1, 0, 2});
+         }},
+        {"local rotation",
+         [](Transform&, Transform&, Transform& c) {
+             c.SetLocalRotation(Quat::AngleAxis(30, Vec3::Right()));
+         }},
+        {"local scale",
+         [](Transform&, Transform&, Transform& c) {
+             c.SetLocalScale({1, 3, 1});
+         }},
+        {"local euler angles",
+         [](Transform&, Transform&, Transform& c) {
+             c.SetLocalEulerAngles({0, 45, 10});
+         }},
+        {"world position",
+         [](Transform&, Transform&, Transform& c) {
+             c.SetPosition({-4, 1, 7});
+         }},
+        {"world rotation",
+         [](Transform&, Transform&, Transform& c) {
+             c.SetRotation(Quat::AngleAxis(60, Vec3::Forward()));
+         }},
+        {"world euler angles",
+         [](Transform&, Transform&, Transform& c) {
+             c.SetEulerAngles({20, 0, 0});
+         }},
+        {"world pose",
+         [](Transform&, Transform&, Transform& c) {
+             c.SetPositionAndRotation({3, 3, 3}, Quat::AngleAxis(15, Vec3::Up()));
+         }},
+        {"translate",
+         [](Transform&, Transform&, Transform& c) {
+             c.Translate({0, 1, 0});
+         }},
+        {"parent moved",
+         [](Transform&, Transform& p, Transform&) {
+             p.SetLocalPosition({0, 5, 0});
+         }},
+        {"parent turned", [](Transform&, Transform& p,
+                             Transform&) { p.SetLocalRotation(Quat::AngleAxis(-45, Vec3::Up())); }},
+        {"parent scaled",
+         [](Transform&, Transform& p, Transform&) {
+             p.SetLocalScale({0.5f, 1, 4});
+         }},
+        {"grandparent moved",
+         [](Transform& g, Transform&, Transform&) {
+             g.SetPosition({7, 7, 0});
+         }},
+        {"grandparent turned",
+         [](Transform& g, Transform&, Transform&) {
+             g.SetLocalRotation(Quat::AngleAxis(90, Vec3::Right()));
+         }},
+        {"moved under the grandparent keeping local values",
+         [](Transform& g, Transform&, Transform& c) { c.SetParent(&g, false); }},
+        {"moved under the grandparent keeping the world pose",
+         [](Transform& g, Transform&, Transform& c) { c.SetParent(&g, true); }},
+        {"made a root", [](Transform&, Transform&, Transform& c) { c.SetParent(nullptr, false); }},
+        {"parent made a root",
+         [](Transform&, Transform& p, Transform&) { p.SetParent(nullptr, false); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Transform& grand = CreateObject("Grand").GetTransform();
+        grand.SetLocalPosition({1, 2, 3});
+        grand.SetLocalScale({2, 2, 2});
+        Transform& parent = CreateObject("Parent", &grand).GetTransform();
+        parent.SetLocalRotation(Quat::AngleAxis(90, Vec3::Up()));
+        parent.SetLocalPosition({0, 0, 1});
+        Transform& child = CreateObject("Child", &parent).GetTransform();
+        child.SetLocalPosition({1, 1, 0});
+        // Read first, so that a kept world pose exists to go stale.
+        (void)child.Position();
+        (void)child.Rotation();
+        (void)child.LossyScale();
+        test.change(grand, parent, child);
+        const WorldPose expected = Composed(child);
+        ExpectSame(child.Position(), expected.position);
+        ExpectSame(child.LossyScale(), expected.scale);
+        const Quat r = child.Rotation();
+        EXPECT_FLOAT_EQ(r.x, expected.rotation.x);
+        EXPECT_FLOAT_EQ(r.y, expected.rotation.y);
+        EXPECT_FLOAT_EQ(r.z, expected.rotation.z);
+        EXPECT_FLOAT_EQ(r.w, expected.rotation.w);
+        ExpectSame(child.TransformPoint({0, 1, 0}),
+                   expected.position + expected.rotation * Scale(expected.scale, {0, 1, 0}));
+    }
+}
+
 TEST_F(TransformTest, ReparentingKeepsOrResetsTheWorldPose) {
     Transform& parent = Parent();
     for (bool keep : {true, false}) {
