@@ -133,11 +133,11 @@ bool Overlaps(Engine::Vec3 lo, Engine::Vec3 hi, const Solid& solid) {
 
 }  // namespace
 
-AutoplayBot::Solid AutoplayBot::Obstacle::SolidAt(double clock) const {
-    if (motion == nullptr) {
-        return solid;
-    }
-    const ObstacleMotion::Pose world = motion->WorldPoseAt(clock, solid.centre, frame);
+ObstacleMotion::Pose AutoplayBot::Obstacle::PoseAt(double clock) const {
+    return motion->WorldPoseAt(clock, solid.centre, frame);
+}
+
+AutoplayBot::Solid AutoplayBot::Obstacle::Placed(const ObstacleMotion::Pose& world) const {
     Solid at = solid;
     at.centre = world.position;
     for (int i = 0; i < 3; ++i) {
@@ -170,14 +170,19 @@ double AutoplayBot::Uniform() {
 }
 
 Engine::PointerSample AutoplayBot::Sample(double time) {
-    const std::optional<std::string> menu = ShownMenuName();
-    const std::string shown = menu.value_or("");
-    if (shown != _menu) {
-        _menu = shown;
-        _menuSince = time;
-        _clicking = false;
+    // A menu's name is read when it comes on top: it cannot change while
+    // the same menu stays there.
+    if (Quorvale::Game::Core::Menu<void>* top = ShownMenu();
+        top == nullptr || top != _shownMenu.Get()) {
+        _shownMenu = top;
+        std::string shown = top != nullptr ? MenuName(*top) : std::string();
+        if (shown != _menu) {
+            _menu = std::move(shown);
+            _menuSince = time;
+            _clicking = false;
+        }
     }
-    if (shown == "GameMenu") {
+    if (_menu == "GameMenu") {
         PlayLevel(time);
     } else {
         if (_diving || !_actions.empty()) {
@@ -290,6 +295,9 @@ PlayerController* AutoplayBot::Gripper() {
                     }
                     target.obstacle.motion = motion;
                     target.motion = Engine::Ref<ObstacleMotion>(motion);
+                    for (int i = 0; i < 3; ++i) {
+                        target.obstacle.spread += solid.half[i] * solid.axes[i].Length();
+                    }
                 }
                 _targets.push_back(target);
             }
@@ -376,11 +384,6 @@ void AutoplayBot::PlayLevel(double time) {
     const float y = t.LocalPosition().y;
     const float x = t.LocalPosition().x;
     const bool atTop = y >= PlayerController::TopHeight - 1e-3f;
-    if (_diving || atTop) {
-        // What a player sees ahead: the toys on the track, the obstacles.
-        const float z = t.Position().z;
-        LookAhead(z - LookBehind, z + LookAheadDistance);
-    }
     if (_diving) {
         const bool rising = y > _lastY + 1e-4f;
         const bool atBottom = y <= PlayerController::LowestHeight + 1e-3f;
@@ -422,30 +425,18 @@ float RoundingRoom(const Box& a, const Box& b) {
     return 0.01f + 4e-5f * widest;
 }
 
-// Whether two boxes lie apart along some axis by more than `room`; false
-// when either holds a number that is not one.
+// Whether two boxes lie apart along some axis; false when either holds a
+// number that is not one.
 template <class Box>
-bool Apart(const Box& a, const Box& b, float room) {
-    return a.min.x > b.max.x + room || b.min.x > a.max.x + room || a.min.y > b.max.y + room ||
-           b.min.y > a.max.y + room || a.min.z > b.max.z + room || b.min.z > a.max.z + room;
+bool Apart(const Box& a, const Box& b) {
+    return a.min.x > b.max.x || b.min.x > a.max.x || a.min.y > b.max.y || b.min.y > a.max.y ||
+           a.min.z > b.max.z || b.min.z > a.max.z;
 }
 
-// The lesser and the greater of two numbers, or the one that is not a
-// number, so that a box grown by one holds it.
-float LesserOrNaN(float a, float b) {
-    return (b < a || b != b) ? b : a;
-}
-float GreaterOrNaN(float a, float b) {
-    return (b > a || b != b) ? b : a;
-}
-
-// Grows `box` to hold `other`; a number that is not one stays in it.
+// The box grown by `room` each way.
 template <class Box>
-void Enclose(Box& box, const Box& other) {
-    box.min = {LesserOrNaN(box.min.x, other.min.x), LesserOrNaN(box.min.y, other.min.y),
-               LesserOrNaN(box.min.z, other.min.z)};
-    box.max = {GreaterOrNaN(box.max.x, other.max.x), GreaterOrNaN(box.max.y, other.max.y),
-               GreaterOrNaN(box.max.z, other.max.z)};
+Box Grown(const Box& box, float room) {
+    return {box.min - Engine::Vec3{room, room, room}, box.max + Engine::Vec3{room, room, room}};
 }
 
 }  // namespace
@@ -469,6 +460,9 @@ bool AutoplayBot::DiveGrabsToy(float swayFirst) {
     // The claw's path does not depend on the obstacles: whether it grabs at
     // all first, and only the path of a dive that grabs is checked against
     // them.
+    // What a player sees ahead: the toys on the track, the obstacles.
+    const float z = Gripper()->GetTransform().Position().z;
+    LookAhead(z - LookBehind, z + LookAheadDistance);
     const DivePlan plan = PlanDive(swayFirst);
     return FindToysInReach(plan) && TracePath(plan) && !PathTouchesObstacle();
 }
@@ -542,7 +536,7 @@ AutoplayBot::DivePlan AutoplayBot::PlanDive(float swayFirst) {
 bool AutoplayBot::FindToysInReach(const DivePlan& plan) {
     _toysInReach.clear();
     for (const Box& toy : _toys) {
-        if (!Apart(toy, plan.reach, RoundingRoom(toy, plan.reach))) {
+        if (!Apart(toy, Grown(plan.reach, RoundingRoom(toy, plan.reach)))) {
             _toysInReach.push_back(toy);
         }
     }
@@ -611,40 +605,67 @@ bool AutoplayBot::TracePath(const DivePlan& plan) {
 // step's stretch and the step.
 bool AutoplayBot::PathTouchesObstacle() {
     const std::size_t stretches = (_path.size() + StretchSteps - 1) / StretchSteps;
-    Box whole{{INFINITY, INFINITY, INFINITY}, {-INFINITY, -INFINITY, -INFINITY}};
+    // Nought while every number of the path is one.
+    float unbounded = 0.0f;
     for (std::size_t s = 0; s < stretches; ++s) {
         Box& stretch = _stretches[s];
-        stretch = {{INFINITY, INFINITY, INFINITY}, {-INFINITY, -INFINITY, -INFINITY}};
+        stretch = _path[s * StretchSteps].box;
         const std::size_t end = std::min(_path.size(), (s + 1) * StretchSteps);
         for (std::size_t i = s * StretchSteps; i < end; ++i) {
-            Enclose(stretch, _path[i].box);
+            const Box& box = _path[i].box;
+            stretch.min = {std::min(stretch.min.x, box.min.x), std::min(stretch.min.y, box.min.y),
+                           std::min(stretch.min.z, box.min.z)};
+            stretch.max = {std::max(stretch.max.x, box.max.x), std::max(stretch.max.y, box.max.y),
+                           std::max(stretch.max.z, box.max.z)};
+            unbounded +=
+                (box.min.x + box.min.y + box.min.z + box.max.x + box.max.y + box.max.z) * 0.0f;
         }
-        Enclose(whole, stretch);
+    }
+    Box whole = _stretches[0];
+    for (std::size_t s = 1; s < stretches; ++s) {
+        whole.min = {std::min(whole.min.x, _stretches[s].min.x),
+                     std::min(whole.min.y, _stretches[s].min.y),
+                     std::min(whole.min.z, _stretches[s].min.z)};
+        whole.max = {std::max(whole.max.x, _stretches[s].max.x),
+                     std::max(whole.max.y, _stretches[s].max.y),
+                     std::max(whole.max.z, _stretches[s].max.z)};
     }
     // A path that leaves the numbers touches whatever it is tested against:
     // every obstacle is then placed at every step.
-    const bool cull = std::isfinite(whole.min.x) && std::isfinite(whole.min.y) &&
-                      std::isfinite(whole.min.z) && std::isfinite(whole.max.x) &&
-                      std::isfinite(whole.max.y) && std::isfinite(whole.max.z);
+    const bool cull = unbounded == 0.0f;
     for (const Obstacle& o : _obstacles) {
         const float room = RoundingRoom(whole, o.bound);
-        if (cull && Apart(whole, o.bound, room)) {
+        const Box bound = Grown(o.bound, room);
+        if (cull && Apart(whole, bound)) {
             continue;
         }
         for (std::size_t s = 0; s < stretches; ++s) {
-            if (cull && Apart(_stretches[s], o.bound, room)) {
+            if (cull && Apart(_stretches[s], bound)) {
                 continue;
             }
             const std::size_t end = std::min(_path.size(), (s + 1) * StretchSteps);
             for (std::size_t i = s * StretchSteps; i < end; ++i) {
                 const PathStep& step = _path[i];
-                if (cull && Apart(step.box, o.bound, room)) {
+                if (cull && Apart(step.box, bound)) {
                     continue;
                 }
-                const Solid solid = o.motion != nullptr
-                                        ? o.SolidAt(o.motion->Clock() + step.elapsed + _timing)
-                                        : o.solid;
-                if (Overlaps(step.box.min, step.box.max, solid)) {
+                if (o.motion == nullptr) {
+                    if (Overlaps(step.box.min, step.box.max, o.solid)) {
+                        return true;
+                    }
+                    continue;
+                }
+                const ObstacleMotion::Pose world =
+                    o.PoseAt(o.motion->Clock() + step.elapsed + _timing);
+                // Its centre there rules it out when its box, turned any way
+                // (a turn by q stretches by |q|^2), cannot reach the step's.
+                const float r =
+                    o.spread * Engine::Dot(world.rotation, world.rotation) * 1.001f + room;
+                if (cull && Apart(step.box, Box{world.position - Engine::Vec3{r, r, r},
+                                                world.position + Engine::Vec3{r, r, r}})) {
+                    continue;
+                }
+                if (Overlaps(step.box.min, step.box.max, o.Placed(world))) {
                     return true;
                 }
             }

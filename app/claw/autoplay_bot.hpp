@@ -30,6 +30,10 @@ namespace Engine {
 class BoxCollider;
 }
 
+namespace Quorvale::Game::Core {
+template <class T>
+class Menu;
+}
 namespace Quorvale::Game::Player {
 class PlayerController;
 }
@@ -64,7 +68,12 @@ private:
         // A box in the world that holds it at every clock, from the same
         // look (endless when its motion cannot say).
         Box bound;
-        Solid SolidAt(double clock) const;
+        // How far its box reaches from its centre along any line, turned
+        // any way: the sum of its half sizes.
+        float spread = 0.0f;
+        // A moving one's pose in the world at `clock`, and its shape there.
+        Quorvale::Game::Obstacles::ObstacleMotion::Pose PoseAt(double clock) const;
+        Solid Placed(const Quorvale::Game::Obstacles::ObstacleMotion::Pose& world) const;
     };
     void PlayMenus(double time);
     void PlayLevel(double time);
@@ -101,7 +110,8 @@ private:
     Engine::Ref<Quorvale::Game::Player::PlayerController> _gripper;
     Engine::Ref<Engine::BoxCollider> _gripperBox;
     double _menuSince = 0.0;
-    std::string _menu;
+    Engine::Ref<Quorvale::Game::Core::Menu<void>> _shownMenu;
+    std::string _menu;  // the name of the menu shown, or empty
     bool _clicking = false;
     bool _diving = false;   // what the bot decided; the pointer may lag behind
     double _pressAt = 0.0;  // when the pointer goes down for the dive decided last

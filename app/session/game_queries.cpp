@@ -37,27 +37,27 @@ T* FindFirst() {
     return nullptr;
 }
 
+}  // namespace
+
 std::string MenuName(const Quorvale::Game::Core::Menu<void>& menu) {
     return Quorvale::Ostrel::Common::Utility::Extensions::GetFormattedName(typeid(menu));
 }
 
-}  // namespace
-
-std::optional<MenuOnTop> FindShownMenu() {
+Quorvale::Game::Core::Menu<void>* ShownMenu() {
     auto* manager = Quorvale::Game::Core::MenuManager::Instance();
     if (manager == nullptr || manager->MenuStack().empty()) {
-        return std::nullopt;
+        return nullptr;
     }
     auto* top = manager->MenuStack().back().Get();
     if (top == nullptr || !top->Owner().ActiveInHierarchy()) {
-        return std::nullopt;
+        return nullptr;
     }
-    return MenuOnTop{MenuName(*top), top->Outcome()};
+    return top;
 }
 
-std::optional<std::string> ShownMenuName() {
-    if (auto shown = FindShownMenu()) {
-        return std::move(shown->name);
+std::optional<MenuOnTop> FindShownMenu() {
+    if (const auto* top = ShownMenu()) {
+        return MenuOnTop{MenuName(*top), top->Outcome()};
     }
     return std::nullopt;
 }

@@ -23,8 +23,10 @@ struct MenuOnTop {
     Quorvale::Game::Core::LevelOutcome outcome = Quorvale::Game::Core::LevelOutcome::None;
 };
 std::optional<MenuOnTop> FindShownMenu();
-// Its name alone: what a player sees (the autoplay bot).
-std::optional<std::string> ShownMenuName();
+// The menu itself, or null, and the display name of a menu's type: what a
+// player sees (the autoplay bot, which names a menu once it is shown).
+Quorvale::Game::Core::Menu<void>* ShownMenu();
+std::string MenuName(const Quorvale::Game::Core::Menu<void>& menu);
 // The names of the menu types on the stack, bottom first.
 std::vector<std::string> MenuStackNames();
 // The loaded scenes and the persistent one, where the game's objects are.
