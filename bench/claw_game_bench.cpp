@@ -108,68 +108,92 @@ double Quantile(std::vector<double> sorted, double q) {
                : sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * sorted.size()))];
 }
 
-// One iteration is the whole game: a fresh session played by the bot from
-// the splash screen until it has won every level of the level database.
+// One whole game: a fresh session played by the bot from the splash screen
+// until it has won every level of the level database.
+struct PlayedGame {
+    std::vector<double> frameSeconds;
+    std::vector<std::uint64_t> frameAllocations;
+    std::vector<bool> frameSteady;
+    double played = 0.0;  // the seconds of all the frames
+    std::array<double, Engine::Runtime::PhaseCount> phases{};
+    double gameSeconds = 0.0;
+    Claw::SessionResult tally;
+};
+
+// False (with the error given to `state`) when the game did not play.
+bool PlayWholeGame(benchmark::State& state, std::size_t levels, bool timePhases, PlayedGame& game) {
+    Claw::SessionOptions options;
+    options.assets = Claw::FindAssets("", {});
+    options.prefsStorage = [] { return std::make_unique<Engine::MemoryPreferencesStorage>(); };
+    options.analyticsFile = "/dev/null";
+    options.seed = 1;
+    options.fixedStep = Step;
+    options.timePhases = timePhases;
+    options.pointer = std::make_shared<Claw::AutoplayBot>(1);
+    Claw::HeadlessPlatform platform(false, false);
+    Claw::GameSession session;
+    FrameKinds kinds;
+    session.Add(kinds);
+    if (session.Open(options, platform) != 0) {
+        state.SkipWithError(("the game did not start: " + session.Error()).c_str());
+        return false;
+    }
+    game.frameSeconds.clear();
+    game.frameAllocations.clear();
+    game.frameSteady.clear();
+    game.played = 0.0;
+    while (static_cast<std::size_t>(session.Tally().won) < levels &&
+           game.frameSeconds.size() < MaxFrames) {
+        const std::uint64_t allocationsBefore = Bench::Allocations();
+        const auto start = std::chrono::steady_clock::now();
+        const bool stepped = session.Step();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        game.frameAllocations.push_back(Bench::Allocations() - allocationsBefore);
+        game.frameSeconds.push_back(seconds);
+        game.frameSteady.push_back(kinds.TakeSteady());
+        game.played += seconds;
+        if (!stepped) {
+            state.SkipWithError(("the game stopped: " + session.Error()).c_str());
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < Engine::Runtime::PhaseCount; ++i) {
+        game.phases[i] = session.Runtime().PhaseSeconds()[i];
+    }
+    game.gameSeconds = Engine::Time::Elapsed();
+    game.tally = session.Tally();
+    session.Close();
+    return true;
+}
+
+// One iteration plays the whole game twice: once for the frame times and
+// allocations, with the phase timers off (their dozen clock reads a frame
+// would be a tenth of it), and once more with them on for the phases'
+// shares.
 void WholeGameFrame(benchmark::State& state) {
     PrepareShippedGame();
     const std::size_t levels =
         Engine::Resources::ReadJson("modules/level_database.json")["levels"].size();
-    std::vector<double> frameSeconds;
-    std::vector<std::uint64_t> frameAllocations;
-    std::vector<bool> frameSteady;
-    frameSeconds.reserve(MaxFrames);
-    frameSteady.reserve(MaxFrames);
-    frameAllocations.reserve(MaxFrames);
-    double total = 0.0, gameSeconds = 0.0;
-    std::array<double, Engine::Runtime::PhaseCount> phases{};
-    Claw::SessionResult tally;
+    PlayedGame game, timed;
+    for (PlayedGame* g : {&game, &timed}) {
+        g->frameSeconds.reserve(MaxFrames);
+        g->frameSteady.reserve(MaxFrames);
+        g->frameAllocations.reserve(MaxFrames);
+    }
     for (auto _ : state) {
-        Claw::SessionOptions options;
-        options.assets = Claw::FindAssets("", {});
-        options.prefsStorage = [] { return std::make_unique<Engine::MemoryPreferencesStorage>(); };
-        options.analyticsFile = "/dev/null";
-        options.seed = 1;
-        options.fixedStep = Step;
-        options.timePhases = true;
-        options.pointer = std::make_shared<Claw::AutoplayBot>(1);
-        Claw::HeadlessPlatform platform(false, false);
-        Claw::GameSession session;
-        FrameKinds kinds;
-        session.Add(kinds);
-        if (session.Open(options, platform) != 0) {
-            state.SkipWithError(("the game did not start: " + session.Error()).c_str());
+        if (!PlayWholeGame(state, levels, false, game)) {
             return;
         }
-        frameSeconds.clear();
-        frameAllocations.clear();
-        frameSteady.clear();
-        double played = 0.0;
-        while (static_cast<std::size_t>(session.Tally().won) < levels &&
-               frameSeconds.size() < MaxFrames) {
-            const std::uint64_t allocationsBefore = Bench::Allocations();
-            const auto start = std::chrono::steady_clock::now();
-            const bool stepped = session.Step();
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            frameAllocations.push_back(Bench::Allocations() - allocationsBefore);
-            frameSeconds.push_back(seconds);
-            frameSteady.push_back(kinds.TakeSteady());
-            played += seconds;
-            if (!stepped) {
-                state.SkipWithError(("the game stopped: " + session.Error()).c_str());
-                return;
-            }
+        state.SetIterationTime(game.played);
+        if (!PlayWholeGame(state, levels, true, timed)) {
+            return;
         }
-        state.SetIterationTime(played);
-        total = 0.0;
-        for (std::size_t i = 0; i < Engine::Runtime::PhaseCount; ++i) {
-            phases[i] = session.Runtime().PhaseSeconds()[i];
-            total += phases[i];
-        }
-        gameSeconds = Engine::Time::Elapsed();
-        tally = session.Tally();
-        session.Close();
     }
+    const std::vector<double>& frameSeconds = game.frameSeconds;
+    const std::vector<std::uint64_t>& frameAllocations = game.frameAllocations;
+    const std::vector<bool>& frameSteady = game.frameSteady;
+    const Claw::SessionResult& tally = game.tally;
     // A run that did not win every level measured something else.
     if (static_cast<std::size_t>(tally.won) < levels || tally.toys == 0) {
         state.SkipWithError(("won " + std::to_string(tally.won) + " of " + std::to_string(levels) +
@@ -197,8 +221,8 @@ void WholeGameFrame(benchmark::State& state) {
     state.counters["levels_lost"] = tally.lost;
     state.counters["toys"] = tally.toys;
     state.counters["frames"] = frames;
-    state.counters["us_per_frame"] = total / frames * 1e6;
-    state.counters["x_real_time"] = total > 0.0 ? frames * Step / total : 0.0;
+    state.counters["us_per_frame"] = game.played / frames * 1e6;
+    state.counters["x_real_time"] = game.played > 0.0 ? frames * Step / game.played : 0.0;
     state.counters["frame_median_us"] = Quantile(later, 0.5) * 1e6;
     state.counters["frame_p99_us"] = Quantile(later, 0.99) * 1e6;
     state.counters["frame_max_us"] = Quantile(later, 1.0) * 1e6;
@@ -210,12 +234,18 @@ void WholeGameFrame(benchmark::State& state) {
     state.counters["steady_allocating_frames"] = static_cast<double>(steadyAllocating);
     state.counters["steady_allocs"] = static_cast<double>(steadyAllocations);
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
-    std::printf("Share of the frame by phase over %.0f frames (%.1f s of game time):\n", frames,
-                gameSeconds);
+    // The second game, with its phases timed, plays the same frames.
+    const double timedFrames = static_cast<double>(timed.frameSeconds.size());
+    double total = 0.0;
+    for (const double seconds : timed.phases) {
+        total += seconds;
+    }
+    std::printf("Share of the frame by phase over %.0f frames (%.1f s of game time):\n",
+                timedFrames, timed.gameSeconds);
     for (std::size_t i = 0; i < Engine::Runtime::PhaseCount; ++i) {
-        if (phases[i] > 0.0) {
-            std::printf("  %-13s %5.1f%%  %.3f us\n", PhaseNames[i], 100.0 * phases[i] / total,
-                        phases[i] / frames * 1e6);
+        if (timed.phases[i] > 0.0) {
+            std::printf("  %-13s %5.1f%%  %.3f us\n", PhaseNames[i],
+                        100.0 * timed.phases[i] / total, timed.phases[i] / timedFrames * 1e6);
         }
     }
 }
