@@ -259,20 +259,15 @@ bool FrameRenderer::Init(int width, int height, int samples, FontAtlas font, int
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     if (shadowMapSize > 0) {
-        StartupProfile::Step step("renderer: shadow depth map");
-        if (!CreateShadowMap(shadowMapSize)) {
-            Log::Warning(fmt::format(
-                "No {0} x {0} shadow depth map on this GL: blob shadows are drawn instead.",
-                shadowMapSize));
-        }
+        GLint maxSize = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+        _shadowSize = std::min(shadowMapSize, static_cast<int>(maxSize));
     }
     return true;
 }
 
-bool FrameRenderer::CreateShadowMap(int size) {
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    _shadowSize = std::min(size, static_cast<int>(maxSize));
+bool FrameRenderer::CreateShadowMap() {
+    StartupProfile::Step step("renderer: shadow depth map");
     glGenTextures(1, &_shadowDepth);
     glBindTexture(GL_TEXTURE_2D, _shadowDepth);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _shadowSize, _shadowSize, 0,
@@ -294,6 +289,9 @@ bool FrameRenderer::CreateShadowMap(int size) {
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
+        Log::Warning(
+            fmt::format("No {0} x {0} shadow depth map on this GL: blob shadows are drawn instead.",
+                        _shadowSize));
         glDeleteFramebuffers(1, &_shadowFbo);
         glDeleteTextures(1, &_shadowDepth);
         _shadowFbo = _shadowDepth = 0;
@@ -338,6 +336,9 @@ void FrameRenderer::DrawShadowMap(const FrameScene& frame, float aspect) {
                                                         _shadowSize, _shadowTexelWorld);
     std::copy_n(glm::value_ptr(lightViewProj), 16, _lightViewProj.begin());
 
+    if (_shadowFbo == 0 && !CreateShadowMap()) {
+        return;  // this frame without shadows, the next ones with blob shadows
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     glViewport(0, 0, _shadowSize, _shadowSize);
     glEnable(GL_DEPTH_TEST);
@@ -418,16 +419,35 @@ bool FrameRenderer::CreateTarget(std::string& error) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   _msaaColor);
     }
-    glGenRenderbuffers(1, &_msaaDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, _msaaDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, _width,
-                                     _height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _msaaDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         error = fmt::format("The off-screen frame buffer ({0} samples) is incomplete.", _samples);
         return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+bool FrameRenderer::AddDepth() {
+    if (_msaaDepth != 0 || _depthFailed) {
+        return _msaaDepth != 0;
+    }
+    StartupProfile::Step step("renderer: depth buffer");
+    glGenRenderbuffers(1, &_msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, _width,
+                                     _height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _msaaDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error(fmt::format(
+            "The off-screen depth buffer ({0} samples) is incomplete: drawn without it.",
+            _samples));
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        glDeleteRenderbuffers(1, &_msaaDepth);
+        _msaaDepth = 0;
+        _depthFailed = true;  // said once
+        return false;
+    }
     return true;
 }
 
@@ -466,6 +486,10 @@ void FrameRenderer::Draw(const FrameScene& frame) {
     // The depth map is only looked up by lit meshes.
     if (HasShadowMap() && (!frame.opaque.empty() || !frame.transparent.empty())) {
         DrawShadowMap(frame, aspect);
+    }
+    if (!frame.opaque.empty() || !frame.transparent.empty() || !frame.shadows.Empty() ||
+        !frame.particles.Empty()) {
+        AddDepth();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo);
     glViewport(0, 0, _width, _height);

@@ -46,7 +46,8 @@ public:
     int Height() const { return _height; }
     const FontAtlas& Font() const { return _font; }
     // Whether shadows come from the light's depth map (else blob shadows).
-    bool HasShadowMap() const { return _shadowFbo != 0; }
+    // The map itself is made by the first frame with lit meshes.
+    bool HasShadowMap() const { return _shadowSize > 0; }
 
     void Draw(const FrameScene& frame);
     // Draws the resolved frame over the whole default framebuffer, `width` x
@@ -63,9 +64,15 @@ private:
     struct DynamicBuffer {
         GLuint vao = 0, vbo = 0, ibo = 0;
     };
+    // The colour buffers; the depth buffer is added by the first frame that
+    // tests depth (AddDepth), so that a frame of sky and UI alone, as a
+    // splash screen's, neither makes nor clears one.
     bool CreateTarget(std::string& error);
     void DestroyTarget();
-    bool CreateShadowMap(int size);
+    bool AddDepth();
+    // The depth map of _shadowSize texels square; false (and no map) when
+    // this GL cannot make it.
+    bool CreateShadowMap();
     // Fits the light's view to the part of the camera's view within
     // ShadowDistance and draws the casters' depth into the map.
     void DrawShadowMap(const FrameScene& frame, float aspect);
@@ -97,6 +104,7 @@ private:
     GLint _resolveSamples = 0;  // the samples the colour texture has (desktop GL only)
 #endif
     bool _hasFrame = false;
+    bool _depthFailed = false;
     GLuint _msaaFbo = 0, _msaaColor = 0, _msaaDepth = 0, _msaaColorTexture = 0;
     // The resolved colour: a texture on desktop GL, where Show samples it,
     // else a renderbuffer.
