@@ -26,6 +26,12 @@ struct LifecycleState {
     std::vector<Object*> pendingDestroySpare;        // empty; keeps its room for the next list
     std::vector<std::unique_ptr<Object>> graveyard;  // destroyed, freed at the sweep
     std::vector<SceneObject*> objectsToCompact;      // had components removed
+
+    // Whether Lifecycle::Sweep has anything to free or compact (the frame
+    // sweeps several times and almost never does).
+    bool NeedsSweep() const {
+        return updateListDirty || startListDirty || !graveyard.empty() || !objectsToCompact.empty();
+    }
 };
 
 }  // namespace Engine::detail

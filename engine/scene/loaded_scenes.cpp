@@ -26,7 +26,9 @@ void LoadedScenes::Sweep() {
     if (persistent) {
         persistent->_objects.Compact();
     }
-    std::erase_if(unloaded, [](const auto& s) { return s->_objects.Empty(); });
+    if (!unloaded.empty()) {
+        std::erase_if(unloaded, [](const auto& s) { return s->_objects.Empty(); });
+    }
 }
 
 }  // namespace Engine::detail

@@ -58,7 +58,9 @@ public:
 
     void Sweep() override {
         if (_calls.Idle()) {
-            detail::Lifecycle::Sweep(_lifecycle);
+            if (_lifecycle.NeedsSweep()) {
+                detail::Lifecycle::Sweep(_lifecycle);
+            }
             _routines.Sweep();
             _scenes.Sweep();
         }

@@ -7,8 +7,16 @@
 
 namespace Quorvale::Game::Feedback {
 
+Engine::UiText* TextPop::Label() {
+    if (Engine::UiText* text = _label.Get()) {
+        return text;
+    }
+    _label = Engine::Ref<Engine::UiText>(GetComponent<Engine::UiText>());
+    return _label.Get();
+}
+
 void TextPop::OnCreate() {
-    if (const auto* text = GetComponent<Engine::UiText>()) {
+    if (const auto* text = Label()) {
         _restSize = text->fontSize;
         _shown = text->text;
     }
@@ -16,13 +24,13 @@ void TextPop::OnCreate() {
 
 void TextPop::OnDisable() {
     _tween.Kill();
-    if (auto* text = GetComponent<Engine::UiText>()) {
+    if (auto* text = Label()) {
         text->fontSize = _restSize;
     }
 }
 
 void TextPop::Update() {
-    auto* text = GetComponent<Engine::UiText>();
+    auto* text = Label();
     if (text == nullptr || text->text == _shown) {
         return;
     }

@@ -6,7 +6,12 @@
 #include <string>
 
 #include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/tweening/tween.hpp"
+
+namespace Engine {
+class UiText;
+}
 
 namespace Quorvale::Game::Feedback {
 
@@ -22,6 +27,11 @@ protected:
     void Update() override;
 
 private:
+    // The label beside this component: the first live UiText, looked up
+    // again once the one found is gone.
+    Engine::UiText* Label();
+
+    Engine::Ref<Engine::UiText> _label;
     std::string _shown;
     float _restSize = 0.0f;
     Engine::Tween _tween;

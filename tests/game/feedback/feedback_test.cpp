@@ -210,6 +210,13 @@ TEST_F(GameTest, TheLabelPopsWhenItsTextChanges) {
     Frames(40);
     EXPECT_NEAR(text.fontSize, 36.0f, 1e-3f);
     EXPECT_EQ(text.text, "LEVEL 2") << "the text is left as written";
+    // The label replaced by a new one: the pop follows the new label.
+    Engine::DestroyImmediate(&text);
+    auto& next = label.AddComponent<Engine::UiText>();
+    next.fontSize = 36;
+    next.text = "LEVEL 3";
+    Frames(2);
+    EXPECT_GT(next.fontSize, 40.0f);
 }
 
 }  // namespace
