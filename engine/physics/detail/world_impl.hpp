@@ -308,6 +308,8 @@ struct PhysicsWorld::Impl {
         return difference;
     }
     void AddCollider(Collider& c);
+    // Empties a slot, keeping its buffers.
+    static void ResetEntry(ColliderEntry& e);
     void Unplace(int slot);
     // Into the grid (or `large`), as a collider that stands still.
     void PlaceStatic(int slot);

@@ -56,7 +56,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
         colliders.emplace_back();
     }
     ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
-    e = ColliderEntry{};
+    ResetEntry(e);
     e.collider = &c;
     e.kind = dynamic_cast<const BoxCollider*>(&c) != nullptr      ? ShapeKind::Box
              : dynamic_cast<const SphereCollider*>(&c) != nullptr ? ShapeKind::Sphere
@@ -65,6 +65,16 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
     e.id = c.InstanceId();
     c._slot = slot;
     ++colliderCount;
+}
+
+void PhysicsWorld::Impl::ResetEntry(ColliderEntry& e) {
+    // The neighbour list's buffer stays with the slot: the colliders of the
+    // next level reuse the slots of the last, and a steady frame allocates
+    // nothing.
+    std::vector<int> neighbours = std::move(e.neighbours);
+    neighbours.clear();
+    e = ColliderEntry{};
+    e.neighbours = std::move(neighbours);
 }
 
 void PhysicsWorld::Impl::Unplace(int slot) {
@@ -113,7 +123,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     if (e.synced && !e.fields.isTrigger) {
         WakeBodiesNear(e.bounds);
     }
-    e = ColliderEntry{};
+    ResetEntry(e);
     freeColliders.push_back(slot);
     c._slot = -1;
     --colliderCount;
