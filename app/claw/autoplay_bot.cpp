@@ -299,9 +299,28 @@ PlayerController* AutoplayBot::Gripper() {
                         target.obstacle.spread += solid.half[i] * solid.axes[i].Length();
                     }
                 }
+                const float reach = target.obstacle.motion != nullptr ? MotionReach : 0.0f;
+                target.zLow = target.box.min.z - reach;
+                target.zHigh = target.box.max.z + reach;
+                if (std::isnan(target.zLow)) {
+                    target.zLow = -INFINITY;
+                }
+                if (std::isnan(target.zHigh)) {
+                    target.zHigh = INFINITY;
+                }
+                if (target.obstacle.motion == nullptr) {
+                    target.obstacle.bound = BoundAtEveryClock(target.obstacle);
+                }
                 _targets.push_back(target);
             }
         }
+    }
+    std::sort(_targets.begin(), _targets.end(),
+              [](const Target& a, const Target& b) { return a.zLow < b.zLow; });
+    float farthest = -INFINITY;
+    for (Target& target : _targets) {
+        farthest = std::max(farthest, target.zHigh);
+        target.zHighSoFar = farthest;
     }
     _gripperBox = _gripper ? Engine::Ref<Engine::BoxCollider>(
                                  _gripper->Owner().GetComponent<Engine::BoxCollider>())
@@ -342,9 +361,14 @@ AutoplayBot::Box AutoplayBot::BoundAtEveryClock(const Obstacle& o) {
 void AutoplayBot::LookAhead(float fromZ, float toZ) {
     _toys.clear();
     _obstacles.clear();
-    for (const Target& target : _targets) {
-        const float reach = target.obstacle.motion != nullptr ? MotionReach : 0.0f;
-        if (target.box.max.z + reach < fromZ || target.box.min.z - reach > toZ) {
+    // Those before `first` are all behind; the scan stops at the first one
+    // beyond (the order of the toys and of the obstacles seen decides
+    // nothing).
+    const auto first = std::partition_point(_targets.begin(), _targets.end(),
+                                            [&](const Target& t) { return t.zHighSoFar < fromZ; });
+    for (auto it = first; it != _targets.end() && !(it->zLow > toZ); ++it) {
+        const Target& target = *it;
+        if (target.zHigh < fromZ) {
             continue;
         }
         Engine::SceneObject* object = target.object.Get();
@@ -363,8 +387,8 @@ void AutoplayBot::LookAhead(float fromZ, float toZ) {
             Obstacle& seen = _obstacles.back();
             if (seen.motion != nullptr) {
                 seen.frame = seen.motion->FrameNow();
+                seen.bound = BoundAtEveryClock(seen);
             }
-            seen.bound = BoundAtEveryClock(seen);
         }
     }
 }
@@ -464,7 +488,7 @@ bool AutoplayBot::DiveGrabsToy(float swayFirst) {
     const float z = Gripper()->GetTransform().Position().z;
     LookAhead(z - LookBehind, z + LookAheadDistance);
     const DivePlan plan = PlanDive(swayFirst);
-    return FindToysInReach(plan) && TracePath(plan) && !PathTouchesObstacle();
+    return FindToysInReach(plan) && TracePath(plan) && !PathTouchesObstacle(plan);
 }
 
 AutoplayBot::DivePlan AutoplayBot::PlanDive(float swayFirst) {
@@ -546,12 +570,11 @@ bool AutoplayBot::FindToysInReach(const DivePlan& plan) {
 // Steps the gripper from now: `swayFirst` seconds more of the sway at the
 // top, then a dive (x held, runner moving) until it touches a toy or the
 // bottom, then the rise with the sway until the top. Keeps each step's box
-// in _path; true when a toy is grabbed (a dive that grabs none ends the
+// centre in _path; true when a toy is grabbed (a dive that grabs none ends the
 // path at its bottom).
 bool AutoplayBot::TracePath(const DivePlan& plan) {
     static_assert(SimHorizon / SimStep + 8.0f < static_cast<float>(MaxSteps));
     const float diveToY = PlayerController::LowestHeight;
-    const Engine::Vec3 wide{_skill.clearance, _skill.clearance, _skill.clearance};
     PlayerController* gripper = plan.gripper;
     float phase = plan.phase;
     float y = plan.y0;
@@ -578,7 +601,7 @@ bool AutoplayBot::TracePath(const DivePlan& plan) {
         const Engine::Vec3 centre = plan.centreNow + _aim + plan.forward * travelled +
                                     Engine::Vec3{x - plan.x0, y - plan.y0, 0.0f};
         const Engine::Vec3 lo = centre - plan.half, hi = centre + plan.half;
-        _path.push_back({{lo - wide, hi + wide}, elapsed});
+        _path.push_back({centre, elapsed});
         if (diving) {
             for (const Box& toy : _toysInReach) {
                 if (Overlaps(lo, hi, toy.min, toy.max)) {
@@ -601,24 +624,23 @@ bool AutoplayBot::TracePath(const DivePlan& plan) {
 
 // Whether the claw's box at some step of _path, widened by the clearance
 // the skill keeps, touches an obstacle where the bot believes it will be
-// then. An obstacle is placed at a step only where its bound meets the
-// step's stretch and the step.
-bool AutoplayBot::PathTouchesObstacle() {
+// then. An obstacle is placed at a step only where the claw's box can reach
+// its bound from the step's stretch and from the step.
+bool AutoplayBot::PathTouchesObstacle(const DivePlan& plan) {
     const std::size_t stretches = (_path.size() + StretchSteps - 1) / StretchSteps;
     // Nought while every number of the path is one.
     float unbounded = 0.0f;
     for (std::size_t s = 0; s < stretches; ++s) {
         Box& stretch = _stretches[s];
-        stretch = _path[s * StretchSteps].box;
+        stretch = {_path[s * StretchSteps].centre, _path[s * StretchSteps].centre};
         const std::size_t end = std::min(_path.size(), (s + 1) * StretchSteps);
         for (std::size_t i = s * StretchSteps; i < end; ++i) {
-            const Box& box = _path[i].box;
-            stretch.min = {std::min(stretch.min.x, box.min.x), std::min(stretch.min.y, box.min.y),
-                           std::min(stretch.min.z, box.min.z)};
-            stretch.max = {std::max(stretch.max.x, box.max.x), std::max(stretch.max.y, box.max.y),
-                           std::max(stretch.max.z, box.max.z)};
-            unbounded +=
-                (box.min.x + box.min.y + box.min.z + box.max.x + box.max.y + box.max.z) * 0.0f;
+            const Engine::Vec3 c = _path[i].centre;
+            stretch.min = {std::min(stretch.min.x, c.x), std::min(stretch.min.y, c.y),
+                           std::min(stretch.min.z, c.z)};
+            stretch.max = {std::max(stretch.max.x, c.x), std::max(stretch.max.y, c.y),
+                           std::max(stretch.max.z, c.z)};
+            unbounded += (c.x + c.y + c.z) * 0.0f;
         }
     }
     Box whole = _stretches[0];
@@ -630,27 +652,36 @@ bool AutoplayBot::PathTouchesObstacle() {
                      std::max(whole.max.y, _stretches[s].max.y),
                      std::max(whole.max.z, _stretches[s].max.z)};
     }
+    const Engine::Vec3 wide{_skill.clearance, _skill.clearance, _skill.clearance};
+    // How far the claw's widened box reaches from its centre.
+    const Engine::Vec3 claw = plan.half + wide;
+    unbounded += (claw.x + claw.y + claw.z) * 0.0f;
     // A path that leaves the numbers touches whatever it is tested against:
     // every obstacle is then placed at every step.
     const bool cull = unbounded == 0.0f;
+    const Box wholeReach{whole.min - claw, whole.max + claw};
     for (const Obstacle& o : _obstacles) {
-        const float room = RoundingRoom(whole, o.bound);
-        const Box bound = Grown(o.bound, room);
-        if (cull && Apart(whole, bound)) {
+        const float room = RoundingRoom(wholeReach, o.bound);
+        // The centres from which the claw's box may meet the bound.
+        const Box near{o.bound.min - claw - Engine::Vec3{room, room, room},
+                       o.bound.max + claw + Engine::Vec3{room, room, room}};
+        if (cull && Apart(whole, near)) {
             continue;
         }
         for (std::size_t s = 0; s < stretches; ++s) {
-            if (cull && Apart(_stretches[s], bound)) {
+            if (cull && Apart(_stretches[s], near)) {
                 continue;
             }
             const std::size_t end = std::min(_path.size(), (s + 1) * StretchSteps);
             for (std::size_t i = s * StretchSteps; i < end; ++i) {
                 const PathStep& step = _path[i];
-                if (cull && Apart(step.box, bound)) {
+                if (cull && Apart(Box{step.centre, step.centre}, near)) {
                     continue;
                 }
+                const Engine::Vec3 lo = step.centre - plan.half, hi = step.centre + plan.half;
+                const Box box{lo - wide, hi + wide};
                 if (o.motion == nullptr) {
-                    if (Overlaps(step.box.min, step.box.max, o.solid)) {
+                    if (Overlaps(box.min, box.max, o.solid)) {
                         return true;
                     }
                     continue;
@@ -661,11 +692,11 @@ bool AutoplayBot::PathTouchesObstacle() {
                 // (a turn by q stretches by |q|^2), cannot reach the step's.
                 const float r =
                     o.spread * Engine::Dot(world.rotation, world.rotation) * 1.001f + room;
-                if (cull && Apart(step.box, Box{world.position - Engine::Vec3{r, r, r},
-                                                world.position + Engine::Vec3{r, r, r}})) {
+                if (cull && Apart(box, Box{world.position - Engine::Vec3{r, r, r},
+                                           world.position + Engine::Vec3{r, r, r}})) {
                     continue;
                 }
-                if (Overlaps(step.box.min, step.box.max, o.Placed(world))) {
+                if (Overlaps(box.min, box.max, o.Placed(world))) {
                     return true;
                 }
             }

@@ -98,7 +98,7 @@ private:
     DivePlan PlanDive(float swayFirst);
     bool FindToysInReach(const DivePlan& plan);
     bool TracePath(const DivePlan& plan);
-    bool PathTouchesObstacle();
+    bool PathTouchesObstacle(const DivePlan& plan);
     float Noise();
     // Uniform in [0, 1).
     double Uniform();
@@ -136,18 +136,23 @@ private:
         bool toy = false;
         Obstacle obstacle;
         Engine::Ref<Quorvale::Game::Obstacles::ObstacleMotion> motion;
+        // The stretch of track it can be in, along z (endless for numbers
+        // that are not ones), and the farthest end of that stretch of it and
+        // of every target before it.
+        float zLow = 0.0f, zHigh = 0.0f, zHighSoFar = 0.0f;
     };
+    // In the order of zLow.
     std::vector<Target> _targets;
     std::vector<Box> _toys;
     std::vector<Obstacle> _obstacles;
     // The toys a dive from here might grab.
     std::vector<Box> _toysInReach;
-    // The claw's simulated path, a box a step widened by the clearance and
-    // the seconds from now of that step; and the boxes round its stretches
-    // of StretchSteps steps, so that an obstacle apart from a stretch's box
-    // is passed over for all of its steps.
+    // The claw's simulated path: where the bot believes its centre is at a
+    // step and the seconds from now of that step; and the boxes round the
+    // centres of its stretches of StretchSteps steps, so that an obstacle
+    // out of a stretch's reach is passed over for all of its steps.
     struct PathStep {
-        Box box;
+        Engine::Vec3 centre;
         float elapsed;
     };
     static constexpr std::size_t StretchSteps = 16;
