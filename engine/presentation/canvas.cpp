@@ -33,11 +33,11 @@ UiRect Canvas::ScreenRect() const {
     return {0.0f, 0.0f, screen.x, screen.y};
 }
 
-std::vector<Canvas*> Canvas::All() {
-    std::vector<Canvas*> all = detail::LiveList<Canvas>::Get().items;
-    std::stable_sort(all.begin(), all.end(),
+void Canvas::AllInto(std::vector<Canvas*>& out) {
+    const std::vector<Canvas*>& live = detail::LiveList<Canvas>::Get().items;
+    out.assign(live.begin(), live.end());
+    std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return all;
 }
 
 void Canvas::OnEnable() {

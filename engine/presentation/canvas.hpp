@@ -37,8 +37,9 @@ public:
     // The whole screen.
     UiRect ScreenRect() const;
 
-    // The enabled canvases, drawing order (sortOrder, then enable order).
-    static std::vector<Canvas*> All();
+    // The enabled canvases, drawing order (sortOrder, then enable order),
+    // into `out` (cleared first; a caller may keep its buffer).
+    static void AllInto(std::vector<Canvas*>& out);
 
 protected:
     void OnEnable() override;

@@ -43,15 +43,31 @@ bool UiButton::CanTakePointer() const {
     return IsActiveAndEnabled() && interactable && detail::InteractableOf(Owner());
 }
 
+namespace {
+// The buttons' list of UiButton::At, kept so that a press allocates nothing
+// once it is large enough; a lookup made while one runs takes its own.
+struct ButtonsAt {
+    std::vector<UiButton*> list;
+    bool inUse = false;
+};
+}  // namespace
+
 UiButton* UiButton::At(Vec2 screenPosition) {
-    const std::vector<UiButton*> buttons = UiDrawList::Buttons();
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+    ButtonsAt& kept = Runtime::Current().Service<ButtonsAt>();
+    ButtonsAt own;
+    ButtonsAt& use = kept.inUse ? own : kept;
+    use.inUse = true;
+    std::vector<UiButton*>& buttons = use.list;
+    UiDrawList::ButtonsInto(buttons);
+    UiButton* found = nullptr;
+    for (auto it = buttons.rbegin(); it != buttons.rend() && found == nullptr; ++it) {
         UiButton* b = *it;
         if (b->CanTakePointer() && detail::ScreenRectOf(b->Owner()).Contains(screenPosition)) {
-            return b;
+            found = b;
         }
     }
-    return nullptr;
+    use.inUse = false;
+    return found;
 }
 
 void UiButton::OnEnable() {

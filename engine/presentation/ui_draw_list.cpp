@@ -7,17 +7,38 @@
 #include "engine/presentation/ui_button.hpp"
 #include "engine/presentation/ui_element.hpp"
 #include "engine/presentation/ui_image.hpp"
+#include "engine/runtime/runtime.hpp"
 
 namespace Engine {
 
 namespace {
 
+// The buffers of the walk, kept by the runtime so that a frame's walk
+// allocates nothing once they are large enough. A walk begun from inside
+// another one (by whatever `f` calls) takes buffers of its own.
+struct WalkBuffers {
+    std::vector<Canvas*> canvases;
+    std::vector<Transform*> stack;
+    bool inUse = false;
+};
+
 // Calls f(object) for the active objects of each enabled canvas, in drawing
-// order. A nested canvas is walked as its own root.
+// order (canvases by sort order). A nested canvas is walked as its own root.
 template <class F>
 void Walk(F&& f) {
-    for (Canvas* canvas : Canvas::All()) {
-        std::vector<Transform*> stack{&canvas->GetTransform()};
+    WalkBuffers& kept = Runtime::Current().Service<WalkBuffers>();
+    WalkBuffers own;
+    WalkBuffers& buffers = kept.inUse ? own : kept;
+    struct Use {
+        WalkBuffers& b;
+        explicit Use(WalkBuffers& buffers) : b(buffers) { b.inUse = true; }
+        ~Use() { b.inUse = false; }
+    } use(buffers);
+    std::vector<Canvas*>& canvases = buffers.canvases;
+    Canvas::AllInto(canvases);
+    std::vector<Transform*>& stack = buffers.stack;
+    for (Canvas* canvas : canvases) {
+        stack.assign(1, &canvas->GetTransform());
         while (!stack.empty()) {
             Transform* t = stack.back();
             stack.pop_back();
@@ -87,16 +108,18 @@ void UiDrawList::Collect(std::vector<UiDrawItem>& out) {
     });
 }
 
-std::vector<UiButton*> UiDrawList::Buttons() {
-    std::vector<UiButton*> out;
+void UiDrawList::ButtonsInto(std::vector<UiButton*>& out) {
+    out.clear();
     Walk([&](SceneObject& o) {
-        for (UiButton* b : o.GetComponents<UiButton>()) {
-            if (b->IsActiveAndEnabled()) {
-                out.push_back(b);
+        // Every enabled button of the object, in order (the search never
+        // accepts, so it visits them all).
+        o.FindComponent<UiButton>([&](UiButton& b) {
+            if (b.IsActiveAndEnabled()) {
+                out.push_back(&b);
             }
-        }
+            return false;
+        });
     });
-    return out;
 }
 
 }  // namespace Engine

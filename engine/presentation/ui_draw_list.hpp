@@ -37,8 +37,8 @@ struct UiDrawItem {
 namespace UiDrawList {
 // Fills `out` (cleared first).
 void Collect(std::vector<UiDrawItem>& out);
-// The buttons in the same order.
-std::vector<UiButton*> Buttons();
+// The enabled buttons in the same order, into `out` (cleared first).
+void ButtonsInto(std::vector<UiButton*>& out);
 }  // namespace UiDrawList
 
 }  // namespace Engine

@@ -55,11 +55,13 @@ UiRect ScreenRectOf(const SceneObject& object) {
 float AlphaOf(const SceneObject& object) {
     float alpha = 1.0f;
     for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
-        for (const UiGroup* g : t->Owner().GetComponents<UiGroup>()) {
-            if (g->IsActiveAndEnabled()) {
-                alpha *= Mathf::Clamp01(g->alpha);
+        // Every group of the object, in order (the search never accepts).
+        t->Owner().FindComponent<UiGroup>([&](const UiGroup& g) {
+            if (g.IsActiveAndEnabled()) {
+                alpha *= Mathf::Clamp01(g.alpha);
             }
-        }
+            return false;
+        });
     }
     return alpha;
 }
@@ -69,10 +71,9 @@ bool InteractableOf(const SceneObject& object) {
         return false;
     }
     for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
-        for (const UiGroup* g : t->Owner().GetComponents<UiGroup>()) {
-            if (g->IsActiveAndEnabled() && !g->interactable) {
-                return false;
-            }
+        if (t->Owner().FindComponent<UiGroup>(
+                [](const UiGroup& g) { return g.IsActiveAndEnabled() && !g.interactable; })) {
+            return false;
         }
     }
     return true;

@@ -94,6 +94,11 @@ TEST_F(UiTest, GroupAlphaMultipliesDownTheHierarchy) {
     label.color = {1, 1, 1, 0.8f};
     panel.AddComponent<UiImage>();
     EXPECT_FLOAT_EQ(inner.GetComponent<UiElement>()->EffectiveAlpha(), 0.25f);
+    UiGroup& second = inner.AddComponent<UiGroup>();
+    second.alpha = 0.5f;
+    EXPECT_FLOAT_EQ(inner.GetComponent<UiElement>()->EffectiveAlpha(), 0.125f)
+        << "every group of an object counts";
+    DestroyImmediate(&second);
 
     std::vector<UiDrawItem> items;
     UiDrawList::Collect(items);
@@ -165,6 +170,13 @@ TEST_F(UiTest, InactiveHiddenAndBlockedButtonsTakeNoClicks) {
     b.Owner().GetComponent<UiGroup>()->interactable = true;
     Tap({270, 480}, {270, 480});
     EXPECT_EQ(clicks, 1);
+    UiGroup& blocking = b.Owner().AddComponent<UiGroup>();
+    blocking.interactable = false;
+    Tap({270, 480}, {270, 480});
+    EXPECT_EQ(clicks, 1) << "a second group on the object blocks too";
+    DestroyImmediate(&blocking);
+    Tap({270, 480}, {270, 480});
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(UiTest, TheTopmostButtonWins) {
