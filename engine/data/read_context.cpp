@@ -4,34 +4,48 @@
 
 namespace Engine {
 
+std::string ReadContext::Pointer() const {
+    std::string p = _pointer;
+    for (const Step& step : _steps) {
+        p.push_back('/');
+        if (step.key == nullptr) {
+            p += std::to_string(step.sizeOrIndex);
+            continue;
+        }
+        for (char c : std::string_view(step.key, step.sizeOrIndex)) {
+            // RFC 6901: '~' is written "~0" and '/' "~1".
+            if (c == '~') {
+                p += "~0";
+            } else if (c == '/') {
+                p += "~1";
+            } else {
+                p.push_back(c);
+            }
+        }
+    }
+    return p;
+}
+
 void ReadContext::Fail(std::string_view reason) const {
-    throw DataError(_file, _pointer, std::string(reason));
+    throw DataError(_file, Pointer(), std::string(reason));
 }
 
 void ReadContext::FailAt(const std::string& pointer, std::string_view reason) const {
     throw DataError(_file, pointer, std::string(reason));
 }
 
-ReadContext::Segment::Segment(ReadContext& context, std::string_view key)
-    : _context(context), _length(context._pointer.size()) {
-    std::string& p = context._pointer;
-    p.push_back('/');
-    for (char c : key) {
-        // RFC 6901: '~' is written "~0" and '/' "~1".
-        if (c == '~') {
-            p += "~0";
-        } else if (c == '/') {
-            p += "~1";
-        } else {
-            p.push_back(c);
-        }
+ReadContext::Segment::Segment(ReadContext& context, std::string_view key) : _context(context) {
+    if (context._steps.empty()) {
+        context._steps.reserve(16);
     }
+    context._steps.push_back({key.data() != nullptr ? key.data() : "", key.size()});
 }
 
-ReadContext::Segment::Segment(ReadContext& context, std::size_t index)
-    : _context(context), _length(context._pointer.size()) {
-    context._pointer.push_back('/');
-    context._pointer += std::to_string(index);
+ReadContext::Segment::Segment(ReadContext& context, std::size_t index) : _context(context) {
+    if (context._steps.empty()) {
+        context._steps.reserve(16);
+    }
+    context._steps.push_back({nullptr, index});
 }
 
 }  // namespace Engine

@@ -2,10 +2,15 @@
 // Where a read is: the file, the JSON pointer of the value being read, and
 // the scope that scene-local references resolve in. Field readers report
 // errors through Fail so that every message names the file and the place.
+//
+// The place is kept as the list of keys and indices entered, and written out
+// as a pointer only when asked for (an error, a reference to resolve later):
+// a read that succeeds builds no text for it.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -21,7 +26,7 @@ public:
 
     const std::string& File() const { return _file; }
     // RFC 6901 pointer of the current value ("" for the whole document).
-    const std::string& Pointer() const { return _pointer; }
+    std::string Pointer() const;
     ReferenceScope* Scope() const { return _scope; }
     void SetScope(ReferenceScope* scope) { _scope = scope; }
 
@@ -29,23 +34,30 @@ public:
     [[noreturn]] void Fail(std::string_view reason) const;
     [[noreturn]] void FailAt(const std::string& pointer, std::string_view reason) const;
 
-    // Enters an object member or array element for its lifetime.
+    // Enters an object member or array element for its lifetime; the key
+    // must outlive the segment (a key of the document read, a literal).
     class Segment {
     public:
         Segment(ReadContext& context, std::string_view key);
         Segment(ReadContext& context, std::size_t index);
-        ~Segment() { _context._pointer.resize(_length); }
+        ~Segment() { _context._steps.pop_back(); }
         Segment(const Segment&) = delete;
         Segment& operator=(const Segment&) = delete;
 
     private:
         ReadContext& _context;
-        std::size_t _length;
     };
 
 private:
+    // A member's key, or an element's index when `key` is null.
+    struct Step {
+        const char* key;
+        std::size_t sizeOrIndex;
+    };
+
     std::string _file;
-    std::string _pointer;
+    std::string _pointer;  // where the context started
+    std::vector<Step> _steps;
     ReferenceScope* _scope;
 };
 
