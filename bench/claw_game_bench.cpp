@@ -9,7 +9,8 @@
 // Allocations are counted per frame with the counting allocator. A steady
 // frame is one where the game only goes on: not the first frame, no level
 // load running (from its started event to the frame after its completed
-// event, when the new level's components start), no scene loaded or
+// event, when the new level's components start), no part of a scene built
+// ahead of its load (SceneManager::PrepareScene), no scene loaded or
 // unloaded, no level's play begun or ended and no change of the menu on
 // top. Everything else, play and the frames while a menu stays up, is
 // steady, and none of it should allocate.
@@ -70,7 +71,11 @@ public:
         }
         const bool scenesChanged = handles != _sceneHandles;
         _sceneHandles = handles;
-        const bool steady = !_first && !_loading && !_loadEnded && !_changed && !scenesChanged;
+        const std::uint64_t parts = Engine::SceneManager::PreparedPartsBuilt();
+        const bool prepared = parts != _preparedParts;
+        _preparedParts = parts;
+        const bool steady =
+            !_first && !_loading && !_loadEnded && !_changed && !scenesChanged && !prepared;
         _first = _changed = false;
         // The frame after a load's completed event starts the new level.
         _loadEnded = _loadCompleting;
@@ -95,6 +100,7 @@ private:
     bool _first = true, _loading = false, _loadCompleting = false, _loadEnded = false;
     bool _changed = false;
     int _sceneHandles = 0;
+    std::uint64_t _preparedParts = 0;
 };
 
 // Frames of the whole game at most: a run that has not won every level by

@@ -7,6 +7,7 @@
 #include "app/tools/resident_memory.hpp"
 #include "engine/core/object.hpp"
 #include "engine/data/resources.hpp"
+#include "engine/scene/scene_manager.hpp"
 #include "sdk/publisher_sdk.hpp"
 
 namespace Claw {
@@ -52,6 +53,7 @@ void TraceRecorder::LevelEnded(const LevelEnd& end) {
         {"toys", end.toys},
         {"objects", Engine::Object::LiveCount()},
         {"levelObjects", inLevel ? nlohmann::ordered_json(*inLevel) : nullptr},
+        {"preparedObjects", Engine::SceneManager::PreparedObjectCount()},
         {"assets", Engine::Resources::LoadedCount()}};
     if (traceMemory) {
         const auto resident = ResidentKilobytes();

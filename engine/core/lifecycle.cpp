@@ -263,6 +263,19 @@ void ReleaseSlot(std::vector<Component*>& list, std::int32_t& slot, bool& dirty)
 }
 }  // namespace
 
+void Lifecycle::Unlist(Component& c) {
+    LifecycleState& impl = State();
+    ReleaseSlot(impl.updateList, c._updateSlot, impl.updateListDirty);
+}
+
+void Lifecycle::Relist(Component& c) {
+    LifecycleState& impl = State();
+    if (c._wantsUpdate && c._updateSlot < 0 && !c._destroying) {
+        c._updateSlot = static_cast<std::int32_t>(impl.updateList.size());
+        impl.updateList.push_back(&c);
+    }
+}
+
 void Lifecycle::DestroyComponentNow(Component& c) {
     if (!c.IsAlive() || c._destroying) {
         return;
@@ -413,7 +426,32 @@ void Lifecycle::RunQueuedDestroys(LifecycleState& impl) {
 }
 
 LifecycleBatch::LifecycleBatch() {
-    Lifecycle::State().batchDepth++;
+    LifecycleState& impl = Lifecycle::State();
+    impl.batchDepth++;
+    _queuedBefore = impl.batchQueue.size();
+}
+
+std::vector<Ref<Component>> LifecycleBatch::Withhold() {
+    std::vector<Ref<Component>>& queue = Lifecycle::State().batchQueue;
+    const auto from = queue.begin() + static_cast<std::ptrdiff_t>(_queuedBefore);
+    std::vector<Ref<Component>> taken(from, queue.end());
+    queue.erase(from, queue.end());
+    for (const Ref<Component>& ref : taken) {
+        if (Component* c = ref.Get()) {
+            Lifecycle::Unlist(*c);
+        }
+    }
+    return taken;
+}
+
+void LifecycleBatch::BringUpWith(const std::vector<Ref<Component>>& withheld) {
+    std::vector<Ref<Component>>& queue = Lifecycle::State().batchQueue;
+    for (const Ref<Component>& ref : withheld) {
+        if (Component* c = ref.Get()) {
+            Lifecycle::Relist(*c);
+        }
+    }
+    queue.insert(queue.end(), withheld.begin(), withheld.end());
 }
 
 LifecycleBatch::~LifecycleBatch() {

@@ -3,9 +3,12 @@
 // and the single place where the engine calls into user code (so that every
 // error raised there is caught, logged and survived).
 
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "engine/core/lifecycle_state.hpp"
+#include "engine/core/ref.hpp"
 
 namespace Engine {
 class Component;
@@ -44,6 +47,11 @@ struct Lifecycle {
     static void FreeDestroyed(LifecycleState& state);
     // The current runtime's lists.
     static LifecycleState& State();
+    // Takes a component that was not brought up off the update list, and
+    // puts it back at the end: a withheld component updates in the order it
+    // comes up, as if it had been attached then.
+    static void Unlist(Component& c);
+    static void Relist(Component& c);
 
 private:
     static void DestroyObjectNow(SceneObject& o);
@@ -55,12 +63,24 @@ private:
 // every queued component gets OnCreate and OnEnable, in attach order. Scene
 // loads and template instantiation use it so that a hierarchy is complete
 // before its first callback.
+//
+// A hierarchy built over several frames (a scene load spread over frames)
+// withholds the components each part queued and hands them all to the batch
+// of its last part, so that they come up together, in attach order.
 class LifecycleBatch {
 public:
     LifecycleBatch();
     ~LifecycleBatch();
     LifecycleBatch(const LifecycleBatch&) = delete;
     LifecycleBatch& operator=(const LifecycleBatch&) = delete;
+
+    // Takes the components queued since this batch opened out of the queue.
+    std::vector<Ref<Component>> Withhold();
+    // Queues components withheld earlier, after those queued so far.
+    void BringUpWith(const std::vector<Ref<Component>>& withheld);
+
+private:
+    std::size_t _queuedBefore;
 };
 
 }  // namespace Engine::detail

@@ -13,6 +13,7 @@
 #include "engine/data/type_registry.hpp"
 #include "engine/scene/loaded_scenes.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/scene/scene_manager.hpp"
 
 namespace Engine {
 
@@ -45,6 +46,8 @@ void Resources::Reload(std::string_view path) {
     if (asset == nullptr) {
         throw DataError(key, "", "the file is not loaded, so there is nothing to reload");
     }
+    // Scenes built ahead from the old asset would bring it back.
+    SceneManager::ForgetPreparedScenes();
     const std::shared_ptr<const nlohmann::json> shared = Resources::ReadJsonShared(key);
     const nlohmann::json& doc = *shared;
     ReadContext context(key);

@@ -3,16 +3,19 @@
 // the persistent one, the active one, the unloaded ones whose objects are
 // not freed yet, and the operations asked for during the frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/ref.hpp"
 #include "engine/scene/async_operation.hpp"
 #include "engine/scene/scene_manager.hpp"
 
 namespace Engine {
+class Component;
 class Scene;
-}
+}  // namespace Engine
 
 namespace Engine::detail {
 
@@ -23,6 +26,14 @@ struct LoadedScenes {
         LoadSceneMode mode = LoadSceneMode::Single;
         int unloadHandle = 0;
         std::shared_ptr<AsyncOperation::State> state;
+        // A scene being built: not listed until brought up, the reader's
+        // build, the components its parts withheld, whether it is complete
+        // and the seconds spent on it so far.
+        std::unique_ptr<Scene> building;
+        std::unique_ptr<SceneManager::SceneBuild> build;
+        std::vector<Ref<Component>> withheld;
+        bool complete = false;
+        double seconds = 0.0;
     };
 
     LoadedScenes();
@@ -33,6 +44,9 @@ struct LoadedScenes {
     Scene* active = nullptr;
     std::vector<std::unique_ptr<Scene>> unloaded;  // freed at the sweep once empty
     std::vector<Operation> operations;
+    // Scenes built ahead of their loads, oldest first (PrepareScene).
+    std::vector<Operation> prepared;
+    std::uint64_t preparedParts = 0;  // built so far
 
     // Keeps a scene whose objects were destroyed until the sweep frees them.
     void Retire(std::unique_ptr<Scene> scene);
@@ -45,5 +59,9 @@ struct LoadedScenes {
 
 // Carries out the scene operations asked for during the frame, in order.
 void RunSceneOperations();
+// Builds the next part of the oldest prepared scene not complete yet.
+void BuildPreparedPart(LoadedScenes& scenes);
+// Destroys the prepared scenes (the runtime shuts down).
+void AbandonPreparedScenes();
 
 }  // namespace Engine::detail

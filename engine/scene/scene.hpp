@@ -43,6 +43,9 @@ public:
     // Every live object, in creation order.
     std::vector<SceneObject*> Objects() const;
     int ObjectCount() const;
+    // Objects made in this scene, destroyed ones included until the end of
+    // the frame frees them: what a part of a build made, at no cost.
+    std::size_t MadeCount() const { return _objects.Slots().size(); }
 
 private:
     friend struct detail::LoadedScenes;

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/lifecycle.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/service_system.hpp"
 #include "engine/runtime/startup_profile.hpp"
 #include "engine/scene/loaded_scenes.hpp"
 #include "engine/scene/scene.hpp"
@@ -31,48 +34,134 @@ public:
     SceneManager::SceneReader reader;
     SceneManager::SceneProbe probe;
 
-    static void Fill(Scene& scene) {
-        auto& self = Get();
-        if (auto it = self.builders.find(scene.Path()); it != self.builders.end()) {
-            it->second(scene);
-        } else if (self.reader) {
-            self.reader(scene);
-        } else {
-            throw std::runtime_error(fmt::format("Scene \"{0}\" cannot be found.", scene.Path()));
-        }
-    }
+    using Operation = detail::LoadedScenes::Operation;
 
-    static Scene& Load(const std::string& path, LoadSceneMode mode) {
-        detail::LoadedScenes& impl = detail::LoadedScenes::Current();
-        if (mode == LoadSceneMode::Single) {
-            auto scenes = std::move(impl.scenes);
-            impl.scenes.clear();
-            impl.active = nullptr;
-            for (auto& scene : scenes) {
-                detail::ClearScene(*scene);
-                impl.Retire(std::move(scene));
-            }
-        }
-        auto owned = std::make_unique<Scene>(path, SceneManager::BuildIndexOf(path));
-        Scene& scene = *owned;
-        impl.scenes.push_back(std::move(owned));
-        if (mode == LoadSceneMode::Single || impl.active == nullptr) {
-            impl.active = &scene;
-        }
+    // Builds the next part of the operation's scene, about `budget`
+    // objects; true once it is complete. A scene made in code is listed and
+    // made active before its builder runs (the builder may create objects in
+    // the active scene) and is built whole.
+    static bool BuildSome(Operation& op, int budget) {
         const auto begin = std::chrono::steady_clock::now();
         try {
             detail::LifecycleBatch batch;
-            Fill(scene);
+            if (!op.building && op.state->scene == nullptr) {
+                op.building = std::make_unique<Scene>(op.path, SceneManager::BuildIndexOf(op.path));
+                if (auto it = Get().builders.find(op.path); it != Get().builders.end()) {
+                    List(op);
+                    it->second(*op.state->scene);
+                    op.complete = true;
+                } else if (Get().reader) {
+                    op.build = Get().reader(*op.building);
+                } else {
+                    throw std::runtime_error(
+                        fmt::format("Scene \"{0}\" cannot be found.", op.path));
+                }
+            }
+            if (!op.complete) {
+                op.complete = op.build->Step(budget);
+            }
+            std::vector<Ref<Component>> part = batch.Withhold();
+            op.withheld.insert(op.withheld.end(), part.begin(), part.end());
         } catch (...) {
-            Unload(scene);
+            Abandon(op);
             throw;
+        }
+        op.seconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        return op.complete;
+    }
+
+    // Lists the complete scene of the operation and brings its components up.
+    static Scene& BringUp(Operation& op) {
+        const auto begin = std::chrono::steady_clock::now();
+        if (op.building) {
+            List(op);
+        }
+        {
+            detail::LifecycleBatch batch;
+            batch.BringUpWith(op.withheld);
+            op.withheld.clear();
         }
         if (StartupProfile::Enabled()) {
             StartupProfile::Record(
-                fmt::format("scene: {0} read and started", path),
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+                fmt::format("scene: {0} read and started", op.path),
+                op.seconds + std::chrono::duration<double>(std::chrono::steady_clock::now() - begin)
+                                 .count());
         }
-        return scene;
+        return *op.state->scene;
+    }
+
+    // Lists the operation's scene (after unloading the others, in Single
+    // mode) and makes it active when it should be.
+    static void List(Operation& op) {
+        detail::LoadedScenes& impl = detail::LoadedScenes::Current();
+        if (op.mode == LoadSceneMode::Single) {
+            UnloadAll();
+        }
+        Scene& scene = *op.building;
+        impl.scenes.push_back(std::move(op.building));
+        if (op.mode == LoadSceneMode::Single || impl.active == nullptr) {
+            impl.active = &scene;
+        }
+        op.state->scene = &scene;
+    }
+
+    static void UnloadAll() {
+        detail::LoadedScenes& impl = detail::LoadedScenes::Current();
+        auto scenes = std::move(impl.scenes);
+        impl.scenes.clear();
+        impl.active = nullptr;
+        for (auto& scene : scenes) {
+            detail::ClearScene(*scene);
+            impl.Retire(std::move(scene));
+        }
+    }
+
+    // Destroys what a build made so far.
+    static void Abandon(Operation& op) {
+        op.withheld.clear();
+        op.build.reset();
+        if (op.building) {
+            detail::ClearScene(*op.building);
+            detail::LoadedScenes::Current().Retire(std::move(op.building));
+        } else if (op.state->scene != nullptr) {
+            Unload(*op.state->scene);
+            op.state->scene = nullptr;
+        }
+    }
+
+    // The prepared build of a path, taken out of the prepared list; none
+    // when there is none or its file changed since.
+    static std::optional<Operation> TakePrepared(const std::string& path) {
+        auto& prepared = detail::LoadedScenes::Current().prepared;
+        auto it = std::find_if(prepared.begin(), prepared.end(),
+                               [&](const Operation& op) { return op.path == path; });
+        if (it == prepared.end()) {
+            return std::nullopt;
+        }
+        Operation op = std::move(*it);
+        prepared.erase(it);
+        if (op.build && op.build->Stale()) {
+            Abandon(op);
+            return std::nullopt;
+        }
+        return op;
+    }
+
+    // A load, whole in this frame: the other scenes go first (Single), then
+    // the new scene (prepared ahead or built now) is brought up.
+    static Scene& Load(const std::string& path, LoadSceneMode mode) {
+        std::optional<Operation> prepared = TakePrepared(path);
+        Operation op = prepared ? std::move(*prepared)
+                                : Operation{Operation::Kind::Load, path, mode, 0,
+                                            std::make_shared<AsyncOperation::State>()};
+        op.mode = mode;
+        if (mode == LoadSceneMode::Single) {
+            UnloadAll();
+        }
+        while (!BuildSome(op, std::numeric_limits<int>::max())) {
+        }
+        return BringUp(op);
     }
 
     static void Unload(Scene& scene) {
@@ -192,6 +281,42 @@ AsyncOperation LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     return LoadSceneAsync(SceneManagerImpl::PathOf(buildIndex), mode);
 }
 
+void PrepareScene(std::string_view path) {
+    auto& self = SceneManagerImpl::Get();
+    auto& prepared = detail::LoadedScenes::Current().prepared;
+    if (path.empty() || self.builders.find(path) != self.builders.end() || !CanLoad(path) ||
+        std::any_of(prepared.begin(), prepared.end(),
+                    [&](const auto& op) { return op.path == path; })) {
+        return;
+    }
+    if (prepared.size() >= static_cast<std::size_t>(MaxPreparedScenes)) {
+        SceneManagerImpl::Abandon(prepared.front());
+        prepared.erase(prepared.begin());
+    }
+    prepared.push_back({detail::LoadedScenes::Operation::Kind::Load, std::string(path),
+                        LoadSceneMode::Additive, 0, std::make_shared<AsyncOperation::State>()});
+}
+
+void ForgetPreparedScenes() {
+    detail::AbandonPreparedScenes();
+}
+
+int PreparedObjectCount() {
+    int count = 0;
+    for (const auto& op : detail::LoadedScenes::Current().prepared) {
+        if (op.building) {
+            for (const SceneObject* object : op.building->Objects()) {
+                count += 1 + static_cast<int>(object->Components().size());
+            }
+        }
+    }
+    return count;
+}
+
+std::uint64_t PreparedPartsBuilt() {
+    return detail::LoadedScenes::Current().preparedParts;
+}
+
 AsyncOperation UnloadSceneAsync(Scene& scene) {
     auto state = std::make_shared<AsyncOperation::State>();
     detail::LoadedScenes::Current().operations.push_back(
@@ -281,6 +406,34 @@ void RunSceneOperations() {
         }
         op.state->done = true;
     }
+}
+
+void BuildPreparedPart(LoadedScenes& scenes) {
+    for (auto it = scenes.prepared.begin(); it != scenes.prepared.end(); ++it) {
+        if (it->complete) {
+            continue;
+        }
+        ++scenes.preparedParts;
+        try {
+            SceneManagerImpl::BuildSome(*it, SceneManager::PreparedObjectsPerFrame);
+        } catch (const std::exception&) {
+            // Its load builds it again and reports what is wrong.
+            scenes.prepared.erase(it);
+        }
+        return;
+    }
+}
+
+void AbandonPreparedScenes() {
+    auto prepared = std::move(LoadedScenes::Current().prepared);
+    for (auto& op : prepared) {
+        SceneManagerImpl::Abandon(op);
+    }
+}
+
+namespace {
+const bool g_preparationRegistered =
+    RegisterServiceSystem<&BuildPreparedPart>(FramePhase::EndOfFrame, 0, "scene preparation");
 }
 }  // namespace detail
 

@@ -78,6 +78,7 @@ public:
 
     void Shutdown() override {
         detail::Lifecycle::RunQueuedDestroys(_lifecycle);
+        detail::AbandonPreparedScenes();
         // Everything goes, the persistent scene last, with its callbacks.
         auto scenes = std::move(_scenes.scenes);
         _scenes.scenes.clear();

@@ -100,6 +100,19 @@ void SplashScreenController::HandleLifetimeStage(SplashScreenLifetimeStage lifet
 Engine::Routine SplashScreenController::Sequence(Engine::Ref<SplashScreenController> self) {
     self->HandleLifetimeStage(SplashScreenLifetimeStage::BeforeFadeIn);
     self->SetLogoOpacity(0.0f);
+    // The scene that follows is built while the splash shows.
+    switch (Config().SceneLoadBehaviour()) {
+        case SplashSceneLoadBehaviour::SceneWithBuildIndexOne:
+            if (const auto& buildList = Engine::SceneManager::BuildList(); buildList.size() > 1) {
+                Engine::SceneManager::PrepareScene(buildList[1]);
+            }
+            break;
+        case SplashSceneLoadBehaviour::CustomScene:
+            Engine::SceneManager::PrepareScene(Config().SceneToLoad());
+            break;
+        case SplashSceneLoadBehaviour::Disabled:
+            break;
+    }
     {
         const SplashScreenConfigModule& config = Config();
         Engine::Tween fadeIn =

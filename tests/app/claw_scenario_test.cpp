@@ -212,10 +212,11 @@ TEST_F(ClawScenarioTest, EveryLevelEndLeavesTheGameOutsideTheLevelAtOneObjectCou
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto levels = run.Kind("level");
     ASSERT_EQ(levels.size(), shipped + 5);
-    // The live objects outside the level's own scene, less the cached assets.
+    // The live objects outside the level's own scene, less the cached assets
+    // and the next level built ahead.
     const auto outside = [](const json& r) {
         return r["objects"].get<long long>() - r["levelObjects"].get<long long>() -
-               r["assets"].get<long long>();
+               r["assets"].get<long long>() - r["preparedObjects"].get<long long>();
     };
     std::set<std::string> results, played;
     std::map<std::string, json> levelObjectsOf;

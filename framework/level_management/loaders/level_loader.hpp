@@ -125,6 +125,10 @@ protected:
                                     TLevelInDatabase /*levelInDatabaseToLoad*/) {
         return {};
     }
+    // Told of the level most likely loaded next (the first level at the
+    // start, then the one after each level loaded; none in random order),
+    // so that its load can be prepared ahead. Does nothing by default.
+    virtual void PrepareAhead(int /*levelIndex*/, const TLevelInDatabase& /*levelInDatabase*/) {}
 
 private:
     // Clears IsLoading when the load routine's frame ends, however it ends.
@@ -141,6 +145,9 @@ private:
     // Reports a running load or an empty database; true when neither.
     bool CanAcceptRequest() const;
     int GetLinearNextLevelIndex(int currentLevelIndex) const;
+    // The index LoadFirstLevel picks when the order is not random.
+    int LinearFirstLevelIndex() const;
+    void PrepareLevel(int levelIndex);
     int GetRandomLevelIndexExceptCurrent() const;
     void InitializeVirtualLevelIndex();
     // Steps 2 to 4 of LoadLevelWithIndex, once the request was accepted.
@@ -168,6 +175,23 @@ void LevelLoader<TL, TD, TE, TR>::Init() {
     ModuleManagement::SingletonModule<TL>::Init();
     LevelServiceLocator::Instance().RegisterActiveLoader(this);
     InitializeVirtualLevelIndex();
+    if (LevelCount() > 0 && !IsInRandomLevelMode()) {
+        PrepareLevel(LinearFirstLevelIndex());
+    }
+}
+
+template <class TL, class TD, class TE, class TR>
+int LevelLoader<TL, TD, TE, TR>::LinearFirstLevelIndex() const {
+    const auto& last = Core::PrefsGateway::LevelManagement::LastSuccessfulLevelIndex();
+    return last.HasValue() ? GetLinearNextLevelIndex(last.Value()) : 0;
+}
+
+template <class TL, class TD, class TE, class TR>
+void LevelLoader<TL, TD, TE, TR>::PrepareLevel(int levelIndex) {
+    if (levelIndex < 0 || levelIndex >= LevelCount()) {
+        return;  // the load itself warns about such an index
+    }
+    PrepareAhead(levelIndex, LevelDatabase().GetLevelWithIndex(levelIndex));
 }
 
 template <class TL, class TD, class TE, class TR>
@@ -245,14 +269,8 @@ void LevelLoader<TL, TD, TE, TR>::LoadFirstLevel() {
     if (!CanAcceptRequest()) {
         return;
     }
-    int index = 0;
-    if (IsInRandomLevelMode()) {
-        index = GetRandomLevelIndexExceptCurrent();
-    } else if (const auto& last = Core::PrefsGateway::LevelManagement::LastSuccessfulLevelIndex();
-               last.HasValue()) {
-        index = GetLinearNextLevelIndex(last.Value());
-    }
-    StartLoad(index, false);
+    StartLoad(IsInRandomLevelMode() ? GetRandomLevelIndexExceptCurrent() : LinearFirstLevelIndex(),
+              false);
 }
 
 template <class TL, class TD, class TE, class TR>
@@ -398,8 +416,12 @@ Engine::Routine LevelLoader<TL, TD, TE, TR>::LoadRoutine(Engine::Ref<TL> self, i
     EventBus::EventBus<LevelLoadCompletedEvent>::Emit(
         loader, LevelLoadCompletedEvent(previousLevelIndex, levelIndexToLoad, isReload,
                                         virtualLevelIndexBeforeLoad, virtualLevelIndexAfterLoad));
-    if ((loader = self.Get()) != nullptr) {
-        loader->_isLoading = false;
+    if ((loader = self.Get()) == nullptr) {
+        co_return;
+    }
+    loader->_isLoading = false;
+    if (!loader->IsInRandomLevelMode()) {
+        loader->PrepareLevel(loader->GetLinearNextLevelIndex(levelIndexToLoad));
     }
 }
 

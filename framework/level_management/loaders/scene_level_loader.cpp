@@ -98,6 +98,13 @@ Engine::Routine SceneLevelLoader::Cleanup(int /*levelIndexToLoad*/,
     return {};
 }
 
+void SceneLevelLoader::PrepareAhead(int /*levelIndex*/,
+                                    const Databases::SceneReference& levelInDatabase) {
+    if (WhyNotLoadable(levelInDatabase).empty()) {
+        Engine::SceneManager::PrepareScene(levelInDatabase);
+    }
+}
+
 }  // namespace Quorvale::Ostrel::Common::LevelManagement::Loaders
 
 using Quorvale::Ostrel::Common::LevelManagement::Loaders::SceneLevelLoader;

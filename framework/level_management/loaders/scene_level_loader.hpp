@@ -50,6 +50,8 @@ protected:
                          Databases::SceneReference levelInDatabaseToLoad) override;
     Engine::Routine Cleanup(int levelIndexToLoad,
                             Databases::SceneReference levelInDatabaseToLoad) override;
+    // Builds the level's scene ahead (SceneManager::PrepareScene).
+    void PrepareAhead(int levelIndex, const Databases::SceneReference& levelInDatabase) override;
 
 private:
     SceneHandle _currentLevelRuntime;
