@@ -8,10 +8,11 @@
 // Setting the transform of a dynamic body teleports it; switching
 // `isKinematic` takes effect at the next step. A dynamic body under a
 // moving parent is carried by it, and Velocity() is its own motion on top.
-// A dynamic body that stays almost still, without gathering speed, for half
-// a second falls asleep until something moving touches it, a force or
-// velocity is applied, its transform is set, its gravity changes, or what it
-// rests on moves or goes away.
+// A dynamic body that stays almost still, without gathering speed, for a
+// quarter of a second falls asleep (a stack as one, once all of it is still)
+// until something moving touches it, a force or velocity is applied, its
+// transform is set, its gravity changes, or what it rests on moves or goes
+// away.
 
 #include "engine/core/component.hpp"
 #include "engine/math/vec.hpp"

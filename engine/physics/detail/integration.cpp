@@ -131,7 +131,9 @@ void PhysicsWorld::Impl::WakeBody(BodyEntry& b) {
 }
 
 void PhysicsWorld::Impl::IntegratePositions(float dt) {
+    bool anyStill = false;
     for (BodyEntry& b : bodies) {
+        b.stillEnough = false;
         if (b.body == nullptr || !b.dynamic) {
             continue;
         }
@@ -170,9 +172,57 @@ void PhysicsWorld::Impl::IntegratePositions(float dt) {
             b.sleepTimer = 0.0f;  // still gathering speed: watch it afresh
             continue;
         }
-        rb.Sleep();
+        b.stillEnough = true;
+        anyStill = true;
+    }
+    if (anyStill) {
+        SleepStillIslands();
+    }
+}
+
+int PhysicsWorld::Impl::IslandOf(int slot) {
+    while (islands[static_cast<std::size_t>(slot)] != slot) {
+        int& parent = islands[static_cast<std::size_t>(slot)];
+        parent = islands[static_cast<std::size_t>(parent)];  // halve the path
+        slot = parent;
+    }
+    return slot;
+}
+
+void PhysicsWorld::Impl::SleepStillIslands() {
+    // Awake bodies resting on each other make an island, joined by this
+    // step's contacts within 45 degrees of gravity (the carrier and sleeping
+    // bodies, which move none, join none). Side by side they stay apart: a
+    // toy rolling against a still one does not keep it awake.
+    islands.resize(bodies.size());
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        islands[i] = static_cast<int>(i);
+    }
+    const float g = world.gravity.Length();
+    const Vec3 down = g > 0.0f ? world.gravity / g : Vec3{};
+    for (const Constraint& c : previous) {
+        if (c.a >= 0 && c.b >= 0 && std::fabs(Dot(c.normal, down)) > kSupportCosine &&
+            bodies[static_cast<std::size_t>(c.a)].Awake() &&
+            bodies[static_cast<std::size_t>(c.b)].Awake()) {
+            islands[static_cast<std::size_t>(IslandOf(c.a))] = IslandOf(c.b);
+        }
+    }
+    // An island sleeps once every body in it has been still long enough.
+    islandStill.assign(bodies.size(), 1);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (bodies[i].Awake() && !bodies[i].stillEnough) {
+            islandStill[static_cast<std::size_t>(IslandOf(static_cast<int>(i)))] = 0;
+        }
+    }
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        BodyEntry& b = bodies[i];
+        if (!b.stillEnough ||
+            islandStill[static_cast<std::size_t>(IslandOf(static_cast<int>(i)))] == 0) {
+            continue;
+        }
+        b.body->Sleep();
         b.asleep = true;
-        b.sleptWithGravity = rb.useGravity;
+        b.sleptWithGravity = b.body->useGravity;
         b.sleptGravity = world.gravity;
     }
 }

@@ -40,12 +40,18 @@ inline constexpr float kMaxCorrection = 3.0f;    // cap of the correcting speed
 inline constexpr float kBounceThreshold = 1.0f;  // slower impacts do not bounce
 inline constexpr float kSleepLinear = 0.08f;     // below these a body counts as still...
 inline constexpr float kSleepAngular = 0.12f;
-inline constexpr float kSleepTime = 0.5f;  // ...and sleeps after this long...
+// ...and sleeps after this long (a quarter of a second: the top of a bounce
+// is slow for a few hundredths only, while toys settling in a cart stop
+// costing steps soon after they come to rest)...
+inline constexpr float kSleepTime = 0.25f;
 // ...unless its speed grew by more than these over that time: a slow slide
 // that is still gathering speed (0.02 m/s^2 or more) stays awake, while a
 // body slowing down to rest sleeps as soon as one that is still.
-inline constexpr float kSleepLinearChange = 0.01f;
-inline constexpr float kSleepAngularChange = 0.015f;
+inline constexpr float kSleepLinearChange = 0.005f;
+inline constexpr float kSleepAngularChange = 0.0075f;
+// Bodies touching along a normal within 45 degrees of gravity rest on each
+// other, and sleep together.
+inline constexpr float kSupportCosine = 0.7f;
 // Solver iterations stop once none changes an impulse by more than this
 // (N s: for a body of 1 kg, 0.01 mm/s).
 inline constexpr float kSolverTolerance = 1e-5f;
@@ -191,6 +197,9 @@ struct PhysicsWorld::Impl {
         std::uint64_t carrierEpoch = 0;
         bool carried = false;
         std::int64_t solvedInStep = -1;  // the step whose contacts it was last in
+        // Slow for the whole still time in this step: it sleeps with the
+        // rest of its island.
+        bool stillEnough = false;
         bool sleptWithGravity = false;
         Vec3 sleptGravity{};
 
@@ -397,6 +406,13 @@ struct PhysicsWorld::Impl {
     void IntegrateForces(float dt);
     void WakeBody(BodyEntry& b);
     void IntegratePositions(float dt);
+    // Puts to sleep the islands (awake bodies resting on each other) whose
+    // bodies have all been still long enough, so that a stack sleeps as one
+    // and none of it rests on a neighbour that still settles.
+    void SleepStillIslands();
+    int IslandOf(int slot);
+    std::vector<int> islands;  // per body slot, union-find parents
+    std::vector<std::uint8_t> islandStill;
 
     void Step(float dt);
 };

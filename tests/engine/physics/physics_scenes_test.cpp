@@ -282,6 +282,65 @@ TEST_F(PhysicsSceneTest, ASleepingBodyWakesWhenWhatHoldsItChanges) {
     EXPECT_LT(box.GetTransform().Position().y, -0.5f);
 }
 
+// Two boxes stacked in a cart that never stops: the stack falls asleep as
+// one, within a second, and rides the cart asleep without moving on it.
+TEST_F(PhysicsSceneTest, AStackInAMovingCartSleepsAsOneAndRidesIt) {
+    SceneObject& cart = CreateObject("cart");
+    cart.AddComponent<Rigidbody>().isKinematic = true;
+    SceneObject& floor = CreateObject("floor", &cart.GetTransform());
+    floor.AddComponent<BoxCollider>().size = {4, 0.2f, 4};  // top at y = 0.1
+    SceneObject& lower = Box({0, 0.6f, 0}, &cart.GetTransform());
+    SceneObject& upper = Box({0, 1.6f, 0}, &cart.GetTransform());
+    auto* lowerBody = lower.GetComponent<Rigidbody>();
+    auto* upperBody = upper.GetComponent<Rigidbody>();
+    auto drive = [&] {
+        Transform& c = cart.GetTransform();
+        c.SetPosition(c.Position() + Vec3{0, 0, 3.0f * Dt});
+        Step();
+    };
+    int asleepAt = -1;
+    for (int i = 0; i < 50 && asleepAt < 0; ++i) {
+        drive();
+        EXPECT_EQ(lowerBody->IsSleeping(), upperBody->IsSleeping()) << "step " << i;
+        if (lowerBody->IsSleeping()) {
+            asleepAt = i;
+        }
+    }
+    ASSERT_GE(asleepAt, 0) << "still awake after a second";
+    const Vec3 lowerAt = lower.GetTransform().LocalPosition();
+    const Vec3 upperAt = upper.GetTransform().LocalPosition();
+    EXPECT_NEAR(lowerAt.y, 0.6f, 0.02f);
+    EXPECT_NEAR(upperAt.y, 1.6f, 0.04f);
+    for (int i = 0; i < 100; ++i) {
+        drive();
+    }
+    EXPECT_TRUE(lowerBody->IsSleeping());
+    EXPECT_TRUE(upperBody->IsSleeping());
+    EXPECT_EQ(lower.GetTransform().LocalPosition(), lowerAt) << "rides the cart where it lies";
+    EXPECT_EQ(upper.GetTransform().LocalPosition(), upperAt);
+}
+
+// A box asleep on the floor wakes when a ball falls on it, and the stack
+// they make settles and sleeps again.
+TEST_F(PhysicsSceneTest, ASleepingBodyWakesWhenHit) {
+    Floor();
+    SceneObject& box = Box({0, 0.5f, 0});
+    auto* rb = box.GetComponent<Rigidbody>();
+    StepFor(1.0f);
+    ASSERT_TRUE(rb->IsSleeping());
+    SceneObject& ball = Ball({0, 3.0f, 0}, 0.25f, 0.0f);
+    int woken = 0;
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        woken += rb->IsSleeping() ? 0 : 1;
+    }
+    EXPECT_GT(woken, 0) << "the ball's landing woke the box";
+    StepFor(3.0f);
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping());
+    EXPECT_NEAR(box.GetTransform().Position().y, 0.5f, 0.02f);
+}
+
 // A kinematic platform that stood still for a while is set aside like a
 // static; it must still hold what lands on it later, and wake and carry what
 // sleeps on it once it moves again.
