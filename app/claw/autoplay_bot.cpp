@@ -131,6 +131,39 @@ bool Overlaps(Engine::Vec3 lo, Engine::Vec3 hi, const Solid& solid) {
     return true;
 }
 
+// The room left for rounding when a box is ruled out by a box round it: a
+// hundredth, more far from the origin. Not a number, or no bound, leaves
+// nothing ruled out.
+template <class Box>
+float RoundingRoom(const Box& a, const Box& b) {
+    float widest = 0.0f;
+    for (const Engine::Vec3 v : {a.min, a.max, b.min, b.max}) {
+        widest = std::max({widest, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    }
+    return 0.01f + 4e-5f * widest;
+}
+
+// Whether every number of the box is one and finite.
+template <class Box>
+bool Finite(const Box& box) {
+    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.min.z) &&
+           std::isfinite(box.max.x) && std::isfinite(box.max.y) && std::isfinite(box.max.z);
+}
+
+// Whether two boxes lie apart along some axis; false when either holds a
+// number that is not one.
+template <class Box>
+bool Apart(const Box& a, const Box& b) {
+    return a.min.x > b.max.x || b.min.x > a.max.x || a.min.y > b.max.y || b.min.y > a.max.y ||
+           a.min.z > b.max.z || b.min.z > a.max.z;
+}
+
+// The box grown by `room` each way.
+template <class Box>
+Box Grown(const Box& box, float room) {
+    return {box.min - Engine::Vec3{room, room, room}, box.max + Engine::Vec3{room, room, room}};
+}
+
 }  // namespace
 
 ObstacleMotion::Pose AutoplayBot::Obstacle::PoseAt(double clock) const {
@@ -326,6 +359,7 @@ PlayerController* AutoplayBot::Gripper() {
                                  _gripper->Owner().GetComponent<Engine::BoxCollider>())
                            : nullptr;
     _toysInReach.reserve(_targets.size());
+    _obstaclesNear.reserve(_targets.size());
     return _gripper.Get();
 }
 
@@ -349,11 +383,8 @@ AutoplayBot::Box AutoplayBot::BoundAtEveryClock(const Obstacle& o) {
                                                  s.half[2] * s.half[2]);
         bound = {reach.centre - Engine::Vec3{r, r, r}, reach.centre + Engine::Vec3{r, r, r}};
     }
-    const bool finite = std::isfinite(bound.min.x) && std::isfinite(bound.min.y) &&
-                        std::isfinite(bound.min.z) && std::isfinite(bound.max.x) &&
-                        std::isfinite(bound.max.y) && std::isfinite(bound.max.z);
-    if (!finite) {
-        return {{-INFINITY, -INFINITY, -INFINITY}, {INFINITY, INFINITY, INFINITY}};
+    if (!Finite(bound)) {
+        return Endless();
     }
     return bound;
 }
@@ -435,36 +466,6 @@ void AutoplayBot::PlayLevel(double time) {
     _lastX = x;
 }
 
-namespace {
-
-// The room left for rounding when a box is ruled out by a box round it: a
-// hundredth, more far from the origin. Not a number, or no bound, leaves
-// nothing ruled out.
-template <class Box>
-float RoundingRoom(const Box& a, const Box& b) {
-    float widest = 0.0f;
-    for (const Engine::Vec3 v : {a.min, a.max, b.min, b.max}) {
-        widest = std::max({widest, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
-    }
-    return 0.01f + 4e-5f * widest;
-}
-
-// Whether two boxes lie apart along some axis; false when either holds a
-// number that is not one.
-template <class Box>
-bool Apart(const Box& a, const Box& b) {
-    return a.min.x > b.max.x || b.min.x > a.max.x || a.min.y > b.max.y || b.min.y > a.max.y ||
-           a.min.z > b.max.z || b.min.z > a.max.z;
-}
-
-// The box grown by `room` each way.
-template <class Box>
-Box Grown(const Box& box, float room) {
-    return {box.min - Engine::Vec3{room, room, room}, box.max + Engine::Vec3{room, room, room}};
-}
-
-}  // namespace
-
 // What a simulated dive starts from.
 struct AutoplayBot::DivePlan {
     PlayerController* gripper = nullptr;
@@ -476,8 +477,10 @@ struct AutoplayBot::DivePlan {
     float x0 = 0.0f, y0 = 0.0f;  // the gripper's local position now
     float phase = 0.0f;          // of the sway, in seconds
     // The box that holds the claw over the steps while it can grab (the
-    // sway first, then the dive), and those steps at most.
+    // sway first, then the dive).
     Box reach;
+    // The box that holds the claw's centre over the whole path.
+    Box path;
 };
 
 bool AutoplayBot::DiveGrabsToy(float swayFirst) {
@@ -488,7 +491,12 @@ bool AutoplayBot::DiveGrabsToy(float swayFirst) {
     const float z = Gripper()->GetTransform().Position().z;
     LookAhead(z - LookBehind, z + LookAheadDistance);
     const DivePlan plan = PlanDive(swayFirst);
-    return FindToysInReach(plan) && TracePath(plan) && !PathTouchesObstacle(plan);
+    if (!FindToysInReach(plan)) {
+        return false;
+    }
+    // With no obstacle near the path, the rise after a grab is not stepped.
+    const bool obstaclesNear = FindObstaclesNear(plan);
+    return TracePath(plan, obstaclesNear) && !(obstaclesNear && PathTouchesObstacle(plan));
 }
 
 AutoplayBot::DivePlan AutoplayBot::PlanDive(float swayFirst) {
@@ -524,34 +532,43 @@ AutoplayBot::DivePlan AutoplayBot::PlanDive(float swayFirst) {
         plan.phase = (3.14159265f - std::asin(s)) / PlayerController::SwayFrequency;
     }
     plan.y0 = t.LocalPosition().y;
-    // The steps while it can grab: those of the sway first, then those of
-    // the dive to the bottom, two more each for rounding.
-    float steps = static_cast<float>(MaxSteps);
-    if (gripper->downSpeed > 0.0f) {
-        steps = std::ceil(std::max(swayFirst, 0.0f) / SimStep) + 2.0f +
-                std::ceil(std::max(plan.y0 - diveToY, 0.0f) / (gripper->downSpeed * SimStep)) +
-                2.0f;
-    }
-    if (!(steps <= static_cast<float>(MaxSteps))) {
-        steps = static_cast<float>(MaxSteps);
-    }
-    // The claw's box then: the sway's width only when it sways first, from
-    // where it is down to the bottom, along the runner's travel.
+    // The steps while it can grab (those of the sway first, then those of
+    // the dive to the bottom) and those of the whole path (the rise from the
+    // bottom to the top after them), two more each for rounding.
+    const auto stepsFor = [](float seconds, float distance, float speed) {
+        return speed > 0.0f ? std::ceil(std::max(seconds, 0.0f) / SimStep) + 2.0f +
+                                  std::ceil(std::max(distance, 0.0f) / (speed * SimStep)) + 2.0f
+                            : static_cast<float>(MaxSteps);
+    };
+    const float lowest = std::min(diveToY, plan.y0);
+    const float grabSteps = stepsFor(swayFirst, plan.y0 - diveToY, gripper->downSpeed);
+    const float pathSteps =
+        grabSteps + stepsFor(0.0f, PlayerController::TopHeight - lowest, gripper->upSpeed);
+    // Where the claw's centre can be over so many steps: the sway's width
+    // when it sways, from `yLo` to `yHi`, along the runner's travel.
     const float a = std::fabs(PlayerController::SwayAmplitude);
-    plan.reach.min = plan.centreNow + _aim - half;
-    plan.reach.max = plan.centreNow + _aim + half;
-    if (swayFirst > 0.0f) {
-        plan.reach.min.x += std::min(-a - plan.x0, 0.0f);
-        plan.reach.max.x += std::max(a - plan.x0, 0.0f);
-    }
-    plan.reach.min.y += std::min(diveToY, plan.y0) - plan.y0;
-    plan.reach.max.y += std::max(diveToY, plan.y0) - plan.y0;
-    const float travel = plan.speed * SimStep * (steps + 1.0f);
-    for (int k = 0; k < 3; ++k) {
-        const float along = (&plan.forward.x)[k] * travel;
-        (&plan.reach.min.x)[k] += std::min(along, 0.0f);
-        (&plan.reach.max.x)[k] += std::max(along, 0.0f);
-    }
+    const auto centres = [&](bool sways, float yLo, float yHi, float steps) {
+        if (!(steps <= static_cast<float>(MaxSteps))) {
+            steps = static_cast<float>(MaxSteps);
+        }
+        Box box{plan.centreNow + _aim, plan.centreNow + _aim};
+        if (sways) {
+            box.min.x += std::min(-a - plan.x0, 0.0f);
+            box.max.x += std::max(a - plan.x0, 0.0f);
+        }
+        box.min.y += yLo - plan.y0;
+        box.max.y += yHi - plan.y0;
+        const float travel = plan.speed * SimStep * (steps + 1.0f);
+        for (int k = 0; k < 3; ++k) {
+            const float along = (&plan.forward.x)[k] * travel;
+            (&box.min.x)[k] += std::min(along, 0.0f);
+            (&box.max.x)[k] += std::max(along, 0.0f);
+        }
+        return box;
+    };
+    const Box grabbing = centres(swayFirst > 0.0f, lowest, std::max(diveToY, plan.y0), grabSteps);
+    plan.reach = {grabbing.min - half, grabbing.max + half};
+    plan.path = centres(true, lowest, std::max(PlayerController::TopHeight, plan.y0), pathSteps);
     return plan;
 }
 
@@ -567,12 +584,39 @@ bool AutoplayBot::FindToysInReach(const DivePlan& plan) {
     return !_toysInReach.empty();
 }
 
+// The obstacles whose bounds the claw's box, widened by the clearance the
+// skill keeps, may meet somewhere on the path, each with the box that its
+// centre must be in for that; false when there are none.
+bool AutoplayBot::FindObstaclesNear(const DivePlan& plan) {
+    _obstaclesNear.clear();
+    const float wide = _skill.clearance;
+    // How far the claw's widened box reaches from its centre.
+    const Engine::Vec3 claw = plan.half + Engine::Vec3{wide, wide, wide};
+    const Box pathReach{plan.path.min - claw, plan.path.max + claw};
+    if (!Finite(pathReach)) {
+        // A path that leaves the numbers may touch any of them.
+        for (const Obstacle& o : _obstacles) {
+            _obstaclesNear.push_back({&o, Endless(), INFINITY});
+        }
+        return !_obstaclesNear.empty();
+    }
+    for (const Obstacle& o : _obstacles) {
+        const float room = RoundingRoom(pathReach, o.bound);
+        const Engine::Vec3 r = claw + Engine::Vec3{room, room, room};
+        const Box near{o.bound.min - r, o.bound.max + r};
+        if (!Apart(plan.path, near)) {
+            _obstaclesNear.push_back({&o, near, room});
+        }
+    }
+    return !_obstaclesNear.empty();
+}
+
 // Steps the gripper from now: `swayFirst` seconds more of the sway at the
 // top, then a dive (x held, runner moving) until it touches a toy or the
-// bottom, then the rise with the sway until the top. Keeps each step's box
-// centre in _path; true when a toy is grabbed (a dive that grabs none ends the
-// path at its bottom).
-bool AutoplayBot::TracePath(const DivePlan& plan) {
+// bottom, then, with `rise`, the rise with the sway until the top. Keeps
+// each step's centre in _path; true when a toy is grabbed (a dive that
+// grabs none ends the path at its bottom).
+bool AutoplayBot::TracePath(const DivePlan& plan, bool rise) {
     static_assert(SimHorizon / SimStep + 8.0f < static_cast<float>(MaxSteps));
     const float diveToY = PlayerController::LowestHeight;
     PlayerController* gripper = plan.gripper;
@@ -612,8 +656,8 @@ bool AutoplayBot::TracePath(const DivePlan& plan) {
             if (y <= diveToY) {
                 diving = false;
             }
-            if (!diving && !reachesToy) {
-                return false;
+            if (!diving && !(reachesToy && rise)) {
+                return reachesToy;
             }
         } else if (y >= PlayerController::TopHeight) {
             break;
@@ -653,29 +697,30 @@ bool AutoplayBot::PathTouchesObstacle(const DivePlan& plan) {
                      std::max(whole.max.z, _stretches[s].max.z)};
     }
     const Engine::Vec3 wide{_skill.clearance, _skill.clearance, _skill.clearance};
-    // How far the claw's widened box reaches from its centre.
-    const Engine::Vec3 claw = plan.half + wide;
-    unbounded += (claw.x + claw.y + claw.z) * 0.0f;
+    unbounded += (wide.x + plan.half.x + plan.half.y + plan.half.z) * 0.0f;
     // A path that leaves the numbers touches whatever it is tested against:
     // every obstacle is then placed at every step.
     const bool cull = unbounded == 0.0f;
-    const Box wholeReach{whole.min - claw, whole.max + claw};
-    for (const Obstacle& o : _obstacles) {
-        const float room = RoundingRoom(wholeReach, o.bound);
-        // The centres from which the claw's box may meet the bound.
-        const Box near{o.bound.min - claw - Engine::Vec3{room, room, room},
-                       o.bound.max + claw + Engine::Vec3{room, room, room}};
-        if (cull && Apart(whole, near)) {
+    if (!cull) {
+        _obstaclesNear.clear();
+        for (const Obstacle& o : _obstacles) {
+            _obstaclesNear.push_back({&o, Endless(), INFINITY});
+        }
+    }
+    for (const ObstacleNear& near : _obstaclesNear) {
+        const Obstacle& o = *near.obstacle;
+        const float room = near.room;
+        if (cull && Apart(whole, near.centres)) {
             continue;
         }
         for (std::size_t s = 0; s < stretches; ++s) {
-            if (cull && Apart(_stretches[s], near)) {
+            if (cull && Apart(_stretches[s], near.centres)) {
                 continue;
             }
             const std::size_t end = std::min(_path.size(), (s + 1) * StretchSteps);
             for (std::size_t i = s * StretchSteps; i < end; ++i) {
                 const PathStep& step = _path[i];
-                if (cull && Apart(Box{step.centre, step.centre}, near)) {
+                if (cull && Apart(Box{step.centre, step.centre}, near.centres)) {
                     continue;
                 }
                 const Engine::Vec3 lo = step.centre - plan.half, hi = step.centre + plan.half;

@@ -15,6 +15,7 @@
 // done and lets go late when it sees an obstacle coming.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,9 @@ private:
     struct Box {
         Engine::Vec3 min, max;
     };
+    static Box Endless() {
+        return {{-INFINITY, -INFINITY, -INFINITY}, {INFINITY, INFINITY, INFINITY}};
+    }
     // A collider as a box turned any way: its centre, its three unit axes
     // and its half sizes along them, in world units.
     struct Solid {
@@ -97,7 +101,8 @@ private:
     struct DivePlan;
     DivePlan PlanDive(float swayFirst);
     bool FindToysInReach(const DivePlan& plan);
-    bool TracePath(const DivePlan& plan);
+    bool FindObstaclesNear(const DivePlan& plan);
+    bool TracePath(const DivePlan& plan, bool rise);
     bool PathTouchesObstacle(const DivePlan& plan);
     float Noise();
     // Uniform in [0, 1).
@@ -145,8 +150,16 @@ private:
     std::vector<Target> _targets;
     std::vector<Box> _toys;
     std::vector<Obstacle> _obstacles;
-    // The toys a dive from here might grab.
+    // The toys a dive from here might grab, and the obstacles it might
+    // touch, each with the box the claw's centre must be in for that and
+    // the room left there for rounding.
     std::vector<Box> _toysInReach;
+    struct ObstacleNear {
+        const Obstacle* obstacle;
+        Box centres;
+        float room;
+    };
+    std::vector<ObstacleNear> _obstaclesNear;
     // The claw's simulated path: where the bot believes its centre is at a
     // step and the seconds from now of that step; and the boxes round the
     // centres of its stretches of StretchSteps steps, so that an obstacle
