@@ -169,11 +169,11 @@ bool FrameRenderer::Init(int width, int height, int samples, FontAtlas font, int
             return false;
         }
 #endif
-        // The programs of every frame; the others are built by the first
-        // frame that draws with them (Ready), so that a start on a screen
-        // without meshes, as the splash, compiles none of them.
-        if (!_sky.Build("sky", Shaders::SkyVertex, Shaders::SkyFragment, error) ||
-            !_uiProgram.Build("ui", Shaders::UiVertex, Shaders::UiFragment, error)) {
+        // The UI's program; the others are built by the first frame that
+        // draws with them (Ready), so that a start on a screen without
+        // meshes, as the splash, compiles none of them, nor the sky's when
+        // the UI hides it.
+        if (!_uiProgram.Build("ui", Shaders::UiVertex, Shaders::UiFragment, error)) {
             return false;
         }
     }
@@ -504,20 +504,24 @@ void FrameRenderer::Draw(const FrameScene& frame) {
     const Vec3 towardsLight = frame.light.towardsLight.Normalized();
     const float intensity = frame.light.intensity;
 
-    // Sky.
+    // Sky, unless an opaque UI rectangle hides all of it (a splash or a
+    // menu over the whole screen).
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    _sky.Use();
-    const glm::mat4 inverseViewProj = glm::inverse(viewProj);
-    glUniformMatrix4fv(_sky.Uniform("uInverseViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(inverseViewProj));
-    SetVec3(_sky.Uniform("uCameraPos"), frame.view.position);
-    SetRgb(_sky.Uniform("uSkyTop"), frame.sky.top);
-    SetRgb(_sky.Uniform("uSkyHorizon"), frame.sky.horizon);
-    SetVec3(_sky.Uniform("uLightDir"), towardsLight);
-    SetRgb(_sky.Uniform("uLightColor"), frame.light.color, intensity);
-    glBindVertexArray(_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (!frame.ui.CoversFrame(static_cast<float>(_width), static_cast<float>(_height)) &&
+        Ready(_sky, "sky", Shaders::SkyVertex, Shaders::SkyFragment)) {
+        _sky.Use();
+        const glm::mat4 inverseViewProj = glm::inverse(viewProj);
+        glUniformMatrix4fv(_sky.Uniform("uInverseViewProj"), 1, GL_FALSE,
+                           glm::value_ptr(inverseViewProj));
+        SetVec3(_sky.Uniform("uCameraPos"), frame.view.position);
+        SetRgb(_sky.Uniform("uSkyTop"), frame.sky.top);
+        SetRgb(_sky.Uniform("uSkyHorizon"), frame.sky.horizon);
+        SetVec3(_sky.Uniform("uLightDir"), towardsLight);
+        SetRgb(_sky.Uniform("uLightColor"), frame.light.color, intensity);
+        glBindVertexArray(_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
 
     // Opaque meshes.
     glEnable(GL_DEPTH_TEST);

@@ -7,6 +7,13 @@ namespace Engine::Render {
 void UiBatch::Clear() {
     _vertices.clear();
     _indices.clear();
+    _opaque = {};
+}
+
+bool UiBatch::CoversFrame(float width, float height) const {
+    // The outermost pixel centres lie half a pixel inside the frame.
+    return _opaque.width > 0.0f && _opaque.x <= 0.5f && _opaque.y <= 0.5f &&
+           _opaque.x + _opaque.width >= width - 0.5f && _opaque.y + _opaque.height >= height - 0.5f;
 }
 
 void UiBatch::AddQuad(const ScreenRect& rect, float u0, float v0, float u1, float v1, Color4 color,
@@ -43,6 +50,14 @@ void UiBatch::AddRect(const ScreenRect& rect, Color4 color, float cornerRadius) 
     const ScreenRect grown{rect.x - 1, rect.y - 1, rect.width + 2, rect.height + 2};
     const float shape[4] = {0.0f, radius, hw, hh};
     AddQuad(grown, -hw - 1, -hh - 1, hw + 1, hh + 1, color, shape);
+    // The UI shader's alpha is 1 wherever the rectangle's distance field
+    // is half a pixel or more inside: all of the rectangle drawn in from
+    // its edges by that and its corners' radius.
+    const float inset = radius + 0.5f;
+    if (color.a >= 1.0f && hw > inset && hh > inset &&
+        (rect.width - 2 * inset) * (rect.height - 2 * inset) > _opaque.width * _opaque.height) {
+        _opaque = {rect.x + inset, rect.y + inset, rect.width - 2 * inset, rect.height - 2 * inset};
+    }
 }
 
 void UiBatch::AddText(const FontAtlas& font, std::string_view text, const ScreenRect& box,

@@ -39,6 +39,10 @@ public:
     const std::vector<UiVertex>& Vertices() const { return _vertices; }
     const std::vector<std::uint32_t>& Indices() const { return _indices; }
     bool Empty() const { return _indices.empty(); }
+    // Whether one fully opaque rectangle of the batch gives every pixel of
+    // a `width` x `height` frame an alpha of exactly 1, so that nothing
+    // drawn before the UI shows (the frame's sky need not be drawn).
+    bool CoversFrame(float width, float height) const;
 
 private:
     void AddQuad(const ScreenRect& rect, float u0, float v0, float u1, float v1, Color4 color,
@@ -46,6 +50,9 @@ private:
 
     std::vector<UiVertex> _vertices;
     std::vector<std::uint32_t> _indices;
+    // The largest area where an opaque rectangle's alpha is 1 at every
+    // pixel centre (empty: none yet).
+    ScreenRect _opaque;
 };
 
 }  // namespace Engine::Render
