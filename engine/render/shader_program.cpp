@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/render/program_binary_cache.hpp"
+
 namespace Engine::Render {
 
 std::string ShaderVersionLine(std::string_view glVersion) {
@@ -47,13 +49,23 @@ bool ShaderProgram::Build(std::string_view name, std::string_view vertexBody,
     _failed = true;  // until linked
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const std::string head = ShaderVersionLine(version != nullptr ? version : "");
+    const std::string vertexSource = head + std::string(vertexBody);
+    const std::string fragmentSource = head + std::string(fragmentBody);
+    _program = glCreateProgram();
+    if (ProgramBinaryCache::Load(_program, vertexSource, fragmentSource)) {
+        _failed = false;
+        return true;
+    }
+    // A refused binary leaves the program in a state of its own: start over.
+    glDeleteProgram(_program);
+    _program = 0;
     std::string log;
-    GLuint vs = Compile(GL_VERTEX_SHADER, head + std::string(vertexBody), log);
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
     if (vs == 0) {
         error = fmt::format("The {0} vertex shader does not compile: {1}", name, log);
         return false;
     }
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, head + std::string(fragmentBody), log);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, log);
     if (fs == 0) {
         glDeleteShader(vs);
         error = fmt::format("The {0} fragment shader does not compile: {1}", name, log);
@@ -62,6 +74,9 @@ bool ShaderProgram::Build(std::string_view name, std::string_view vertexBody,
     _program = glCreateProgram();
     glAttachShader(_program, vs);
     glAttachShader(_program, fs);
+#ifndef __EMSCRIPTEN__
+    glProgramParameteri(_program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#endif
     glLinkProgram(_program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -75,6 +90,7 @@ bool ShaderProgram::Build(std::string_view name, std::string_view vertexBody,
         _program = 0;
         return false;
     }
+    ProgramBinaryCache::Store(_program, vertexSource, fragmentSource);
     _failed = false;
     return true;
 }

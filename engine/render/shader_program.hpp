@@ -22,8 +22,10 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    // Compiles and links for the current context. False with the compiler's
-    // message in `error`.
+    // Compiles and links for the current context, or links from the
+    // binary kept in the cache folder by an earlier build of the same
+    // sources on the same driver (program_binary_cache.hpp). False with the
+    // compiler's message in `error`.
     bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
                std::string& error);
     bool Linked() const { return _program != 0; }

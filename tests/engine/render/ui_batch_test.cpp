@@ -42,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Rounded corners let the sky show in the frame's corners...
         CoverCase{"rounded_corners", {0, 0, Width, Height}, 1.0f, 24.0f, false},
         // ...unless they lie outside it.
-        CoverCase{"rounded_corners_outside", {-24, -24, Width + 48, Height + 48}, 1.0f, 24.0f,
-                  true}),
+        CoverCase{
+            "rounded_corners_outside", {-24, -24, Width + 48, Height + 48}, 1.0f, 24.0f, true}),
     [](const ::testing::TestParamInfo<CoverCase>& param) { return param.param.name; });
 
 TEST(UiBatchCoverTest, TextAndSmallRectsDoNotCoverAndClearForgetsTheCover) {
