@@ -110,10 +110,13 @@ bool FilePreferencesStorage::Lock() {
         return !held;  // a file system without locks: writes go on as before
     }
     // Without the process id the lock holds all the same; only the name in
-    // the other game's message is missing.
+    // the other game's message is missing. Written over the last holder's
+    // and cut to its length, not emptied first: emptying a file makes ext4
+    // write out its last contents at once, and the start waited for the
+    // disk (8 ms and more).
     const std::string pid = std::to_string(::getpid());
-    if (::ftruncate(fd, 0) == 0) {
-        [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+    if (::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size())) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(pid.size()));
     }
     locks[lockPath] = {fd, 1};
     _lockPath = lockPath;

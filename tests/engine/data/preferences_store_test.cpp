@@ -375,6 +375,9 @@ TEST_F(PreferencesFaultTest, AFileThatMayNotBeReadIsLeftAloneAndPlayedWithDefaul
 // writes again.
 TEST_F(PreferencesStoreTest, ASecondGameOnTheFileNamesTheFirstAndSavesNothing) {
     WriteFile(R"({"ints": {"level": 3}})");
+    // An earlier game's longer id in the lock file: the first game's own
+    // replaces all of it.
+    std::ofstream(file.string() + ".lock") << "99999999999";
     int ready[2], done[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(done), 0);

@@ -64,8 +64,8 @@ protected:
     static bool LoadsFromTheCache() {
         const std::string head = Engine::Render::ShaderVersionLine(Engine::Rendering::GlVersion());
         const GLuint program = glCreateProgram();
-        const bool loaded = Cache::Load(program, head + Shaders::UiVertex,
-                                        head + Shaders::UiFragment);
+        const bool loaded =
+            Cache::Load(program, head + Shaders::UiVertex, head + Shaders::UiFragment);
         glDeleteProgram(program);
         return loaded;
     }
