@@ -707,6 +707,7 @@ bool AutoplayBot::PathTouchesObstacle(const DivePlan& plan) {
             _obstaclesNear.push_back({&o, Endless(), INFINITY});
         }
     }
+    const Engine::Vec3 claw = plan.half + wide;
     for (const ObstacleNear& near : _obstaclesNear) {
         const Obstacle& o = *near.obstacle;
         const float room = near.room;
@@ -717,10 +718,31 @@ bool AutoplayBot::PathTouchesObstacle(const DivePlan& plan) {
             if (cull && Apart(_stretches[s], near.centres)) {
                 continue;
             }
+            const std::size_t first = s * StretchSteps;
             const std::size_t end = std::min(_path.size(), (s + 1) * StretchSteps);
-            for (std::size_t i = s * StretchSteps; i < end; ++i) {
+            // A moving one that cannot jump is, over the stretch's clocks,
+            // within its drift of where it is in the middle of them.
+            Box centres = near.centres;
+            if (cull && o.motion != nullptr) {
+                const double from = o.motion->Clock() + _path[first].elapsed + _timing;
+                const double to = o.motion->Clock() + _path[end - 1].elapsed + _timing;
+                if (const float drift =
+                        o.motion->WorldDrift((to - from) * 0.5, o.solid.centre, o.frame);
+                    drift >= 0.0f) {
+                    const ObstacleMotion::Pose middle = o.PoseAt((from + to) * 0.5);
+                    const float r =
+                        drift + o.spread * Engine::Dot(middle.rotation, middle.rotation) * 1.001f +
+                        room;
+                    const Engine::Vec3 reach = claw + Engine::Vec3{r, r, r};
+                    centres = {middle.position - reach, middle.position + reach};
+                    if (Apart(_stretches[s], centres)) {
+                        continue;
+                    }
+                }
+            }
+            for (std::size_t i = first; i < end; ++i) {
                 const PathStep& step = _path[i];
-                if (cull && Apart(Box{step.centre, step.centre}, near.centres)) {
+                if (cull && Apart(Box{step.centre, step.centre}, centres)) {
                     continue;
                 }
                 const Engine::Vec3 lo = step.centre - plan.half, hi = step.centre + plan.half;

@@ -61,27 +61,53 @@ ObstacleMotion::Pose ObstacleMotion::WorldPoseAt(double clock, Engine::Vec3 loca
         frame.parentRotation * pose.rotation};
 }
 
+namespace {
+
+// A rotation by a quaternion q stretches lengths by |q|^2; the offset's turn
+// is of unit length (a thousandth allowed for rounding), the placed one as
+// authored.
+float Stretch(Engine::Quat q) {
+    return Engine::Dot(q, q) * 1.001f;
+}
+
+// The most the parent stretches a length in its own space to the world.
+float ParentStretch(const ObstacleMotion::Frame& frame) {
+    const Engine::Vec3 ps = frame.parentScale;
+    return Stretch(frame.parentRotation) *
+           std::max({std::fabs(ps.x), std::fabs(ps.y), std::fabs(ps.z)});
+}
+
+}  // namespace
+
 ObstacleMotion::Ball ObstacleMotion::WorldReach(Engine::Vec3 local, const Frame& frame) const {
     const float offset = OffsetReach();
     if (!(offset >= 0.0f)) {
         return {};
     }
-    // A rotation by a quaternion q stretches lengths by |q|^2; the offset's
-    // turn is of unit length (a thousandth allowed for rounding), the placed
-    // one as authored.
-    const auto stretch = [](Engine::Quat q) { return Engine::Dot(q, q) * 1.001f; };
     const Engine::Vec3 s = frame.scale;
     const float inParent =
-        offset + stretch(_placed.rotation) *
+        offset + Stretch(_placed.rotation) *
                      Engine::Vec3{local.x * s.x, local.y * s.y, local.z * s.z}.Length();
     if (!frame.parented) {
         return {_placed.position, inParent};
     }
-    const Engine::Vec3 ps = frame.parentScale;
-    const float widest = std::max({std::fabs(ps.x), std::fabs(ps.y), std::fabs(ps.z)});
     return {frame.parentPosition +
                 frame.parentRotation * Engine::Scale(frame.parentScale, _placed.position),
-            stretch(frame.parentRotation) * widest * inParent};
+            ParentStretch(frame) * inParent};
+}
+
+float ObstacleMotion::WorldDrift(double apart, Engine::Vec3 local, const Frame& frame) const {
+    const Rates rates = OffsetRates();
+    if (!(rates.move >= 0.0f) || !(rates.turn >= 0.0f) || !(apart >= 0.0)) {
+        return -1.0f;
+    }
+    // Turning a point by an angle moves it by at most the angle times its
+    // distance from the centre of the turn.
+    const Engine::Vec3 s = frame.scale;
+    const float arm = Stretch(_placed.rotation) *
+                      Engine::Vec3{local.x * s.x, local.y * s.y, local.z * s.z}.Length();
+    const float inParent = (rates.move + rates.turn * arm) * static_cast<float>(apart);
+    return frame.parented ? ParentStretch(frame) * inParent : inParent;
 }
 
 void ObstacleMotion::Apply() {

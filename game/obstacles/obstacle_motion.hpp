@@ -60,6 +60,12 @@ public:
         float radius = -1.0f;
     };
     Ball WorldReach(Engine::Vec3 local, const Frame& frame) const;
+    // How far the point `local` (in the object's own coordinates) can move
+    // in the world between two clocks `apart` seconds apart, the parent as
+    // `frame` has it: a watcher bounds where the obstacle is over a stretch
+    // of clocks from one look at it. Negative when the motion cannot say
+    // (one that jumps).
+    float WorldDrift(double apart, Engine::Vec3 local, const Frame& frame) const;
 
 protected:
     // The offset from the placed pose at `clock`: a translation added to the
@@ -68,6 +74,14 @@ protected:
     // The largest length of OffsetAt's translation over every clock, or a
     // negative number when the motion cannot bound it.
     virtual float OffsetReach() const { return -1.0f; }
+    // How fast OffsetAt changes at most, per second of clock: its
+    // translation in units and its turn in radians; negative when the
+    // motion cannot bound them.
+    struct Rates {
+        float move = -1.0f;
+        float turn = -1.0f;
+    };
+    virtual Rates OffsetRates() const { return {}; }
 
     void Start() override;
     void Update() override;

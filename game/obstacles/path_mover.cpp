@@ -76,6 +76,14 @@ float PathMover::OffsetReach() const {
     return reach;
 }
 
+ObstacleMotion::Rates PathMover::OffsetRates() const {
+    // Along the path at its speed: never faster in a straight line.
+    if (!(OffsetReach() >= 0.0f) || !std::isfinite(speed)) {
+        return {};
+    }
+    return {std::max(speed, 0.0f), 0.0f};
+}
+
 }  // namespace Quorvale::Game::Obstacles
 
 ENGINE_REGISTER_COMPONENT(Quorvale::Game::Obstacles::PathMover,

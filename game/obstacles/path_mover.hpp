@@ -20,6 +20,7 @@ public:
 protected:
     Pose OffsetAt(double clock) const override;
     float OffsetReach() const override;
+    Rates OffsetRates() const override;
 };
 
 }  // namespace Quorvale::Game::Obstacles

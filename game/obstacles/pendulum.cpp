@@ -31,6 +31,18 @@ ObstacleMotion::Pose Pendulum::OffsetAt(double clock) const {
     return {{}, Engine::Quat::AngleAxis(angle, axis.Normalized())};
 }
 
+ObstacleMotion::Rates Pendulum::OffsetRates() const {
+    if (!(OffsetReach() >= 0.0f)) {
+        return {};
+    }
+    if (!(period > 0.0f)) {
+        return {0.0f, 0.0f};  // it hangs still
+    }
+    // The angle amplitude sin(2 pi t / period) turns at most this fast.
+    return {0.0f,
+            std::fabs(amplitude) * Engine::Mathf::Deg2Rad * 2.0f * Engine::Mathf::Pi / period};
+}
+
 }  // namespace Quorvale::Game::Obstacles
 
 ENGINE_REGISTER_COMPONENT(Quorvale::Game::Obstacles::Pendulum,

@@ -27,6 +27,7 @@ protected:
                    ? 0.0f
                    : -1.0f;
     }
+    Rates OffsetRates() const override;
 };
 
 }  // namespace Quorvale::Game::Obstacles

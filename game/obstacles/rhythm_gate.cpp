@@ -51,6 +51,21 @@ ObstacleMotion::Pose RhythmGate::OffsetAt(double clock) const {
     return {openOffset * OpennessAt(clock), Engine::Quat::Identity()};
 }
 
+ObstacleMotion::Rates RhythmGate::OffsetRates() const {
+    const float reach = OffsetReach();
+    if (!(reach >= 0.0f)) {
+        return {};
+    }
+    if (!(moveSeconds > 0.0f)) {
+        // Without a move time it snaps open and shut, unless it has no
+        // cycle or nowhere to move to and so stands still.
+        const double cycle = static_cast<double>(closedSeconds) + openSeconds + 2.0 * moveSeconds;
+        return !(cycle > 0.0) || reach == 0.0f ? Rates{0.0f, 0.0f} : Rates{};
+    }
+    // The smooth step's steepest slope is 1.5, half way through the move.
+    return {reach * 1.5f / moveSeconds, 0.0f};
+}
+
 }  // namespace Quorvale::Game::Obstacles
 
 ENGINE_REGISTER_COMPONENT(Quorvale::Game::Obstacles::RhythmGate,

@@ -24,6 +24,7 @@ public:
 protected:
     Pose OffsetAt(double clock) const override;
     float OffsetReach() const override { return openOffset.Length(); }
+    Rates OffsetRates() const override;
 };
 
 }  // namespace Quorvale::Game::Obstacles

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/data/type_registry.hpp"
+#include "engine/math/mathf.hpp"
 
 namespace Quorvale::Game::Obstacles {
 
@@ -21,6 +22,13 @@ ObstacleMotion::Pose Spinner::OffsetAt(double clock) const {
     // float angle precise.
     const double degrees = std::fmod(static_cast<double>(degreesPerSecond) * clock, 360.0);
     return {{}, Engine::Quat::AngleAxis(static_cast<float>(degrees), axis.Normalized())};
+}
+
+ObstacleMotion::Rates Spinner::OffsetRates() const {
+    if (!(OffsetReach() >= 0.0f)) {
+        return {};
+    }
+    return {0.0f, std::fabs(degreesPerSecond) * Engine::Mathf::Deg2Rad};
 }
 
 }  // namespace Quorvale::Game::Obstacles

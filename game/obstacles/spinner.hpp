@@ -23,6 +23,7 @@ protected:
     float OffsetReach() const override {
         return std::isfinite(degreesPerSecond) && std::isfinite(axis.SqrLength()) ? 0.0f : -1.0f;
     }
+    Rates OffsetRates() const override;
 };
 
 }  // namespace Quorvale::Game::Obstacles

@@ -1,6 +1,7 @@
 // The obstacles that move: where each kind is at a given clock, that the
-// frame clock drives them from where they were placed, and that a
-// watcher's look ahead agrees with where they then are.
+// frame clock drives them from where they were placed, that a watcher's
+// look ahead agrees with where they then are, and that the bounds a watcher
+// rules them out by hold.
 
 #include "game/obstacles/obstacle_motion.hpp"
 
@@ -146,6 +147,99 @@ TEST_F(ObstacleMotionTest, TheFrameClockMovesItFromWhereItWasPlacedAndPhaseShift
     const Vec3 actual = object.GetTransform().TransformPoint({0, 0, 1});
     EXPECT_NEAR(predicted.x, actual.x, 1e-3f);
     EXPECT_NEAR(predicted.z, actual.z, 1e-3f);
+}
+
+// Each kind under a turned and stretched parent, placed turned itself: a
+// point off its centre stays within its reach at every clock and moves no
+// farther than its drift between two clocks; one that jumps cannot say.
+TEST_F(ObstacleMotionTest, APointStaysWithinItsReachAndMovesNoFartherThanItsDrift) {
+    struct BoundCase {
+        std::string name;
+        std::function<ObstacleMotion&(Engine::SceneObject&)> make;
+        bool bounded;
+    };
+    const std::vector<BoundCase> cases = {
+        {"Slider",
+         [](Engine::SceneObject& o) -> ObstacleMotion& {
+             auto& m = o.AddComponent<PathMover>();
+             m.points = {{0, 0, 0}, {4, 1, 0}, {4, 0, 3}};
+             m.speed = 2.5f;
+             return m;
+         },
+         true},
+        {"SliderInALoop",
+         [](Engine::SceneObject& o) -> ObstacleMotion& {
+             auto& m = o.AddComponent<PathMover>();
+             m.points = {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}};
+             m.speed = 6.0f;
+             m.pingPong = false;
+             return m;
+         },
+         true},
+        {"Spinner",
+         [](Engine::SceneObject& o) -> ObstacleMotion& {
+             auto& m = o.AddComponent<Spinner>();
+             m.degreesPerSecond = -140.0f;
+             m.axis = {0.2f, 1.0f, 0.1f};
+             return m;
+         },
+         true},
+        {"Pendulum",
+         [](Engine::SceneObject& o) -> ObstacleMotion& {
+             auto& m = o.AddComponent<Pendulum>();
+             m.amplitude = 60.0f;
+             m.period = 1.3f;
+             return m;
+         },
+         true},
+        {"Gate",
+         [](Engine::SceneObject& o) -> ObstacleMotion& {
+             auto& m = o.AddComponent<RhythmGate>();
+             m.openOffset = {0, -4, 1};
+             m.closedSeconds = 0.4f;
+             m.openSeconds = 0.3f;
+             m.moveSeconds = 0.2f;
+             return m;
+         },
+         true},
+        {"GateThatSnaps",
+         [](Engine::SceneObject& o) -> ObstacleMotion& {
+             auto& m = o.AddComponent<RhythmGate>();
+             m.moveSeconds = 0.0f;
+             return m;
+         },
+         false},
+    };
+    const Vec3 local{1.5f, -0.5f, 2.0f};
+    for (const BoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::SceneObject& parent = Engine::CreateObject(c.name + "Parent");
+        parent.GetTransform().SetPosition({3, 1, 50});
+        parent.GetTransform().SetEulerAngles({10, 35, -20});
+        parent.GetTransform().SetLocalScale({1.5f, 0.8f, 2.0f});
+        Engine::SceneObject& object = Engine::CreateObject(c.name, &parent.GetTransform());
+        object.GetTransform().SetLocalPosition({1, 2, -3});
+        object.GetTransform().SetLocalEulerAngles({0, 70, 15});
+        object.GetTransform().SetLocalScale({1.2f, 1.0f, 0.7f});
+        ObstacleMotion& motion = c.make(object);
+        Frames(1);
+        const ObstacleMotion::Frame frame = motion.FrameNow();
+        const ObstacleMotion::Ball reach = motion.WorldReach(local, frame);
+        ASSERT_GE(reach.radius, 0.0f);
+        if (!c.bounded) {
+            EXPECT_LT(motion.WorldDrift(0.1, local, frame), 0.0f);
+            continue;
+        }
+        for (double clock = -3.0; clock < 9.0; clock += 0.0137) {
+            const Vec3 at = motion.WorldPoseAt(clock, local, frame).position;
+            EXPECT_LE((at - reach.centre).Length(), reach.radius + 1e-4f) << "at " << clock;
+            for (const double apart : {0.004, 0.03, 0.25, 1.7}) {
+                const Vec3 later = motion.WorldPoseAt(clock + apart, local, frame).position;
+                EXPECT_LE((later - at).Length(), motion.WorldDrift(apart, local, frame) + 1e-4f)
+                    << "from " << clock << " for " << apart;
+            }
+        }
+    }
 }
 
 TEST_F(ObstacleMotionTest, ASpinnerTurnsAboutItsPlacedRotation) {
