@@ -714,36 +714,49 @@ bool AutoplayBot::PathTouchesObstacle(const DivePlan& plan) {
         if (cull && Apart(whole, near.centres)) {
             continue;
         }
+        // How far a moving one that cannot jump drifts in a second of its
+        // clock (the drift grows with the time apart), or negative.
+        const float driftRate = cull && o.motion != nullptr
+                                    ? o.motion->WorldDrift(1.0, o.solid.centre, o.frame)
+                                    : -1.0f;
         for (std::size_t s = 0; s < stretches; ++s) {
             if (cull && Apart(_stretches[s], near.centres)) {
                 continue;
             }
             const std::size_t first = s * StretchSteps;
             const std::size_t end = std::min(_path.size(), (s + 1) * StretchSteps);
-            // A moving one that cannot jump is, over the stretch's clocks,
-            // within its drift of where it is in the middle of them.
-            Box centres = near.centres;
-            if (cull && o.motion != nullptr) {
+            // Such a one is, at a clock of the stretch, within its drift of
+            // where it is in the middle of the stretch's clocks.
+            double middleClock = 0.0;
+            Engine::Vec3 middle;
+            float around = 0.0f;
+            if (driftRate >= 0.0f) {
                 const double from = o.motion->Clock() + _path[first].elapsed + _timing;
                 const double to = o.motion->Clock() + _path[end - 1].elapsed + _timing;
-                if (const float drift =
-                        o.motion->WorldDrift((to - from) * 0.5, o.solid.centre, o.frame);
-                    drift >= 0.0f) {
-                    const ObstacleMotion::Pose middle = o.PoseAt((from + to) * 0.5);
-                    const float r =
-                        drift + o.spread * Engine::Dot(middle.rotation, middle.rotation) * 1.001f +
-                        room;
-                    const Engine::Vec3 reach = claw + Engine::Vec3{r, r, r};
-                    centres = {middle.position - reach, middle.position + reach};
-                    if (Apart(_stretches[s], centres)) {
-                        continue;
-                    }
+                middleClock = (from + to) * 0.5;
+                const ObstacleMotion::Pose pose = o.PoseAt(middleClock);
+                middle = pose.position;
+                around = o.spread * Engine::Dot(pose.rotation, pose.rotation) * 1.001f + room;
+                const float r = driftRate * static_cast<float>((to - from) * 0.5) + around;
+                const Engine::Vec3 reach = claw + Engine::Vec3{r, r, r};
+                if (Apart(_stretches[s], Box{middle - reach, middle + reach})) {
+                    continue;
                 }
             }
             for (std::size_t i = first; i < end; ++i) {
                 const PathStep& step = _path[i];
-                if (cull && Apart(Box{step.centre, step.centre}, centres)) {
+                if (cull && Apart(Box{step.centre, step.centre}, near.centres)) {
                     continue;
+                }
+                const double clock =
+                    o.motion != nullptr ? o.motion->Clock() + step.elapsed + _timing : 0.0;
+                if (driftRate >= 0.0f) {
+                    const float r =
+                        driftRate * static_cast<float>(std::fabs(clock - middleClock)) + around;
+                    const Engine::Vec3 reach = claw + Engine::Vec3{r, r, r};
+                    if (Apart(Box{step.centre, step.centre}, Box{middle - reach, middle + reach})) {
+                        continue;
+                    }
                 }
                 const Engine::Vec3 lo = step.centre - plan.half, hi = step.centre + plan.half;
                 const Box box{lo - wide, hi + wide};
@@ -753,8 +766,7 @@ bool AutoplayBot::PathTouchesObstacle(const DivePlan& plan) {
                     }
                     continue;
                 }
-                const ObstacleMotion::Pose world =
-                    o.PoseAt(o.motion->Clock() + step.elapsed + _timing);
+                const ObstacleMotion::Pose world = o.PoseAt(clock);
                 // Its centre there rules it out when its box, turned any way
                 // (a turn by q stretches by |q|^2), cannot reach the step's.
                 const float r =
