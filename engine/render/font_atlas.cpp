@@ -166,12 +166,29 @@ std::vector<std::uint8_t> PredictionResiduals(const std::vector<std::uint8_t>& p
     return residuals;
 }
 
-// Undoes PredictionResiduals in place, in the order it read the texels.
+// Undoes PredictionResiduals in place, in the order it read the texels: the
+// same sums as PlanePrediction, a row at a time (a megabyte of atlas, read
+// at every start).
 void AddPredictions(std::vector<std::uint8_t>& pixels, int width, int height) {
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            pixels[y * width + x] = static_cast<std::uint8_t>(pixels[y * width + x] +
-                                                              PlanePrediction(pixels, width, x, y));
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    std::uint8_t* row = pixels.data();
+    // The first row: nothing above, so each texel is predicted by its left.
+    int left = 0;
+    for (int x = 0; x < width; ++x) {
+        left = static_cast<std::uint8_t>(row[x] + left);
+        row[x] = static_cast<std::uint8_t>(left);
+    }
+    for (int y = 1; y < height; ++y) {
+        const std::uint8_t* above = row;
+        row += width;
+        left = static_cast<std::uint8_t>(row[0] + above[0]);
+        row[0] = static_cast<std::uint8_t>(left);
+        for (int x = 1; x < width; ++x) {
+            const int predicted = std::clamp(left + above[x] - above[x - 1], 0, 255);
+            left = static_cast<std::uint8_t>(row[x] + predicted);
+            row[x] = static_cast<std::uint8_t>(left);
         }
     }
 }
