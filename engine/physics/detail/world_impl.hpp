@@ -38,8 +38,10 @@ inline constexpr float kSlop = 0.005f;           // penetration left alone, keep
 inline constexpr float kBaumgarte = 0.2f;        // share of the penetration corrected per step
 inline constexpr float kMaxCorrection = 3.0f;    // cap of the correcting speed
 inline constexpr float kBounceThreshold = 1.0f;  // slower impacts do not bounce
-inline constexpr float kSleepLinear = 0.08f;     // below these a body counts as still...
-inline constexpr float kSleepAngular = 0.12f;
+// Below these a body counts as still (a toy two units across that rolls
+// slower than this moves by less than a tenth of its size in a second)...
+inline constexpr float kSleepLinear = 0.12f;
+inline constexpr float kSleepAngular = 0.18f;
 // ...and sleeps after this long (a quarter of a second: the top of a bounce
 // is slow for a few hundredths only, while toys settling in a cart stop
 // costing steps soon after they come to rest)...
