@@ -358,7 +358,10 @@ PlayerController* AutoplayBot::Gripper() {
     _gripperBox = _gripper ? Engine::Ref<Engine::BoxCollider>(
                                  _gripper->Owner().GetComponent<Engine::BoxCollider>())
                            : nullptr;
+    _toys.reserve(_targets.size());
     _toysInReach.reserve(_targets.size());
+    _obstaclesSeen.reserve(_targets.size());
+    _obstacles.reserve(_targets.size());
     _obstaclesNear.reserve(_targets.size());
     return _gripper.Get();
 }
@@ -391,7 +394,7 @@ AutoplayBot::Box AutoplayBot::BoundAtEveryClock(const Obstacle& o) {
 
 void AutoplayBot::LookAhead(float fromZ, float toZ) {
     _toys.clear();
-    _obstacles.clear();
+    _obstaclesSeen.clear();
     // Those before `first` are all behind; the scan stops at the first one
     // beyond (the order of the toys and of the obstacles seen decides
     // nothing).
@@ -414,12 +417,7 @@ void AutoplayBot::LookAhead(float fromZ, float toZ) {
             }
             _toys.push_back(target.box);
         } else {
-            _obstacles.push_back(target.obstacle);
-            Obstacle& seen = _obstacles.back();
-            if (seen.motion != nullptr) {
-                seen.frame = seen.motion->FrameNow();
-                seen.bound = BoundAtEveryClock(seen);
-            }
+            _obstaclesSeen.push_back(&target);
         }
     }
 }
@@ -475,7 +473,6 @@ struct AutoplayBot::DivePlan {
     Engine::Vec3 half;       // of the gripper's box
     Engine::Vec3 centreNow;
     float x0 = 0.0f, y0 = 0.0f;  // the gripper's local position now
-    float phase = 0.0f;          // of the sway, in seconds
     // The box that holds the claw over the steps while it can grab (the
     // sway first, then the dive).
     Box reach;
@@ -524,13 +521,7 @@ AutoplayBot::DivePlan AutoplayBot::PlanDive(float swayFirst) {
     }
     plan.half = half;
     plan.centreNow = (gMax + gMin) * 0.5f;
-    // The sway's phase from where it is and where it moves: x = -5 sin(2 d).
     plan.x0 = t.LocalPosition().x;
-    const float s = std::clamp(-plan.x0 / PlayerController::SwayAmplitude, -1.0f, 1.0f);
-    plan.phase = std::asin(s) / PlayerController::SwayFrequency;
-    if (_swayingToPlusX) {  // moving to +x: cos(2 d) < 0
-        plan.phase = (3.14159265f - std::asin(s)) / PlayerController::SwayFrequency;
-    }
     plan.y0 = t.LocalPosition().y;
     // The steps while it can grab (those of the sway first, then those of
     // the dive to the bottom) and those of the whole path (the rise from the
@@ -588,6 +579,16 @@ bool AutoplayBot::FindToysInReach(const DivePlan& plan) {
 // skill keeps, may meet somewhere on the path, each with the box that its
 // centre must be in for that; false when there are none.
 bool AutoplayBot::FindObstaclesNear(const DivePlan& plan) {
+    // Where the moving ones can be, as they are now.
+    _obstacles.clear();
+    for (const Target* target : _obstaclesSeen) {
+        _obstacles.push_back(target->obstacle);
+        Obstacle& seen = _obstacles.back();
+        if (seen.motion != nullptr) {
+            seen.frame = seen.motion->FrameNow();
+            seen.bound = BoundAtEveryClock(seen);
+        }
+    }
     _obstaclesNear.clear();
     const float wide = _skill.clearance;
     // How far the claw's widened box reaches from its centre.
@@ -620,7 +621,12 @@ bool AutoplayBot::TracePath(const DivePlan& plan, bool rise) {
     static_assert(SimHorizon / SimStep + 8.0f < static_cast<float>(MaxSteps));
     const float diveToY = PlayerController::LowestHeight;
     PlayerController* gripper = plan.gripper;
-    float phase = plan.phase;
+    // The sway's phase from where it is and where it moves: x = -5 sin(2 d).
+    const float s = std::clamp(-plan.x0 / PlayerController::SwayAmplitude, -1.0f, 1.0f);
+    float phase = std::asin(s) / PlayerController::SwayFrequency;
+    if (_swayingToPlusX) {  // moving to +x: cos(2 d) < 0
+        phase = (3.14159265f - std::asin(s)) / PlayerController::SwayFrequency;
+    }
     float y = plan.y0;
     float x = plan.x0;
     float travelled = 0.0f;
