@@ -30,6 +30,15 @@ struct DepthGuard {
     ~DepthGuard() { calls.LeaveCall(); }
 };
 
+// Writes the update walk's running flag of the component in update slot
+// `slot` (see LifecycleState); called wherever its `_live` or `_started`
+// changes.
+void NoteRunning(std::int32_t slot, bool running) {
+    if (slot >= 0) {
+        Lifecycle::State().updateRunning[static_cast<std::size_t>(slot)] = running;
+    }
+}
+
 // Outside every engine call an immediate destroy frees the memory at once;
 // the lists are compacted at the next phase boundary, so that destroying
 // many objects one by one stays linear.
@@ -90,11 +99,16 @@ void Lifecycle::CallTrigger(Component& c, TriggerCall kind, Collider& other) {
     }
 }
 
+void Lifecycle::ListForUpdate(LifecycleState& impl, Component& c) {
+    c._updateSlot = static_cast<std::int32_t>(impl.updateList.size());
+    impl.updateList.push_back(&c);
+    impl.updateRunning.push_back(c._live && c._started);
+}
+
 void Lifecycle::Attached(Component& c) {
     LifecycleState& impl = State();
     if (c._wantsUpdate) {
-        c._updateSlot = static_cast<std::int32_t>(impl.updateList.size());
-        impl.updateList.push_back(&c);
+        ListForUpdate(impl, c);
     }
     if (impl.batchDepth > 0) {
         impl.batchQueue.emplace_back(&c);
@@ -113,6 +127,7 @@ void Lifecycle::BringUp(Component& c) {
     }
     if (c.IsAlive() && c._enabled && !c._live && c._owner->ActiveInHierarchy()) {
         c._live = true;
+        NoteRunning(c._updateSlot, c._started);
         CallHook(c, &Component::OnEnable);
         if (c.IsAlive() && !c._started && c._startSlot < 0 && c._wantsUpdate) {
             LifecycleState& impl = State();
@@ -125,6 +140,7 @@ void Lifecycle::BringUp(Component& c) {
 void Lifecycle::Disable(Component& c) {
     if (c._live) {
         c._live = false;
+        NoteRunning(c._updateSlot, false);
         CallHook(c, &Component::OnDisable);
     }
 }
@@ -198,6 +214,7 @@ void Lifecycle::RunStart(Component& c) {
         return;  // disabled before its start: queued again at its next enable
     }
     c._started = true;
+    NoteRunning(c._updateSlot, true);
     CallHook(c, &Component::Start);
 }
 
@@ -208,15 +225,17 @@ void Lifecycle::RunUpdates(LifecycleState& impl) {
     CallDepth& calls = LifecycleCalls();
     calls.EnterWalk();
     calls.EnterCall();
+    // Read anew at every step: an Update may add components, and so move
+    // both lists.
     std::vector<Component*>& list = impl.updateList;
+    std::vector<std::uint8_t>& running = impl.updateRunning;
     const std::size_t count = list.size();
     std::size_t i = 0;
     while (i < count) {
         try {
             for (; i < count; ++i) {
-                Component* c = list[i];
-                if (c != nullptr && c->_live && c->_started) {
-                    c->Update();
+                if (running[i] != 0) {  // live, started, and so not released
+                    list[i]->Update();
                 }
             }
         } catch (const std::exception& e) {
@@ -261,18 +280,22 @@ void ReleaseSlot(std::vector<Component*>& list, std::int32_t& slot, bool& dirty)
         dirty = true;
     }
 }
+
+void ReleaseUpdateSlot(LifecycleState& impl, std::int32_t& slot) {
+    if (slot >= 0) {
+        impl.updateRunning[static_cast<std::size_t>(slot)] = 0;
+    }
+    ReleaseSlot(impl.updateList, slot, impl.updateListDirty);
+}
 }  // namespace
 
 void Lifecycle::Unlist(Component& c) {
-    LifecycleState& impl = State();
-    ReleaseSlot(impl.updateList, c._updateSlot, impl.updateListDirty);
+    ReleaseUpdateSlot(State(), c._updateSlot);
 }
 
 void Lifecycle::Relist(Component& c) {
-    LifecycleState& impl = State();
     if (c._wantsUpdate && c._updateSlot < 0 && !c._destroying) {
-        c._updateSlot = static_cast<std::int32_t>(impl.updateList.size());
-        impl.updateList.push_back(&c);
+        ListForUpdate(State(), c);
     }
 }
 
@@ -289,7 +312,7 @@ void Lifecycle::DestroyComponentNow(Component& c) {
     if (c._routines.HasRoutines()) {
         LifecycleRoutines().StopAll(c._routines);
     }
-    ReleaseSlot(impl.updateList, c._updateSlot, impl.updateListDirty);
+    ReleaseUpdateSlot(impl, c._updateSlot);
     ReleaseSlot(impl.startList, c._startSlot, impl.startListDirty);
     c.MarkDead();
     SceneObject& owner = *c._owner;
@@ -344,7 +367,7 @@ void Lifecycle::DestroyObjectNow(SceneObject& root) {
             if (c->_routines.HasRoutines()) {
                 LifecycleRoutines().StopAll(c->_routines);
             }
-            ReleaseSlot(impl.updateList, c->_updateSlot, impl.updateListDirty);
+            ReleaseUpdateSlot(impl, c->_updateSlot);
             ReleaseSlot(impl.startList, c->_startSlot, impl.startListDirty);
             c->MarkDead();
         }
@@ -390,18 +413,29 @@ void Lifecycle::FreeDestroyed(LifecycleState& impl) {
 
 void Lifecycle::Sweep(LifecycleState& impl) {
     FreeDestroyed(impl);
-    auto compactList = [](std::vector<Component*>& list, bool& dirty, bool update) {
-        if (!dirty) {
-            return;
-        }
-        dirty = false;
-        std::erase(list, nullptr);
+    if (impl.updateListDirty) {
+        // The running flags move with their components.
+        impl.updateListDirty = false;
+        std::vector<Component*>& list = impl.updateList;
+        std::size_t kept = 0;
         for (std::size_t i = 0; i < list.size(); ++i) {
-            (update ? list[i]->_updateSlot : list[i]->_startSlot) = static_cast<std::int32_t>(i);
+            if (list[i] != nullptr) {
+                list[kept] = list[i];
+                impl.updateRunning[kept] = impl.updateRunning[i];
+                list[kept]->_updateSlot = static_cast<std::int32_t>(kept);
+                ++kept;
+            }
         }
-    };
-    compactList(impl.updateList, impl.updateListDirty, true);
-    compactList(impl.startList, impl.startListDirty, false);
+        list.resize(kept);
+        impl.updateRunning.resize(kept);
+    }
+    if (impl.startListDirty) {
+        impl.startListDirty = false;
+        std::erase(impl.startList, nullptr);
+        for (std::size_t i = 0; i < impl.startList.size(); ++i) {
+            impl.startList[i]->_startSlot = static_cast<std::int32_t>(i);
+        }
+    }
 }
 
 void Lifecycle::QueueDestroy(Object& object) {

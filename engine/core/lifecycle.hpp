@@ -54,6 +54,8 @@ struct Lifecycle {
     static void Relist(Component& c);
 
 private:
+    // Appends `c` to the update list with its running flag; the one way in.
+    static void ListForUpdate(LifecycleState& impl, Component& c);
     static void DestroyObjectNow(SceneObject& o);
     static void DestroyComponentNow(Component& c);
     static void Disable(Component& c);

@@ -2,6 +2,7 @@
 // Engine-internal: a runtime's lifecycle lists (a runtime service). The
 // lifecycle (lifecycle.hpp) is the only code that changes them.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,11 @@ struct LifecycleState {
     int batchDepth = 0;
     std::vector<Ref<Component>> batchQueue;
     std::vector<Component*> updateList;  // creation order; null slots are swept
-    std::vector<Component*> startList;   // awaiting Start; null slots are swept
+    // By update slot: whether the component is live and started, so that the
+    // update walk reads no component it will not call. Kept by the lifecycle
+    // wherever either changes; a released slot is not running.
+    std::vector<std::uint8_t> updateRunning;
+    std::vector<Component*> startList;  // awaiting Start; null slots are swept
     bool updateListDirty = false;
     bool startListDirty = false;
     std::vector<Object*> pendingDestroy;             // see Lifecycle::QueueDestroy

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,6 +62,19 @@ protected:
 class Part : public Component {};
 class Wheel final : public Part {};
 class Door final : public Part {};
+
+// Runs whatever it is given at its Update.
+class Hook : public Component {
+public:
+    std::function<void()> onUpdate;
+
+protected:
+    void Update() override {
+        if (onUpdate) {
+            onUpdate();
+        }
+    }
+};
 
 class Thrower : public Component {
 protected:
@@ -197,6 +211,50 @@ TEST_F(LifecycleTest, UpdatesRunInCreationOrder) {
     calls.clear();
     Frames(1);
     EXPECT_EQ(calls, (Calls{"b1.update", "a1.update", "b2.update"}));
+}
+
+// The update walk calls exactly the live, started components, also when an
+// earlier Update of the same walk enables, disables or destroys a later
+// one, and after destroyed ones have been compacted out of the list.
+TEST_F(LifecycleTest, TheUpdateWalkFollowsEnablingDisablingAndDestroying) {
+    auto& hook = CreateObject("Hook").AddComponent<Hook>();
+    auto& b = Add(CreateObject("B"), "b");
+    auto& c = Add(CreateObject("C"), "c");
+    auto& d = CreateObject("D");
+    Add(d, "d");
+    auto& e = CreateObject("E");
+    Add(e, "e");
+    Frames(1);
+    const auto updatesOfAFrame = [&] {
+        calls.clear();
+        Frames(1);
+        Calls updates;
+        for (const std::string& call : calls) {
+            if (call.ends_with(".update")) {
+                updates.push_back(call);
+            }
+        }
+        return updates;
+    };
+    b.SetEnabled(false);
+    DestroyImmediate(&d);
+    EXPECT_EQ(updatesOfAFrame(), (Calls{"c.update", "e.update"}));
+    hook.onUpdate = [&] {
+        c.SetEnabled(false);
+        b.SetEnabled(true);
+    };
+    EXPECT_EQ(updatesOfAFrame(), (Calls{"b.update", "e.update"}))
+        << "changes made earlier in the walk count for the rest of it";
+    hook.onUpdate = nullptr;
+    c.SetEnabled(true);
+    EXPECT_EQ(updatesOfAFrame(), (Calls{"b.update", "c.update", "e.update"}));
+    hook.onUpdate = [&] { DestroyImmediate(&e); };
+    EXPECT_EQ(updatesOfAFrame(), (Calls{"b.update", "c.update"}));
+    hook.onUpdate = nullptr;
+    c.Owner().SetActive(false);
+    EXPECT_EQ(updatesOfAFrame(), (Calls{"b.update"}));
+    c.Owner().SetActive(true);
+    EXPECT_EQ(updatesOfAFrame(), (Calls{"b.update", "c.update"}));
 }
 
 TEST_F(LifecycleTest, ObjectsMayDestroyThemselvesInTheirOwnCallback) {
