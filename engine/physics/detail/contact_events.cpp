@@ -70,9 +70,9 @@ void PhysicsWorld::Impl::Dispatch(detail::TriggerCall kind, const Ref<Collider>&
 }
 
 void PhysicsWorld::Impl::ReindexTriggers() {
-    triggerIndex.clear();
+    triggerIndex.Clear();
     for (std::size_t i = 0; i < triggers.size(); ++i) {
-        triggerIndex[triggers[i].key] = i;
+        triggerIndex.Set(triggers[i].key, i);
     }
 }
 
@@ -97,15 +97,14 @@ void PhysicsWorld::Impl::EndContactsOf(Collider& c) {
 
 void PhysicsWorld::Impl::NoteTrigger(const ColliderEntry& a, const ColliderEntry& b) {
     const std::uint64_t key = PairKey(a.id, b.id);
-    const auto it = triggerIndex.find(key);
-    if (it != triggerIndex.end()) {
-        triggers[it->second].seen = stepCount;
+    if (const std::size_t at = triggerIndex.Find(key); at != detail::PairIndex::npos) {
+        triggers[at].seen = stepCount;
         return;
     }
     // The older collider first, so the calls come in a stable order.
     Collider* first = a.id < b.id ? a.collider : b.collider;
     Collider* second = a.id < b.id ? b.collider : a.collider;
-    triggerIndex[key] = triggers.size();
+    triggerIndex.Set(key, triggers.size());
     triggers.push_back({first, second, first, second, key, false, stepCount});
 }
 
@@ -139,11 +138,11 @@ void PhysicsWorld::Impl::ReportTriggers() {
             Dispatch(ev.kind, ev.a, ev.b);
             continue;
         }
-        const auto it = triggerIndex.find(ev.key);
-        if (it == triggerIndex.end()) {
+        const std::size_t at = triggerIndex.Find(ev.key);
+        if (at == detail::PairIndex::npos) {
             continue;
         }
-        TriggerContact& t = triggers[it->second];
+        TriggerContact& t = triggers[at];
         if (ev.kind == detail::TriggerCall::Begin) {
             if (t.begun) {
                 continue;

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "engine/physics/detail/mat3.hpp"
 #include "engine/physics/detail/narrowphase.hpp"
 #include "engine/physics/detail/packed.hpp"
+#include "engine/physics/detail/pair_index.hpp"
 #include "engine/physics/detail/pose_cache.hpp"
 #include "engine/physics/detail/static_grid.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -292,7 +292,7 @@ struct PhysicsWorld::Impl {
     std::vector<Constraint> previous;
     std::vector<std::pair<std::uint64_t, std::size_t>> previousKeys;
     std::vector<TriggerContact> triggers;
-    std::unordered_map<std::uint64_t, std::size_t> triggerIndex;
+    detail::PairIndex triggerIndex;
     std::vector<TriggerEvent> events;
     // The moving colliders by their bounds' lowest x, kept from step to step
     // (they move little, so re-sorting them is cheap); rebuilt whenever the
