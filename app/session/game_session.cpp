@@ -47,6 +47,7 @@ public:
             first = std::string(text);
         }
     }
+    Engine::Log::Level Lowest() const override { return Engine::Log::Level::Error; }
     bool Seen() const { return !first.empty(); }
     std::string first;
 };

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 
 namespace Engine::Log {
 
@@ -69,11 +70,33 @@ void Write(Level level, std::string_view text) {
     if (state.consoleEnabled) {
         state.console.Write(level, text);
     }
-    // A sink may remove itself while writing; walk a copy.
-    const auto sinks = state.list;
-    for (const auto& sink : sinks) {
-        sink->Write(level, text);
+    // A sink may remove itself (or write) while writing: each write walks a
+    // copy of the list, in a buffer kept per depth of nested writes (a deque,
+    // so that a nested write adding one leaves the outer ones in place).
+    thread_local std::deque<std::vector<std::shared_ptr<Sink>>> copies;
+    thread_local std::size_t depth = 0;
+    if (copies.size() <= depth) {
+        copies.resize(depth + 1);
     }
+    std::vector<std::shared_ptr<Sink>>& sinks = copies[depth];
+    sinks.assign(state.list.begin(), state.list.end());
+    ++depth;
+    for (const auto& sink : sinks) {
+        if (level >= sink->Lowest()) {
+            sink->Write(level, text);
+        }
+    }
+    --depth;
+    sinks.clear();
+}
+
+bool Wants(Level level) {
+    const Sinks& state = State();
+    if (state.consoleEnabled && level >= state.console.Lowest()) {
+        return true;
+    }
+    return std::any_of(state.list.begin(), state.list.end(),
+                       [level](const auto& sink) { return level >= sink->Lowest(); });
 }
 
 void AddSink(std::shared_ptr<Sink> sink) {

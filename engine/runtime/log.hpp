@@ -7,7 +7,8 @@
 // prefix, warnings and errors on standard error with "[warning] " or
 // "[error] ". A notice is a line written for the person running the
 // program, such as a level's result or a run's summary. Every other sink
-// sees every entry. A line feed that ends an entry ends its last line; the
+// sees every entry at the lowest level it takes (Sink::Lowest, all of them
+// unless it says otherwise). A line feed that ends an entry ends its last line; the
 // sinks add none of their own then. A memory sink keeps entries for tests.
 
 #include <cstdio>
@@ -29,9 +30,14 @@ class Sink {
 public:
     virtual ~Sink() = default;
     virtual void Write(Level level, std::string_view text) = 0;
+    // Entries below this level are not written to the sink.
+    virtual Level Lowest() const { return Level::Debug; }
 };
 
 void Write(Level level, std::string_view text);
+// Whether an entry at this level reaches the console or a sink: text made
+// only for the log need not be made otherwise.
+bool Wants(Level level);
 inline void Debug(std::string_view text) {
     Write(Level::Debug, text);
 }

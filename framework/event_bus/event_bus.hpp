@@ -206,7 +206,7 @@ void EventBus<TEvent>::Emit(EventSender sender, const TEvent& e) {
 template <class TEvent>
 void EventBus<TEvent>::NoteEmit(const State& state, const TEvent& e,
                                 const EventBusConfigModule& config) {
-    if (config.LogEmit()) {
+    if (config.LogEmit() && Engine::Log::Wants(Engine::Log::Level::Info)) {
         LogEmit(state, e, config.LogArguments());
     }
     if (detail::g_emitObserver != nullptr) {

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/case_name.hpp"
 
@@ -146,6 +149,60 @@ TEST(LogTest, MemorySinksSeeEveryEntryWhileInstalled) {
     EXPECT_EQ(capture.Entries(), (std::vector<Log::Entry>{{Log::Level::Warning, "first"},
                                                           {Log::Level::Error, "second"}}));
     EXPECT_EQ(capture.Sink().Count(Log::Level::Error, "sec"), 1);
+}
+
+// A sink that takes warnings and above, and on its first entry writes one of
+// its own and removes itself.
+class WarningsOnce final : public Log::Sink {
+public:
+    void Write(Log::Level level, std::string_view text) override {
+        seen.push_back(std::string(text));
+        if (seen.size() == 1) {
+            Log::Error("from inside");
+            Log::RemoveSink(self.lock());
+        }
+        (void)level;
+    }
+    Log::Level Lowest() const override { return Log::Level::Warning; }
+    std::vector<std::string> seen;
+    std::weak_ptr<Log::Sink> self;
+};
+
+// The tests run with the console off (test_main.cpp).
+TEST(LogTest, ASinkTakesItsLevelsAndMayWriteOrLeaveWhileWriting) {
+    auto sink = std::make_shared<WarningsOnce>();
+    sink->self = sink;
+    Log::AddSink(sink);
+    Log::ScopedCapture all;
+    Log::Info("below its level");
+    Log::Warning("first");
+    Log::Warning("after it left");
+    EXPECT_EQ(sink->seen, (std::vector<std::string>{"first", "from inside"}));
+    EXPECT_EQ(all.Entries(), (std::vector<Log::Entry>{{Log::Level::Info, "below its level"},
+                                                      {Log::Level::Error, "from inside"},
+                                                      {Log::Level::Warning, "first"},
+                                                      {Log::Level::Warning, "after it left"}}));
+}
+
+TEST(LogTest, AnEntryIsWantedByTheConsoleAtItsLevelOrBySinksTakingIt) {
+    EXPECT_FALSE(Log::Wants(Log::Level::Error)) << "no console and no sink";
+    auto sink = std::make_shared<WarningsOnce>();
+    Log::AddSink(sink);
+    EXPECT_FALSE(Log::Wants(Log::Level::Info)) << "the sink takes warnings and above";
+    EXPECT_TRUE(Log::Wants(Log::Level::Warning));
+    Log::RemoveSink(sink);
+    const Log::Level consoleLevel = Log::ConsoleLevel();
+    Log::SetConsoleLevel(Log::Level::Notice);
+    Log::SetConsoleEnabled(true);
+    const bool info = Log::Wants(Log::Level::Info), notice = Log::Wants(Log::Level::Notice);
+    Log::SetConsoleEnabled(false);
+    Log::SetConsoleLevel(consoleLevel);
+    EXPECT_FALSE(info);
+    EXPECT_TRUE(notice);
+    {
+        Log::ScopedCapture all;
+        EXPECT_TRUE(Log::Wants(Log::Level::Debug)) << "a capture takes everything";
+    }
 }
 
 }  // namespace
