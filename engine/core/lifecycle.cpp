@@ -197,12 +197,19 @@ void Lifecycle::UpdateHierarchy(SceneObject& o, bool parentActive) {
             }
         }
     }
-    const std::vector<Transform*> children = o._transform->_children;
-    for (Transform* child : children) {
+    // The children on entry, walked from a list kept for the whole walk
+    // (deeper calls add theirs above and take them off again).
+    std::vector<Transform*>& walk = impl.hierarchyWalk;
+    const std::size_t begin = walk.size();
+    walk.insert(walk.end(), o._transform->_children.begin(), o._transform->_children.end());
+    const std::size_t end = walk.size();
+    for (std::size_t i = begin; i < end; ++i) {
+        Transform* child = walk[i];
         if (child->IsAlive() && o.IsAlive()) {
             UpdateHierarchy(child->Owner(), o._activeInHierarchy);
         }
     }
+    walk.resize(begin);
 }
 
 void Lifecycle::RunStart(Component& c) {
@@ -395,15 +402,17 @@ void Lifecycle::FreeDestroyed(LifecycleState& impl) {
     impl.objectsToCompact.clear();
     if (!impl.graveyard.empty()) {
         // Objects still listed for the end-of-frame destroy stay until that
-        // list has let go of them.
-        auto dead = std::move(impl.graveyard);
-        impl.graveyard.clear();
+        // list has let go of them. The two lists trade places, each keeping
+        // its buffer.
+        std::vector<std::unique_ptr<Object>>& dead = impl.graveyardSpare;
+        dead.swap(impl.graveyard);
         for (auto& object : dead) {
             if (object->_destroyQueued) {
                 impl.graveyard.push_back(std::move(object));
             }
         }
-        // Freeing runs destructors, which are user code too.
+        // Freeing runs destructors, which are user code too (which frees
+        // nothing meanwhile: no call is idle inside it).
         CallDepth& calls = LifecycleCalls();
         calls.EnterCall();
         dead.clear();

@@ -12,6 +12,7 @@
 namespace Engine {
 class Component;
 class SceneObject;
+class Transform;
 }  // namespace Engine
 
 namespace Engine::detail {
@@ -27,10 +28,12 @@ struct LifecycleState {
     std::vector<Component*> startList;  // awaiting Start; null slots are swept
     bool updateListDirty = false;
     bool startListDirty = false;
-    std::vector<Object*> pendingDestroy;             // see Lifecycle::QueueDestroy
-    std::vector<Object*> pendingDestroySpare;        // empty; keeps its room for the next list
-    std::vector<std::unique_ptr<Object>> graveyard;  // destroyed, freed at the sweep
-    std::vector<SceneObject*> objectsToCompact;      // had components removed
+    std::vector<Object*> pendingDestroy;                  // see Lifecycle::QueueDestroy
+    std::vector<Object*> pendingDestroySpare;             // empty; keeps its room for the next list
+    std::vector<std::unique_ptr<Object>> graveyard;       // destroyed, freed at the sweep
+    std::vector<std::unique_ptr<Object>> graveyardSpare;  // empty, keeps its buffer
+    std::vector<Transform*> hierarchyWalk;                // children an activation change walks
+    std::vector<SceneObject*> objectsToCompact;           // had components removed
 
     // Whether Lifecycle::Sweep has anything to free or compact (the frame
     // sweeps several times and almost never does).
