@@ -1,6 +1,6 @@
 #pragma once
 // Where the engine keeps what it makes once and reads back on later starts
-// (baked font atlases, synthesised sounds): $XDG_CACHE_HOME/<name>, else
+// (baked font atlases, synthesised sounds, linked shader programs): $XDG_CACHE_HOME/<name>, else
 // ~/.cache/<name>, with the application's name (Application::Name); empty
 // (no caching) when neither is set. Tests and tools may point it elsewhere,
 // or turn caching off with an empty path. Whatever is
