@@ -65,8 +65,13 @@ int StaticGrid::FindOrAdd(std::uint64_t key) {
         }
         if (_keys[i] == kEmpty) {
             _keys[i] = key;
-            _bucketOf[i] = static_cast<int>(_buckets.size());
-            _buckets.emplace_back();
+            if (!_freeBuckets.empty()) {
+                _bucketOf[i] = _freeBuckets.back();
+                _freeBuckets.pop_back();
+            } else {
+                _bucketOf[i] = static_cast<int>(_buckets.size());
+                _buckets.emplace_back();
+            }
             ++_used;
             return _bucketOf[i];
         }
@@ -112,24 +117,65 @@ void StaticGrid::Remove(int id, const Aabb& bounds) {
     for (int x = r.x0; x <= r.x1; ++x) {
         for (int y = r.y0; y <= r.y1; ++y) {
             for (int z = r.z0; z <= r.z1; ++z) {
-                const int b = Find(Key(x, y, z));
-                if (b >= 0) {
-                    auto& bucket = _buckets[static_cast<std::size_t>(b)];
-                    const auto it = std::find(bucket.begin(), bucket.end(), id);
-                    if (it != bucket.end()) {
-                        *it = bucket.back();
-                        bucket.pop_back();
-                    }
+                const int slot = SlotOf(Key(x, y, z));
+                if (slot < 0) {
+                    continue;
+                }
+                const int b = _bucketOf[static_cast<std::size_t>(slot)];
+                auto& bucket = _buckets[static_cast<std::size_t>(b)];
+                const auto it = std::find(bucket.begin(), bucket.end(), id);
+                if (it != bucket.end()) {
+                    *it = bucket.back();
+                    bucket.pop_back();
+                }
+                if (bucket.empty()) {
+                    EraseSlot(slot);
+                    _freeBuckets.push_back(b);
                 }
             }
         }
     }
 }
 
+int StaticGrid::SlotOf(std::uint64_t key) const {
+    const std::size_t mask = _keys.size() - 1;
+    for (std::size_t i = Hash(key, mask);; i = (i + 1) & mask) {
+        if (_keys[i] == key) {
+            return static_cast<int>(i);
+        }
+        if (_keys[i] == kEmpty) {
+            return -1;
+        }
+    }
+}
+
+void StaticGrid::EraseSlot(int erased) {
+    // Linear probing: the keys after the hole that could not sit in their
+    // own place before it move back into it, so that every key stays
+    // reachable from its place without gaps.
+    const std::size_t mask = _keys.size() - 1;
+    std::size_t hole = static_cast<std::size_t>(erased);
+    for (std::size_t j = (hole + 1) & mask; _keys[j] != kEmpty; j = (j + 1) & mask) {
+        const std::size_t home = Hash(_keys[j], mask);
+        // The key at j may stay unless its place lies cyclically in (hole, j].
+        const bool staysReachable =
+            hole < j ? (home > hole && home <= j) : (home > hole || home <= j);
+        if (!staysReachable) {
+            _keys[hole] = _keys[j];
+            _bucketOf[hole] = _bucketOf[j];
+            hole = j;
+        }
+    }
+    _keys[hole] = kEmpty;
+    _bucketOf[hole] = -1;
+    --_used;
+}
+
 void StaticGrid::Clear() {
     std::fill(_keys.begin(), _keys.end(), kEmpty);
     std::fill(_bucketOf.begin(), _bucketOf.end(), -1);
     _buckets.clear();
+    _freeBuckets.clear();
     _used = 0;
 }
 

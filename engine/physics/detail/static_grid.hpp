@@ -41,12 +41,20 @@ private:
     int Find(std::uint64_t key) const;
     int FindOrAdd(std::uint64_t key);
     void Grow();
+    // The table slot holding the key, or -1.
+    int SlotOf(std::uint64_t key) const;
+    // Takes an emptied cell out of the table.
+    void EraseSlot(int slot);
 
     float _cellSize;
     float _invCellSize;
     std::vector<std::uint64_t> _keys;  // kEmpty where free
     std::vector<int> _bucketOf;
     std::vector<std::vector<int>> _buckets;
+    // Buckets of cells that emptied, kept with their buffers for the next
+    // new cell: statics that come and go (a level's resting toys) reuse them
+    // rather than allocate.
+    std::vector<int> _freeBuckets;
     std::size_t _used = 0;
 };
 
