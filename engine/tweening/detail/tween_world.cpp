@@ -174,6 +174,7 @@ std::uint32_t TweenWorld::Create(TweenKind kind, float duration) {
             _chunks.push_back(std::make_unique<Chunk>());
         }
         index = _count++;
+        _topLevel.push_back(0);
     }
     TweenRecord& r = At(index);
     TweenDetails& d = Details(index);
@@ -185,6 +186,7 @@ std::uint32_t TweenWorld::Create(TweenKind kind, float duration) {
     r.ease = static_cast<std::uint8_t>(kind == TweenKind::Sequence ? EaseKind::Unset : DefaultEase);
     r.alive = true;
     r.playing = true;
+    _topLevel[index] = 1;
     d.duration = std::isfinite(duration) ? std::max(duration, 0.0f) : 0.0f;
     if (kind == TweenKind::Sequence) {
         if (_spareSequences.empty()) {
@@ -338,6 +340,12 @@ void TweenWorld::Update(float delta, float unscaledDelta) {
         TweenRecord* const first = _chunks[c]->records.data();
         TweenRecord* const last = first + std::min(ChunkSize, count - c * ChunkSize);
         for (TweenRecord* p = first; p != last; ++p) {
+            // Dead and nested records take neither path below: skipped
+            // without reading them. Indexed afresh, as a callback may add
+            // tweens and so move the flags.
+            if (_topLevel[c * ChunkSize + static_cast<std::uint32_t>(p - first)] == 0) {
+                continue;
+            }
             TweenRecord& r = *p;
             // A branch rather than an index into the two steps, so that the
             // sum need not wait for the flags to load.
@@ -704,6 +712,7 @@ void TweenWorld::KillNow(std::uint32_t index, bool runOnKill) {
     r.alive = false;
     r.playing = false;
     r.LeaveFastPath();
+    _topLevel[index] = 0;
     ++d.generation;
     _dead.push_back(index);
     if (d.sequence) {
@@ -772,6 +781,7 @@ bool TweenWorld::AddChild(std::uint32_t sequence, std::uint32_t child, double st
     c.nested = true;
     c.playing = false;
     c.LeaveFastPath();
+    _topLevel[child] = 0;
     Details(child).parent = sequence;
     TweenDetails& sd = Details(sequence);
     SequenceData& data = *sd.sequence;

@@ -209,6 +209,9 @@ private:
 
     std::vector<std::unique_ptr<Chunk>> _chunks;
     std::uint32_t _count = 0;  // high-water mark of used indices
+    // By index: alive and not nested, the records the frame update walks;
+    // written wherever either changes (Create, KillNow, AddChild).
+    std::vector<std::uint8_t> _topLevel;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _dead;  // killed, waiting for depth 0
     // An empty list that keeps its room: Reclaim trades it for `_dead`, so
