@@ -1,5 +1,7 @@
 #include "game/feedback/game_sounds.hpp"
 
+#include <utility>
+
 #include "engine/audio/audio.hpp"
 #include "engine/audio/synth.hpp"
 
@@ -171,18 +173,25 @@ Score MusicLoop() {
 
 }  // namespace
 
-void AddGameSounds() {
-    if (Engine::Audio::HasClip(Sounds::Music)) {
-        return;
-    }
+bool AddNextGameSound() {
     using Engine::Synth::Render;
-    Engine::Audio::AddClip(Sounds::Grab, Render(GrabSound()));
-    Engine::Audio::AddClip(Sounds::Land, Render(LandSound()));
-    Engine::Audio::AddClip(Sounds::Hit, Render(HitSound()));
-    Engine::Audio::AddClip(Sounds::Win, Render(WinSound()));
-    Engine::Audio::AddClip(Sounds::Lose, Render(LoseSound()));
-    Engine::Audio::AddClip(Sounds::Button, Render(ButtonSound()));
-    Engine::Audio::AddClip(Sounds::Music, Render(MusicLoop()));
+    // The music last: AddGameSounds takes it as the sign that all are there.
+    static constexpr std::pair<const char*, Score (*)()> Made[] = {
+        {Sounds::Grab, &GrabSound}, {Sounds::Land, &LandSound}, {Sounds::Hit, &HitSound},
+        {Sounds::Win, &WinSound},   {Sounds::Lose, &LoseSound}, {Sounds::Button, &ButtonSound},
+        {Sounds::Music, &MusicLoop}};
+    for (const auto& [name, score] : Made) {
+        if (!Engine::Audio::HasClip(name)) {
+            Engine::Audio::AddClip(name, Render(score()));
+            return true;
+        }
+    }
+    return false;
+}
+
+void AddGameSounds() {
+    while (AddNextGameSound()) {
+    }
 }
 
 }  // namespace Quorvale::Game::Feedback

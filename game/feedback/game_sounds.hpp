@@ -17,5 +17,8 @@ inline constexpr const char* Music = "music";
 
 // Synthesises every sound above and hands it to the mixer (once per runtime).
 void AddGameSounds();
+// Adds the first of them the mixer has not got yet; false when it has all:
+// for making them one a frame ahead of the game scene (GameSoundsAhead).
+bool AddNextGameSound();
 
 }  // namespace Quorvale::Game::Feedback

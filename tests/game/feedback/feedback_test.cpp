@@ -1,4 +1,5 @@
-// What a player feels beside the game's own behaviour: the grab's sound,
+// What a player feels beside the game's own behaviour: the sounds made
+// ahead of the game, the grab's sound,
 // squash and vibration (silent when muted), a toy bouncing as it lands in
 // the cart, the camera's jolt at an obstacle, a menu fading and sliding in,
 // and the level label's pop.
@@ -26,6 +27,7 @@
 #include "game/feedback/basket_feedback.hpp"
 #include "game/feedback/camera_shake.hpp"
 #include "game/feedback/game_sounds.hpp"
+#include "game/feedback/game_sounds_ahead.hpp"
 #include "game/feedback/gripper_feedback.hpp"
 #include "game/feedback/menu_transition.hpp"
 #include "game/feedback/mute_toggle.hpp"
@@ -97,6 +99,23 @@ TEST_F(GripperFeel, AnObstacleHitSoundsAndVibratesHarder) {
     if (audio) {
         EXPECT_GT(Loudness(Engine::Audio::RenderMix(2048)), 0.02f);
     }
+}
+
+// The splash makes the sounds one a frame, music last, then stops; the game
+// scene's audio then has nothing left to make.
+TEST_F(GameTest, TheSoundsAreMadeOneAFrameAheadOfTheGame) {
+    ASSERT_TRUE(Engine::Audio::Open(Engine::AudioBackend::Loopback));
+    auto& ahead = Engine::CreateObject("Sounds").AddComponent<Feedback::GameSoundsAhead>();
+    Frames(1);
+    EXPECT_TRUE(Engine::Audio::HasClip(Feedback::Sounds::Grab));
+    EXPECT_FALSE(Engine::Audio::HasClip(Feedback::Sounds::Land));
+    Frames(6);
+    EXPECT_TRUE(Engine::Audio::HasClip(Feedback::Sounds::Music));
+    EXPECT_TRUE(ahead.Enabled());
+    Frames(1);
+    EXPECT_FALSE(ahead.Enabled()) << "every sound made: it stops";
+    EXPECT_FALSE(Feedback::AddNextGameSound());
+    Engine::Audio::Close();
 }
 
 TEST_F(GameTest, AToyLandingInTheCartBouncesOnce) {
