@@ -79,7 +79,7 @@ public:
     ConsoleSink(std::FILE* output, std::FILE* errors, Level lowest);
     void Write(Level level, std::string_view text) override;
     void SetLowest(Level lowest) { _lowest = lowest; }
-    Level Lowest() const { return _lowest; }
+    Level Lowest() const override { return _lowest; }
 
 private:
     std::FILE* _output;
