@@ -158,6 +158,14 @@ bool Apart(const Box& a, const Box& b) {
            a.min.z > b.max.z || b.min.z > a.max.z;
 }
 
+// Whether a point lies outside a box; false when either holds a number
+// that is not one.
+template <class Box>
+bool Outside(Engine::Vec3 p, const Box& box) {
+    return p.x < box.min.x || p.x > box.max.x || p.y < box.min.y || p.y > box.max.y ||
+           p.z < box.min.z || p.z > box.max.z;
+}
+
 // The box grown by `room` each way.
 template <class Box>
 Box Grown(const Box& box, float room) {
@@ -751,7 +759,7 @@ bool AutoplayBot::PathTouchesObstacle(const DivePlan& plan) {
             }
             for (std::size_t i = first; i < end; ++i) {
                 const PathStep& step = _path[i];
-                if (cull && Apart(Box{step.centre, step.centre}, near.centres)) {
+                if (cull && Outside(step.centre, near.centres)) {
                     continue;
                 }
                 const double clock =
@@ -760,7 +768,7 @@ bool AutoplayBot::PathTouchesObstacle(const DivePlan& plan) {
                     const float r =
                         driftRate * static_cast<float>(std::fabs(clock - middleClock)) + around;
                     const Engine::Vec3 reach = claw + Engine::Vec3{r, r, r};
-                    if (Apart(Box{step.centre, step.centre}, Box{middle - reach, middle + reach})) {
+                    if (Outside(step.centre, Box{middle - reach, middle + reach})) {
                         continue;
                     }
                 }
