@@ -388,11 +388,17 @@ AutoplayBot::Box AutoplayBot::BoundAtEveryClock(const Obstacle& o) {
             (&bound.max.x)[k] = (&s.centre.x)[k] + extent;
         }
     } else {
-        // The ball its centre stays in, widened by the box's half diagonal.
+        // The ball its centre stays in, widened by the box's reach: along
+        // the world axes for one that keeps its turn, else its half diagonal.
         const ObstacleMotion::Ball reach = o.motion->WorldReach(s.centre, o.frame);
-        const float r = reach.radius + std::sqrt(s.half[0] * s.half[0] + s.half[1] * s.half[1] +
-                                                 s.half[2] * s.half[2]);
-        bound = {reach.centre - Engine::Vec3{r, r, r}, reach.centre + Engine::Vec3{r, r, r}};
+        if (!(reach.radius >= 0.0f)) {
+            return Endless();
+        }
+        const float diagonal =
+            std::sqrt(s.half[0] * s.half[0] + s.half[1] * s.half[1] + s.half[2] * s.half[2]);
+        const Engine::Vec3 r = Engine::Vec3{reach.radius, reach.radius, reach.radius} +
+                               (o.turns ? Engine::Vec3{diagonal, diagonal, diagonal} : o.extent);
+        bound = {reach.centre - r, reach.centre + r};
     }
     if (!Finite(bound)) {
         return Endless();
@@ -594,6 +600,19 @@ bool AutoplayBot::FindObstaclesNear(const DivePlan& plan) {
         Obstacle& seen = _obstacles.back();
         if (seen.motion != nullptr) {
             seen.frame = seen.motion->FrameNow();
+            if (!seen.motion->Turns()) {
+                // Its box's reach along the world axes, the same at every
+                // clock.
+                const Solid placed = seen.Placed(seen.PoseAt(seen.motion->Clock()));
+                seen.turns = false;
+                for (int k = 0; k < 3; ++k) {
+                    float extent = 0.0f;
+                    for (int i = 0; i < 3; ++i) {
+                        extent += placed.half[i] * std::fabs((&placed.axes[i].x)[k]);
+                    }
+                    (&seen.extent.x)[k] = extent * 1.001f;
+                }
+            }
             seen.bound = BoundAtEveryClock(seen);
         }
     }
@@ -609,7 +628,7 @@ bool AutoplayBot::FindObstaclesNear(const DivePlan& plan) {
         }
         return !_obstaclesNear.empty();
     }
-    for (const Obstacle& o : _obstacles) {
+    for (Obstacle& o : _obstacles) {
         const float room = RoundingRoom(pathReach, o.bound);
         const Engine::Vec3 r = claw + Engine::Vec3{room, room, room};
         const Box near{o.bound.min - r, o.bound.max + r};
@@ -680,6 +699,18 @@ bool AutoplayBot::TracePath(const DivePlan& plan, bool rise) {
     return reachesToy;
 }
 
+// How far a moving obstacle's box reaches from its centre along each world
+// axis, turned by `rotation`, with `room` for rounding: along its own axes
+// when it keeps its turn, otherwise turned any way (a turn by q stretches by
+// |q|^2).
+Engine::Vec3 AutoplayBot::Extent(const Obstacle& o, Engine::Quat rotation, float room) {
+    if (!o.turns) {
+        return o.extent + Engine::Vec3{room, room, room};
+    }
+    const float r = o.spread * Engine::Dot(rotation, rotation) * 1.001f + room;
+    return {r, r, r};
+}
+
 // Whether the claw's box at some step of _path, widened by the clearance
 // the skill keeps, touches an obstacle where the bot believes it will be
 // then. An obstacle is placed at a step only where the claw's box can reach
@@ -743,16 +774,16 @@ bool AutoplayBot::PathTouchesObstacle(const DivePlan& plan) {
             // where it is in the middle of the stretch's clocks.
             double middleClock = 0.0;
             Engine::Vec3 middle;
-            float around = 0.0f;
+            Engine::Vec3 around;
             if (driftRate >= 0.0f) {
                 const double from = o.motion->Clock() + _path[first].elapsed + _timing;
                 const double to = o.motion->Clock() + _path[end - 1].elapsed + _timing;
                 middleClock = (from + to) * 0.5;
                 const ObstacleMotion::Pose pose = o.PoseAt(middleClock);
                 middle = pose.position;
-                around = o.spread * Engine::Dot(pose.rotation, pose.rotation) * 1.001f + room;
-                const float r = driftRate * static_cast<float>((to - from) * 0.5) + around;
-                const Engine::Vec3 reach = claw + Engine::Vec3{r, r, r};
+                around = claw + Extent(o, pose.rotation, room);
+                const float r = driftRate * static_cast<float>((to - from) * 0.5);
+                const Engine::Vec3 reach = around + Engine::Vec3{r, r, r};
                 if (Apart(_stretches[s], Box{middle - reach, middle + reach})) {
                     continue;
                 }
@@ -765,9 +796,8 @@ bool AutoplayBot::PathTouchesObstacle(const DivePlan& plan) {
                 const double clock =
                     o.motion != nullptr ? o.motion->Clock() + step.elapsed + _timing : 0.0;
                 if (driftRate >= 0.0f) {
-                    const float r =
-                        driftRate * static_cast<float>(std::fabs(clock - middleClock)) + around;
-                    const Engine::Vec3 reach = claw + Engine::Vec3{r, r, r};
+                    const float r = driftRate * static_cast<float>(std::fabs(clock - middleClock));
+                    const Engine::Vec3 reach = around + Engine::Vec3{r, r, r};
                     if (Outside(step.centre, Box{middle - reach, middle + reach})) {
                         continue;
                     }
@@ -781,12 +811,10 @@ bool AutoplayBot::PathTouchesObstacle(const DivePlan& plan) {
                     continue;
                 }
                 const ObstacleMotion::Pose world = o.PoseAt(clock);
-                // Its centre there rules it out when its box, turned any way
-                // (a turn by q stretches by |q|^2), cannot reach the step's.
-                const float r =
-                    o.spread * Engine::Dot(world.rotation, world.rotation) * 1.001f + room;
-                if (cull && Apart(box, Box{world.position - Engine::Vec3{r, r, r},
-                                           world.position + Engine::Vec3{r, r, r}})) {
+                // Its centre there rules it out when its box cannot reach the
+                // step's.
+                const Engine::Vec3 r = Extent(o, world.rotation, room);
+                if (cull && Apart(box, Box{world.position - r, world.position + r})) {
                     continue;
                 }
                 if (Overlaps(box.min, box.max, o.Placed(world))) {

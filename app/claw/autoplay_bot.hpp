@@ -73,8 +73,11 @@ private:
         // look (endless when its motion cannot say).
         Box bound;
         // How far its box reaches from its centre along any line, turned
-        // any way: the sum of its half sizes.
+        // any way: the sum of its half sizes; and, for a moving one that
+        // keeps its turn, along each world axis (from this look).
         float spread = 0.0f;
+        bool turns = true;
+        Engine::Vec3 extent;
         // A moving one's pose in the world at `clock`, and its shape there.
         Quorvale::Game::Obstacles::ObstacleMotion::Pose PoseAt(double clock) const;
         Solid Placed(const Quorvale::Game::Obstacles::ObstacleMotion::Pose& world) const;
@@ -104,6 +107,7 @@ private:
     bool FindObstaclesNear(const DivePlan& plan);
     bool TracePath(const DivePlan& plan, bool rise);
     bool PathTouchesObstacle(const DivePlan& plan);
+    static Engine::Vec3 Extent(const Obstacle& o, Engine::Quat rotation, float room);
     float Noise();
     // Uniform in [0, 1).
     double Uniform();
