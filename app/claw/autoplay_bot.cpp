@@ -104,6 +104,20 @@ bool ColliderSolid(const Engine::SceneObject& object, Solid& solid) {
     return false;
 }
 
+// How far a turned box reaches from its centre along each world axis.
+template <class Solid>
+Engine::Vec3 ReachAlongAxes(const Solid& solid) {
+    Engine::Vec3 reach;
+    for (int k = 0; k < 3; ++k) {
+        float along = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            along += solid.half[i] * std::fabs((&solid.axes[i].x)[k]);
+        }
+        (&reach.x)[k] = along;
+    }
+    return reach;
+}
+
 // Whether an upright box (the claw's) and a turned one overlap, tested on
 // the six axes of their faces: exact for boxes turned about one of the
 // upright box's axes, as the obstacles are, and otherwise a little cautious.
@@ -378,15 +392,8 @@ AutoplayBot::Box AutoplayBot::BoundAtEveryClock(const Obstacle& o) {
     const Solid& s = o.solid;
     Box bound;
     if (o.motion == nullptr) {
-        // The box's extent along each world axis.
-        for (int k = 0; k < 3; ++k) {
-            float extent = 0.0f;
-            for (int i = 0; i < 3; ++i) {
-                extent += s.half[i] * std::fabs((&s.axes[i].x)[k]);
-            }
-            (&bound.min.x)[k] = (&s.centre.x)[k] - extent;
-            (&bound.max.x)[k] = (&s.centre.x)[k] + extent;
-        }
+        const Engine::Vec3 reach = ReachAlongAxes(s);
+        bound = {s.centre - reach, s.centre + reach};
     } else {
         // The ball its centre stays in, widened by the box's reach: along
         // the world axes for one that keeps its turn, else its half diagonal.
@@ -603,15 +610,9 @@ bool AutoplayBot::FindObstaclesNear(const DivePlan& plan) {
             if (!seen.motion->Turns()) {
                 // Its box's reach along the world axes, the same at every
                 // clock.
-                const Solid placed = seen.Placed(seen.PoseAt(seen.motion->Clock()));
                 seen.turns = false;
-                for (int k = 0; k < 3; ++k) {
-                    float extent = 0.0f;
-                    for (int i = 0; i < 3; ++i) {
-                        extent += placed.half[i] * std::fabs((&placed.axes[i].x)[k]);
-                    }
-                    (&seen.extent.x)[k] = extent * 1.001f;
-                }
+                seen.extent =
+                    ReachAlongAxes(seen.Placed(seen.PoseAt(seen.motion->Clock()))) * 1.001f;
             }
             seen.bound = BoundAtEveryClock(seen);
         }
@@ -764,6 +765,7 @@ bool AutoplayBot::PathTouchesObstacle(const DivePlan& plan) {
         const float driftRate = cull && o.motion != nullptr
                                     ? o.motion->WorldDrift(1.0, o.solid.centre, o.frame)
                                     : -1.0f;
+        const float turnRate = o.motion != nullptr && o.turns ? o.motion->TurnRate() : 0.0f;
         for (std::size_t s = 0; s < stretches; ++s) {
             if (cull && Apart(_stretches[s], near.centres)) {
                 continue;
@@ -772,17 +774,24 @@ bool AutoplayBot::PathTouchesObstacle(const DivePlan& plan) {
             const std::size_t end = std::min(_path.size(), (s + 1) * StretchSteps);
             // Such a one is, at a clock of the stretch, within its drift of
             // where it is in the middle of the stretch's clocks.
+            // Its box there reaches as far as it does in the middle and
+            // farther by the drift of its centre and by its turn about it.
             double middleClock = 0.0;
             Engine::Vec3 middle;
             Engine::Vec3 around;
-            if (driftRate >= 0.0f) {
+            float rate = 0.0f;
+            if (driftRate >= 0.0f && turnRate >= 0.0f) {
                 const double from = o.motion->Clock() + _path[first].elapsed + _timing;
                 const double to = o.motion->Clock() + _path[end - 1].elapsed + _timing;
                 middleClock = (from + to) * 0.5;
                 const ObstacleMotion::Pose pose = o.PoseAt(middleClock);
                 middle = pose.position;
-                around = claw + Extent(o, pose.rotation, room);
-                const float r = driftRate * static_cast<float>((to - from) * 0.5);
+                const Engine::Vec3 extent =
+                    o.turns ? ReachAlongAxes(o.Placed(pose)) * 1.001f : o.extent;
+                around = claw + extent + Engine::Vec3{room, room, room};
+                rate = driftRate +
+                       turnRate * o.spread * Engine::Dot(pose.rotation, pose.rotation) * 1.001f;
+                const float r = rate * static_cast<float>((to - from) * 0.5);
                 const Engine::Vec3 reach = around + Engine::Vec3{r, r, r};
                 if (Apart(_stretches[s], Box{middle - reach, middle + reach})) {
                     continue;
@@ -795,8 +804,8 @@ bool AutoplayBot::PathTouchesObstacle(const DivePlan& plan) {
                 }
                 const double clock =
                     o.motion != nullptr ? o.motion->Clock() + step.elapsed + _timing : 0.0;
-                if (driftRate >= 0.0f) {
-                    const float r = driftRate * static_cast<float>(std::fabs(clock - middleClock));
+                if (driftRate >= 0.0f && turnRate >= 0.0f) {
+                    const float r = rate * static_cast<float>(std::fabs(clock - middleClock));
                     const Engine::Vec3 reach = around + Engine::Vec3{r, r, r};
                     if (Outside(step.centre, Box{middle - reach, middle + reach})) {
                         continue;

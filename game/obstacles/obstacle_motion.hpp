@@ -66,9 +66,11 @@ public:
     // of clocks from one look at it. Negative when the motion cannot say
     // (one that jumps).
     float WorldDrift(double apart, Engine::Vec3 local, const Frame& frame) const;
-    // Whether its turn can change with the clock: one that only moves keeps
-    // the turn it was placed with.
-    bool Turns() const { return !(OffsetRates().turn == 0.0f); }
+    // The most radians a second of clock its turn changes by (negative when
+    // the motion cannot say), and whether it changes at all: one that only
+    // moves keeps the turn it was placed with.
+    float TurnRate() const { return OffsetRates().turn; }
+    bool Turns() const { return !(TurnRate() == 0.0f); }
 
 protected:
     // The offset from the placed pose at `clock`: a translation added to the
