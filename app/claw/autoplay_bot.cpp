@@ -422,7 +422,7 @@ void AutoplayBot::LookAhead(float fromZ, float toZ) {
     const auto first = std::partition_point(_targets.begin(), _targets.end(),
                                             [&](const Target& t) { return t.zHighSoFar < fromZ; });
     for (auto it = first; it != _targets.end() && !(it->zLow > toZ); ++it) {
-        const Target& target = *it;
+        Target& target = *it;
         if (target.zHigh < fromZ) {
             continue;
         }
@@ -602,20 +602,25 @@ bool AutoplayBot::FindToysInReach(const DivePlan& plan) {
 bool AutoplayBot::FindObstaclesNear(const DivePlan& plan) {
     // Where the moving ones can be, as they are now.
     _obstacles.clear();
-    for (const Target* target : _obstaclesSeen) {
-        _obstacles.push_back(target->obstacle);
-        Obstacle& seen = _obstacles.back();
+    for (Target* target : _obstaclesSeen) {
+        Obstacle& seen = target->obstacle;
         if (seen.motion != nullptr) {
-            seen.frame = seen.motion->FrameNow();
-            if (!seen.motion->Turns()) {
+            const ObstacleMotion::Frame frame = seen.motion->FrameNow();
+            const Engine::Quat was = seen.frame.parentRotation, is = frame.parentRotation;
+            const bool parentTurned =
+                seen.turns || frame.parented != seen.frame.parented ||
+                !(was.x == is.x && was.y == is.y && was.z == is.z && was.w == is.w);
+            seen.frame = frame;
+            if (parentTurned && !seen.motion->Turns()) {
                 // Its box's reach along the world axes, the same at every
-                // clock.
+                // clock while its parent keeps its turn.
                 seen.turns = false;
                 seen.extent =
                     ReachAlongAxes(seen.Placed(seen.PoseAt(seen.motion->Clock()))) * 1.001f;
             }
             seen.bound = BoundAtEveryClock(seen);
         }
+        _obstacles.push_back(seen);
     }
     _obstaclesNear.clear();
     const float wide = _skill.clearance;

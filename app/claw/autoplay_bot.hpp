@@ -156,7 +156,7 @@ private:
     // latter placed as they are now only when a dive is checked against
     // them.
     std::vector<Box> _toys;
-    std::vector<const Target*> _obstaclesSeen;
+    std::vector<Target*> _obstaclesSeen;
     std::vector<Obstacle> _obstacles;
     // The toys a dive from here might grab, and the obstacles it might
     // touch, each with the box the claw's centre must be in for that and
