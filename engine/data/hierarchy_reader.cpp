@@ -17,6 +17,8 @@ namespace Engine::detail {
 namespace {
 
 using nlohmann::json;
+// Keys as string views: a lookup compares them without measuring them first.
+using namespace std::string_view_literals;
 
 constexpr std::string_view kObjectKeys[] = {"name",      "id",         "tag",     "active",
                                             "transform", "components", "children"};
@@ -80,7 +82,7 @@ SceneObject& HierarchyReader::ReadEntry(const json& entry, Transform* parent, Re
             fmt::format("objects nest deeper than {0} levels (counting those of templates)",
                         kMaxHierarchyDepth));
     }
-    if (entry.is_object() && entry.contains("template")) {
+    if (entry.is_object() && entry.contains("template"sv)) {
         return ReadInstance(entry, parent, context, top);
     }
     CheckKeys(entry, kObjectKeys, "an object entry", context);
@@ -124,12 +126,12 @@ SceneObject& HierarchyReader::ReadInstance(const json& entry, Transform* parent,
         _roots.emplace_back(&root);
     }
     // From here on the instance belongs to this reader's hierarchy.
-    if (entry.contains("name")) {
+    if (entry.contains("name"sv)) {
         root.SetName(ReadMember<std::string>(entry, "name", root.Name(), context));
     }
     AddId(entry, root, context);
     ReadCommon(entry, root, context, true);
-    if (auto overrides = entry.find("overrides"); overrides != entry.end()) {
+    if (auto overrides = entry.find("overrides"sv); overrides != entry.end()) {
         ReadContext::Segment at(context, "overrides");
         if (!overrides->is_array()) {
             context.Fail("expected an array of overrides, got " + DescribeJson(*overrides));
@@ -142,7 +144,7 @@ SceneObject& HierarchyReader::ReadInstance(const json& entry, Transform* parent,
     ReadChildrenAndComponents(entry, root, context);
     // The instance's checks run with the outer file's, after its overrides.
     _checks.insert(_checks.end(), inner._checks.begin(), inner._checks.end());
-    if (entry.contains("active")) {
+    if (entry.contains("active"sv)) {
         root.SetActive(ReadMember<bool>(entry, "active", true, context));
     }
     return root;
@@ -150,17 +152,17 @@ SceneObject& HierarchyReader::ReadInstance(const json& entry, Transform* parent,
 
 void HierarchyReader::ReadCommon(const json& entry, SceneObject& object, ReadContext& context,
                                  bool partialTransform) {
-    if (auto tag = entry.find("tag"); tag != entry.end()) {
+    if (auto tag = entry.find("tag"sv); tag != entry.end()) {
         object.SetTag(ReadMember<std::string>(entry, "tag", object.Tag(), context));
     }
-    auto transform = entry.find("transform");
+    auto transform = entry.find("transform"sv);
     if (transform == entry.end()) {
         return;
     }
     ReadContext::Segment at(context, "transform");
     CheckKeys(*transform, kTransformKeys, "a transform", context);
     Transform& t = object.GetTransform();
-    if (transform->contains("rotation") && transform->contains("euler")) {
+    if (transform->contains("rotation"sv) && transform->contains("euler"sv)) {
         context.Fail("give either \"rotation\" or \"euler\", not both");
     }
     // A template instance changes only what it names; a plain entry starts
@@ -170,7 +172,7 @@ void HierarchyReader::ReadCommon(const json& entry, SceneObject& object, ReadCon
     const Vec3 scale = partialTransform ? t.LocalScale() : Vec3::One();
     t.SetLocalPosition(ReadMember<Vec3>(*transform, "position", position, context));
     t.SetLocalRotation(ReadMember<Quat>(*transform, "rotation", rotation, context));
-    if (transform->contains("euler")) {
+    if (transform->contains("euler"sv)) {
         t.SetLocalEulerAngles(ReadMember<Vec3>(*transform, "euler", {}, context));
     }
     t.SetLocalScale(ReadMember<Vec3>(*transform, "scale", scale, context));
@@ -178,7 +180,7 @@ void HierarchyReader::ReadCommon(const json& entry, SceneObject& object, ReadCon
 
 void HierarchyReader::ReadChildrenAndComponents(const json& entry, SceneObject& object,
                                                 ReadContext& context) {
-    if (auto components = entry.find("components"); components != entry.end()) {
+    if (auto components = entry.find("components"sv); components != entry.end()) {
         ReadContext::Segment at(context, "components");
         if (!components->is_array()) {
             context.Fail("expected an array of components, got " + DescribeJson(*components));
@@ -188,7 +190,7 @@ void HierarchyReader::ReadChildrenAndComponents(const json& entry, SceneObject& 
             ReadComponent((*components)[i], object, context);
         }
     }
-    if (auto children = entry.find("children"); children != entry.end()) {
+    if (auto children = entry.find("children"sv); children != entry.end()) {
         ReadContext::Segment at(context, "children");
         if (!children->is_array()) {
             context.Fail("expected an array of objects, got " + DescribeJson(*children));
@@ -201,7 +203,7 @@ void HierarchyReader::ReadChildrenAndComponents(const json& entry, SceneObject& 
 }
 
 void HierarchyReader::ReadComponent(const json& entry, SceneObject& owner, ReadContext& context) {
-    if (!entry.is_object() || !entry.contains("$type")) {
+    if (!entry.is_object() || !entry.contains("$type"sv)) {
         context.Fail("expected a component {\"$type\": \"Name\", ...fields}, got " +
                      DescribeJson(entry));
     }
@@ -225,7 +227,7 @@ void HierarchyReader::ReadComponent(const json& entry, SceneObject& owner, ReadC
     if (info->check) {
         _checks.push_back({Ref<Component>(&component), info, context.File(), context.Pointer()});
     }
-    if (auto id = entry.find("$id"); id != entry.end()) {
+    if (auto id = entry.find("$id"sv); id != entry.end()) {
         ReadContext::Segment at(context, "$id");
         if (!id->is_string() || id->get_ref<const std::string&>().empty()) {
             context.Fail("expected an id (a non-empty string), got " + DescribeJson(*id));
@@ -243,7 +245,7 @@ void HierarchyReader::ApplyOverride(const json& entry, const HierarchyReader& in
                                     SceneObject& root, ReadContext& context) {
     CheckKeys(entry, kOverrideKeys, "an override", context);
     SceneObject* target = &root;
-    if (auto object = entry.find("object"); object != entry.end()) {
+    if (auto object = entry.find("object"sv); object != entry.end()) {
         ReadContext::Segment at(context, "object");
         if (!object->is_string()) {
             context.Fail("expected the id of an object of the template, got " +
@@ -256,7 +258,7 @@ void HierarchyReader::ApplyOverride(const json& entry, const HierarchyReader& in
                                      object->get<std::string>()));
         }
     }
-    auto component = entry.find("component");
+    auto component = entry.find("component"sv);
     if (component == entry.end()) {
         context.Fail("an override names the \"component\" whose fields it sets");
     }
@@ -286,7 +288,7 @@ void HierarchyReader::ApplyOverride(const json& entry, const HierarchyReader& in
                         "so there is none at index {3}",
                         target->Name(), seen, info->name, index));
     }
-    auto fields = entry.find("fields");
+    auto fields = entry.find("fields"sv);
     if (fields == entry.end()) {
         return;
     }
@@ -295,7 +297,7 @@ void HierarchyReader::ApplyOverride(const json& entry, const HierarchyReader& in
 }
 
 void HierarchyReader::AddId(const json& entry, Object& target, ReadContext& context) {
-    auto id = entry.find("id");
+    auto id = entry.find("id"sv);
     if (id == entry.end()) {
         return;
     }

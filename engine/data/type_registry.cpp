@@ -150,15 +150,19 @@ void* CreateImplementation(std::type_index interface, void* (*fromObject)(Object
 
 void ReadFloats(const nlohmann::json& value, float* out, const char* const* names, int count,
                 ReadContext& context) {
-    std::string expected;
-    for (int i = 0; i < count; ++i) {
-        expected += (i == 0 ? "" : ", ");
-        expected += names[i];
-    }
+    // The members' names, for a message only.
+    const auto expected = [&] {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += (i == 0 ? "" : ", ");
+            text += names[i];
+        }
+        return text;
+    };
     if (value.is_array()) {
         if (value.size() != static_cast<std::size_t>(count)) {
-            context.Fail(
-                fmt::format("expected {0} numbers ({1}), got {2}", count, expected, value.size()));
+            context.Fail(fmt::format("expected {0} numbers ({1}), got {2}", count, expected(),
+                                     value.size()));
         }
         for (int i = 0; i < count; ++i) {
             ReadContext::Segment at(context, static_cast<std::size_t>(i));
@@ -168,14 +172,15 @@ void ReadFloats(const nlohmann::json& value, float* out, const char* const* name
     }
     if (!value.is_object()) {
         context.Fail(
-            fmt::format("expected an object with {0}, got {1}", expected, DescribeJson(value)));
+            fmt::format("expected an object with {0}, got {1}", expected(), DescribeJson(value)));
     }
     for (auto it = value.begin(); it != value.end(); ++it) {
         ReadContext::Segment at(context, it.key());
         const auto found =
             std::find_if(names, names + count, [&](const char* n) { return it.key() == n; });
         if (found == names + count) {
-            context.Fail(fmt::format("unknown member \"{0}\" (expected {1})", it.key(), expected));
+            context.Fail(
+                fmt::format("unknown member \"{0}\" (expected {1})", it.key(), expected()));
         }
         FieldCodec<float>::Read(it.value(), out[found - names], context);
     }
@@ -205,10 +210,12 @@ void FieldCodec<Color4>::Read(const nlohmann::json& value, Color4& out, ReadCont
             context.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " +
                          detail::DescribeJson(value));
         }
+        // Checked above to be hexadecimal digits.
+        const auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
         float channels[4] = {0, 0, 0, 1};
         for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-            channels[i] =
-                static_cast<float>(std::stoi(text.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
+            const int byte = digit(text[1 + i * 2]) * 16 + digit(text[2 + i * 2]);
+            channels[i] = static_cast<float>(byte) / 255.0f;
         }
         out = {channels[0], channels[1], channels[2], channels[3]};
         return;

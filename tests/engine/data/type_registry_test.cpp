@@ -147,6 +147,23 @@ TEST(TypeRegistryTest, ReadsEveryFieldKind) {
     EXPECT_FLOAT_EQ(e.shapes[2]->Area(), 1.0f);
 }
 
+TEST(TypeRegistryTest, ReadsColoursWrittenInHexadecimalInEitherCase) {
+    struct ColourCase {
+        const char* text;
+        float r, g, b, a;
+    };
+    for (const ColourCase& c :
+         {ColourCase{"#ff7eb3", 255, 126, 179, 255}, ColourCase{"#0A1b2C", 10, 27, 44, 255},
+          ColourCase{"#00000000", 0, 0, 0, 0}, ColourCase{"#FfFfFf9a", 255, 255, 255, 154}}) {
+        Everything e;
+        Read("test.Everything", e, json{{"tint", c.text}});
+        EXPECT_NEAR(e.tint.r * 255.0f, c.r, 1e-3) << c.text;
+        EXPECT_NEAR(e.tint.g * 255.0f, c.g, 1e-3) << c.text;
+        EXPECT_NEAR(e.tint.b * 255.0f, c.b, 1e-3) << c.text;
+        EXPECT_NEAR(e.tint.a * 255.0f, c.a, 1e-3) << c.text;
+    }
+}
+
 TEST(TypeRegistryTest, FieldsLeftOutKeepTheirDefaults) {
     Everything e;
     Read("test.Everything", e, json::object());
