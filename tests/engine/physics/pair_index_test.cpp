@@ -20,7 +20,8 @@ TEST(PairIndexTest, AnswersAsAMapDoesThroughGrowthReplacementAndClears) {
         // Keys from a small range meet often (replaced values); some share
         // their low bits, so that their home slots collide.
         for (std::size_t i = 0; i < 300; ++i) {
-            const std::uint64_t key = 1 + random() % 400 + (i % 3 == 0 ? (i << 32) : 0);
+            const std::uint64_t key =
+                1 + random() % 400 + (i % 3 == 0 ? (std::uint64_t{i} << 32) : 0);
             index.Set(key, i);
             model[key] = i;
         }

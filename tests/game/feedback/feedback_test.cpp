@@ -104,7 +104,9 @@ TEST_F(GripperFeel, AnObstacleHitSoundsAndVibratesHarder) {
 // The splash makes the sounds one a frame, music last, then stops; the game
 // scene's audio then has nothing left to make.
 TEST_F(GameTest, TheSoundsAreMadeOneAFrameAheadOfTheGame) {
-    ASSERT_TRUE(Engine::Audio::Open(Engine::AudioBackend::Loopback));
+    if (!Engine::Audio::Open(Engine::AudioBackend::Loopback)) {
+        GTEST_SKIP() << "no OpenAL loopback device";
+    }
     auto& ahead = Engine::CreateObject("Sounds").AddComponent<Feedback::GameSoundsAhead>();
     Frames(1);
     EXPECT_TRUE(Engine::Audio::HasClip(Feedback::Sounds::Grab));
