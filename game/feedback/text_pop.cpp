@@ -37,14 +37,19 @@ void TextPop::Update() {
     _shown = text->text;
     _tween.Kill();
     text->fontSize = _restSize * (1.0f + pop);
-    const Engine::Ref<Engine::UiText> label(text);
-    _tween = Engine::Tweens::To([label] { return label ? label->fontSize : 0.0f; },
-                                [label](float v) {
-                                    if (label) {
-                                        label->fontSize = v;
-                                    }
-                                },
-                                _restSize, duration)
+    // The tween dies with this component (its target), so it may reach the
+    // label through `this`: a capture that small needs no allocation.
+    _tween = Engine::Tweens::To(
+                 [this] {
+                     const Engine::UiText* label = Label();
+                     return label != nullptr ? label->fontSize : 0.0f;
+                 },
+                 [this](float v) {
+                     if (Engine::UiText* label = Label()) {
+                         label->fontSize = v;
+                     }
+                 },
+                 _restSize, duration)
                  .SetEase(Engine::EaseKind::OutBack)
                  .SetTarget(Engine::Ref<Engine::Object>(this));
 }
