@@ -502,17 +502,16 @@ struct AutoplayBot::DivePlan {
 };
 
 bool AutoplayBot::DiveGrabsToy(float swayFirst) {
-    // The claw's path does not depend on the obstacles: whether it grabs at
-    // all first, and only the path of a dive that grabs is checked against
-    // them.
     // What a player sees ahead: the toys on the track, the obstacles.
     const float z = Gripper()->GetTransform().Position().z;
     LookAhead(z - LookBehind, z + LookAheadDistance);
     const DivePlan plan = PlanDive(swayFirst);
+    // The claw's path does not depend on the obstacles: whether it grabs at
+    // all first, and only the path of a dive that grabs is checked against
+    // them; with none near it, the rise after the grab is not stepped.
     if (!FindToysInReach(plan)) {
         return false;
     }
-    // With no obstacle near the path, the rise after a grab is not stepped.
     const bool obstaclesNear = FindObstaclesNear(plan);
     return TracePath(plan, obstaclesNear) && !(obstaclesNear && PathTouchesObstacle(plan));
 }
