@@ -56,8 +56,11 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Trigger contacts, called by the physics system on both objects' components.
+    // Continue comes every physics step: the base handler does nothing and,
+    // when it runs, marks the component as taking no continue calls, so the
+    // engine stops making them. An override never calls the base handler.
     virtual void OnTriggerBegin(Collider& /*other*/) {}
-    virtual void OnTriggerContinue(Collider& /*other*/) {}
+    virtual void OnTriggerContinue(Collider& /*other*/) { _takesTriggerContinue = false; }
     virtual void OnTriggerEnd(Collider& /*other*/) {}
 
     // Components that never need Update (such as Transform) opt out, which
@@ -75,7 +78,8 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroying = false;
-    RoutineHost _routines;  // what the scheduler counts of this component's routines
+    bool _takesTriggerContinue = true;  // cleared by the base OnTriggerContinue
+    RoutineHost _routines;              // what the scheduler counts of this component's routines
     std::int32_t _updateSlot = -1;
     std::int32_t _startSlot = -1;
 };

@@ -76,7 +76,7 @@ void Lifecycle::CallHook(Component& c, void (Component::*hook)()) {
 }
 
 void Lifecycle::CallTrigger(Component& c, TriggerCall kind, Collider& other) {
-    if (!c.IsAlive() || !c._live) {
+    if (!c.IsAlive() || !c._live || (kind == TriggerCall::Continue && !c._takesTriggerContinue)) {
         return;
     }
     DepthGuard depth;

@@ -7,8 +7,9 @@
 //
 // Trigger contacts are reported to every component of both objects (and of
 // the objects carrying their bodies) through OnTriggerBegin, OnTriggerContinue
-// (once per physics step) and OnTriggerEnd, for pairs in which one collider is
-// a trigger and at least one side has a body.
+// (once per physics step, to the components that override it) and
+// OnTriggerEnd, for pairs in which one collider is a trigger and at least one
+// side has a body.
 
 #include "engine/core/component.hpp"
 #include "engine/math/vec.hpp"

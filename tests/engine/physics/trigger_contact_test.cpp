@@ -299,6 +299,40 @@ TEST_F(TriggerTest, HandlerThatDeactivatesTheOtherSideEndsItOnce) {
     EXPECT_EQ(runtime->Service<PhysicsWorld>().TriggerContactCount(), 0);
 }
 
+// Takes begin calls only; the engine stops making continue calls to it.
+class BeginOnly : public Component {
+public:
+    int begins = 0;
+
+protected:
+    void OnTriggerBegin(Collider&) override { ++begins; }
+};
+
+// Takes continue calls through a base class that handles them.
+class DerivedTriggerLog : public TriggerLog {};
+
+TEST_F(TriggerTest, ComponentsWithAContinueHandlerGetEveryContinueBesideOnesWithout) {
+    SceneObject& mover = MakeMover("mover", 0.5f);
+    // Components without the handler before and after the one with it.
+    mover.AddComponent<BeginOnly>();
+    mover.AddComponent<DerivedTriggerLog>().calls = &calls;
+    const auto& beginOnly = mover.AddComponent<BeginOnly>();
+    MakeWall();
+    Step(6);
+    mover.GetTransform().SetPosition({5, 0, 0});
+    Step();
+    std::vector<std::string> expected{"mover:begin:wall"};
+    expected.insert(expected.end(), 5, "mover:continue:wall");
+    expected.push_back("mover:end:wall");
+    std::vector<std::string> twice;
+    for (const std::string& call : expected) {
+        twice.insert(twice.end(), 2, call);
+    }
+    EXPECT_EQ(Of("mover"), twice) << "the log and its derived copy hear every call";
+    EXPECT_EQ(Of("wall").size(), expected.size());
+    EXPECT_EQ(beginOnly.begins, 1);
+}
+
 TEST_F(TriggerTest, ContinueComesOncePerPhysicsStepWhateverTheFrameRate) {
     MakeMover("mover", 0.5f);
     MakeWall();
