@@ -4,6 +4,7 @@
 // never searches the scenes.
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <vector>
 
@@ -20,13 +21,22 @@ struct RenderRegistry {
     std::vector<DirectionalLight*> lights;
     std::vector<RenderEnvironment*> environments;
 
-    // A component is listed once, while enabled. The search starts at the
-    // back, where the components enabled last are, and the order of the
-    // others stays (it is their drawing order).
+    // A component is listed once, while enabled. The search starts where the
+    // last one of its kind was taken out (an unloaded scene's components go
+    // in the order they came, each found where the one before it was), then
+    // goes on from the back, where the components enabled last are; the order
+    // of the others stays (it is their drawing order).
     template <class T>
     static void Remove(std::vector<T*>& list, T* item) {
+        static std::size_t lastTakenAt = 0;  // a guess only: checked before use
+        if (lastTakenAt < list.size() && list[lastTakenAt] == item) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(lastTakenAt));
+            return;
+        }
         if (const auto found = std::find(list.rbegin(), list.rend(), item); found != list.rend()) {
-            list.erase(std::next(found).base());
+            const auto at = std::next(found).base();
+            lastTakenAt = static_cast<std::size_t>(at - list.begin());
+            list.erase(at);
         }
     }
 };
