@@ -110,7 +110,7 @@ SceneObject& HierarchyReader::ReadInstance(const json& entry, Transform* parent,
         if (!path.is_string()) {
             context.Fail("expected the path of a template, got " + DescribeJson(path));
         }
-        Asset& asset = LoadReferencedAsset(path.get<std::string>(), context);
+        Asset& asset = LoadReferencedAsset(path.get_ref<const std::string&>(), context);
         authored = dynamic_cast<const AuthoredTemplate*>(&asset);
         if (authored == nullptr) {
             context.Fail(fmt::format("\"{0}\" is a data asset, not a template", asset.Path()));

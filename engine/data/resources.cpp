@@ -437,6 +437,12 @@ std::vector<Asset*> LoadAllAssets(std::string_view folder, bool (*isWanted)(cons
 namespace detail {
 
 Asset& LoadReferencedAsset(const std::string& path, ReadContext& context) {
+    // The store keeps assets by their normalised paths, so a path found as
+    // it is written is one already: the asset of a template placed many
+    // times is found without working the path out again.
+    if (Asset* kept = ResourceStore::Current().Find(path)) {
+        return *kept;
+    }
     // Problems of the path itself belong to the referring field; problems
     // inside the referred file name that file.
     std::string key;
