@@ -5,8 +5,19 @@
 
 namespace Engine {
 
+std::atomic<std::size_t> ObjectStore::s_storesToCompact{0};
+
 ObjectStore::ObjectStore(Scene& owner) : _owner(&owner) {}
-ObjectStore::~ObjectStore() = default;
+ObjectStore::~ObjectStore() {
+    MarkClean();
+}
+
+void ObjectStore::MarkClean() {
+    if (_needsCompact) {
+        _needsCompact = false;
+        s_storesToCompact.fetch_sub(1, std::memory_order_relaxed);
+    }
+}
 
 SceneObject& ObjectStore::Add(std::unique_ptr<SceneObject> object) {
     SceneObject& added = *object;
@@ -27,12 +38,15 @@ void ObjectStore::Adopt(SceneObject& o) {
 }
 
 std::unique_ptr<SceneObject> ObjectStore::Release(SceneObject& object) {
-    _needsCompact = true;
+    if (!_needsCompact) {
+        _needsCompact = true;
+        s_storesToCompact.fetch_add(1, std::memory_order_relaxed);
+    }
     return std::move(_objects[object._slot]);
 }
 
 void ObjectStore::DropEmptySlots() {
-    _needsCompact = false;
+    MarkClean();
     std::erase(_objects, nullptr);
     for (std::size_t i = 0; i < _objects.size(); ++i) {
         _objects[i]->_slot = i;

@@ -3,6 +3,8 @@
 // object leaves its slot empty at once; the slots are compacted at the next
 // sweep, when nothing walks them.
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,11 @@ public:
             DropEmptySlots();
         }
     }
+    // How many stores in the process have empty slots to drop: when none
+    // has, a sweep need not visit the stores one by one to find that out.
+    static std::size_t StoresToCompact() {
+        return s_storesToCompact.load(std::memory_order_relaxed);
+    }
 
     // Every slot, the empty ones among them.
     const std::vector<std::unique_ptr<SceneObject>>& Slots() const { return _objects; }
@@ -40,6 +47,9 @@ public:
 
 private:
     void DropEmptySlots();
+    void MarkClean();
+
+    static std::atomic<std::size_t> s_storesToCompact;
 
     Scene* _owner;
     bool _needsCompact = false;

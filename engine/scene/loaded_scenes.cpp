@@ -17,6 +17,9 @@ void LoadedScenes::Retire(std::unique_ptr<Scene> scene) {
 }
 
 void LoadedScenes::Sweep() {
+    if (unloaded.empty() && ObjectStore::StoresToCompact() == 0) {
+        return;  // no store anywhere has a slot to drop
+    }
     for (auto& scene : scenes) {
         scene->_objects.Compact();
     }

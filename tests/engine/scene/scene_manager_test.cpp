@@ -165,3 +165,39 @@ TEST_F(SceneManagerTest, TemplatesInstantiateWithOrWithoutAParent) {
 }
 
 }  // namespace
+
+TEST_F(SceneManagerTest, DestroyedObjectsLeaveTheirScenesAtTheFramesEnd) {
+    // The sweep visits the stores only while some store has a slot to
+    // drop: every scene that lost an object, frame after frame, is
+    // compacted all the same.
+    Scene& game = SceneManager::LoadScene("scenes/game");
+    SceneManager::LoadSceneAsync("scenes/level_1", LoadSceneMode::Additive);
+    Frames(1);
+    ASSERT_EQ(LoadedPaths(), (std::vector<std::string>{"scenes/game", "scenes/level_1"}));
+    Scene& level = *SceneManager::LoadedScenes()[1];
+    SceneObject& kept = game.CreateObject("kept");
+    SceneManager::KeepAcrossLoads(kept);
+    Scene& persistent = SceneManager::PersistentScene();
+    SceneObject& spare = persistent.CreateObject("spare");
+    std::vector<SceneObject*> inGame{&game.CreateObject("a"), &game.CreateObject("b")};
+    SceneObject& inLevel = level.CreateObject("c");
+    Frames(1);
+    const std::size_t gameMade = game.MadeCount();
+    const std::size_t levelMade = level.MadeCount();
+    const std::size_t persistentMade = persistent.MadeCount();
+
+    Destroy(inGame[0]);
+    Frames(1);
+    EXPECT_EQ(game.MadeCount(), gameMade - 1);
+    EXPECT_EQ(ObjectStore::StoresToCompact(), 0u);
+
+    Destroy(inGame[1]);
+    Destroy(&inLevel);
+    Destroy(&spare);
+    Frames(1);
+    EXPECT_EQ(game.MadeCount(), gameMade - 2);
+    EXPECT_EQ(level.MadeCount(), levelMade - 1);
+    EXPECT_EQ(persistent.MadeCount(), persistentMade - 1);
+    EXPECT_EQ(ObjectStore::StoresToCompact(), 0u);
+    EXPECT_TRUE(kept.IsAlive());
+}
