@@ -17,6 +17,9 @@ namespace Quorvale::Game::Feedback {
 using Ostrel::Common::EventBus::MakeListener;
 
 void BasketFeedback::OnEnable() {
+    // Room for a level's catches, made with the level rather than in play.
+    _carried.reserve(16);
+    _landed.reserve(16);
     _listeners.Connect(MakeListener<&BasketFeedback::OnToyCollected>(this));
 }
 
@@ -37,7 +40,7 @@ void BasketFeedback::Update() {
     if (_carried.empty()) {
         return;
     }
-    std::vector<Engine::Ref<Engine::SceneObject>> landed;
+    std::vector<Engine::Ref<Engine::SceneObject>>& landed = _landed;
     std::erase_if(_carried, [this, &landed](const Engine::Ref<Engine::Rigidbody>& r) {
         Engine::Rigidbody* body = r.Get();
         if (body == nullptr) {
@@ -54,6 +57,7 @@ void BasketFeedback::Update() {
             Bounce(*toy);
         }
     }
+    landed.clear();
 }
 
 void BasketFeedback::Bounce(Engine::SceneObject& toy) {

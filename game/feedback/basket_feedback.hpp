@@ -33,7 +33,8 @@ private:
                         const Events::ToyCollectedEvent& e);
     void Bounce(Engine::SceneObject& toy);
 
-    std::vector<Engine::Ref<Engine::Rigidbody>> _carried;  // grabbed, not yet landed
+    std::vector<Engine::Ref<Engine::Rigidbody>> _carried;   // grabbed, not yet landed
+    std::vector<Engine::Ref<Engine::SceneObject>> _landed;  // this frame's, kept for its buffer
     int _landings = 0;
 
     Ostrel::Common::EventBus::ListenerConnections _listeners;
