@@ -46,7 +46,8 @@ void BoxCollider::ShapeAt(const detail::WorldPose& pose, detail::WorldShape& out
     const Vec3 scale = pose.scale;
     const detail::Mat3 r = detail::Mat3::FromQuat(rotation);
     out.kind = detail::WorldShape::Kind::Box;
-    out.center = pose.position + rotation * Scale(scale, center);
+    out.offset = rotation * Scale(scale, center);
+    out.center = pose.position + out.offset;
     out.axis[0] = r.c0;
     out.axis[1] = r.c1;
     out.axis[2] = r.c2;
@@ -59,7 +60,8 @@ void SphereCollider::ShapeAt(const detail::WorldPose& pose, detail::WorldShape& 
     const Vec3 scale = pose.scale;
     const float s = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     out.kind = detail::WorldShape::Kind::Sphere;
-    out.center = pose.position + pose.rotation * Scale(scale, center);
+    out.offset = pose.rotation * Scale(scale, center);
+    out.center = pose.position + out.offset;
     out.half = {};
     out.radius = std::fabs(radius) * s;
 }

@@ -106,6 +106,15 @@ inline std::uint64_t BitDifference(const Vec3& a, const Vec3& b) {
     std::memcpy(&xyB, &b, sizeof xyB);
     return (xyA ^ xyB) | BitDifference(a.z, b.z);
 }
+inline std::uint64_t BitDifference(const Quat& a, const Quat& b) {
+    static_assert(sizeof(Quat) == 16);
+    std::uint64_t lowA, highA, lowB, highB;
+    std::memcpy(&lowA, &a, sizeof lowA);
+    std::memcpy(&highA, reinterpret_cast<const char*>(&a) + 8, sizeof highA);
+    std::memcpy(&lowB, &b, sizeof lowB);
+    std::memcpy(&highB, reinterpret_cast<const char*>(&b) + 8, sizeof highB);
+    return (lowA ^ lowB) | (highA ^ highB);
+}
 
 // Fields of a collider that change its shape, compared at every step.
 struct ShapeFields {
@@ -145,6 +154,12 @@ struct PhysicsWorld::Impl {
         int id = 0;                  // instance id, for pair keys
         std::uint64_t ancestry = 0;  // AncestryOf when the body was last resolved
         WorldShape shape;
+        // The pose's rotation and scale the shape was worked out for, and its
+        // extent: a box or sphere that only moved since keeps its axes and
+        // extent (see SyncColliders).
+        Quat shapeRotation{};
+        Vec3 shapeScale{};
+        Vec3 shapeExtent{};
         Aabb bounds;      // as used by the broadphase
         Aabb gridBounds;  // as inserted in the grid
         int stillSteps = 0;

@@ -297,7 +297,8 @@ void PhysicsWorld::Impl::SyncColliders() {
             continue;
         }
         const bool firstSync = !e.synced;
-        const bool changed = firstSync || stamp != e.stamp || FieldDifference(e, e.fields) != 0;
+        const bool fieldsChanged = FieldDifference(e, e.fields) != 0;
+        const bool changed = firstSync || stamp != e.stamp || fieldsChanged;
         std::uint64_t ancestry = e.ancestry;
         if (!firstSync && e.bodyEpoch == bodyEpoch && stamp != e.stamp) {
             ancestry = AncestryOf(e.transform);
@@ -325,8 +326,20 @@ void PhysicsWorld::Impl::SyncColliders() {
             WakeBodiesNear(e.bounds);
         }
         if (changed) {
-            c.ShapeAt(poses.Of(*e.transform), e.shape);
-            e.bounds = Grow(e.shape.Bounds(), kAabbMargin);
+            const detail::WorldPose pose = poses.Of(*e.transform);
+            if (!firstSync && !fieldsChanged && e.kind != ShapeKind::Other &&
+                (BitDifference(pose.rotation, e.shapeRotation) |
+                 BitDifference(pose.scale, e.shapeScale)) == 0) {
+                // Only moved (a cart's walls, the toys it carries): the axes,
+                // the offset and the extent stand, the same terms as ShapeAt.
+                e.shape.center = pose.position + e.shape.offset;
+            } else {
+                c.ShapeAt(pose, e.shape);
+                e.shapeRotation = pose.rotation;
+                e.shapeScale = pose.scale;
+                e.shapeExtent = e.shape.Extent();
+            }
+            e.bounds = Grow(e.shape.BoundsWith(e.shapeExtent), kAabbMargin);
             e.stamp = stamp;
             e.fields = FieldsOf(e);
             e.synced = true;

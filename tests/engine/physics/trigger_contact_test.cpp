@@ -333,6 +333,63 @@ TEST_F(TriggerTest, ComponentsWithAContinueHandlerGetEveryContinueBesideOnesWith
     EXPECT_EQ(beginOnly.begins, 1);
 }
 
+// A flat bar above the wall, sliding along x a step at a time, is turned,
+// resized, scaled or offset down onto the wall in the step it also slides:
+// the contact begins, goes on while it slides on, and ends once it slides off.
+struct ReshapeCase {
+    const char* name;
+    void (*reshape)(Transform& bar, BoxCollider& box);
+};
+
+class TriggerReshapeTest : public TriggerTest, public ::testing::WithParamInterface<ReshapeCase> {};
+
+TEST_P(TriggerReshapeTest, ABarThatMovesAndReshapesMeetsWhatItsNewShapeReaches) {
+    SceneObject& bar = CreateObject("bar");
+    Transform& t = bar.GetTransform();
+    t.SetPosition({-0.3f, 2, 0});
+    bar.AddComponent<Rigidbody>().isKinematic = true;
+    auto& box = bar.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {3.5f, 0.2f, 0.2f};
+    bar.AddComponent<TriggerLog>().calls = &calls;
+    MakeWall();
+    const auto slide = [&](float dx) {
+        t.SetPosition(t.Position() + Vec3{dx, 0, 0});
+        Step();
+    };
+    for (int i = 0; i < 3; ++i) {
+        slide(0.1f);
+    }
+    ASSERT_TRUE(calls.empty());
+    GetParam().reshape(t, box);
+    slide(0.1f);
+    EXPECT_EQ(Of("bar"), std::vector<std::string>{"bar:begin:wall"});
+    slide(0.1f);
+    slide(0.1f);
+    EXPECT_EQ(Of("bar").size(), 3u) << "still on the wall";
+    slide(3.0f);
+    EXPECT_EQ(Of("bar").back(), "bar:end:wall");
+}
+
+const ReshapeCase reshapeCases[] = {{"Turned",
+                                     [](Transform& bar, BoxCollider&) {
+                                         bar.SetRotation(Quat::Euler({0, 0, 90}));
+                                     }},
+                                    {"Resized",
+                                     [](Transform&, BoxCollider& box) {
+                                         box.size = {0.2f, 3.5f, 0.2f};
+                                     }},
+                                    {"Scaled",
+                                     [](Transform& bar, BoxCollider&) {
+                                         bar.SetLocalScale({1, 17.5f, 1});
+                                     }},
+                                    {"Offset", [](Transform&, BoxCollider& box) {
+                                         box.center = {0, -1.8f, 0};
+                                     }}};
+
+INSTANTIATE_TEST_SUITE_P(Ways, TriggerReshapeTest, ::testing::ValuesIn(reshapeCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(TriggerTest, ContinueComesOncePerPhysicsStepWhateverTheFrameRate) {
     MakeMover("mover", 0.5f);
     MakeWall();
