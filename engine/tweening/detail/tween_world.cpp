@@ -1,6 +1,7 @@
 #include "engine/tweening/detail/tween_world.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <exception>
@@ -174,7 +175,9 @@ std::uint32_t TweenWorld::Create(TweenKind kind, float duration) {
             _chunks.push_back(std::make_unique<Chunk>());
         }
         index = _count++;
-        _topLevel.push_back(0);
+        if ((index >> 6) >= _topLevel.size()) {
+            _topLevel.push_back(0);
+        }
     }
     TweenRecord& r = At(index);
     TweenDetails& d = Details(index);
@@ -186,7 +189,7 @@ std::uint32_t TweenWorld::Create(TweenKind kind, float duration) {
     r.ease = static_cast<std::uint8_t>(kind == TweenKind::Sequence ? EaseKind::Unset : DefaultEase);
     r.alive = true;
     r.playing = true;
-    _topLevel[index] = 1;
+    SetTopLevel(index, true);
     d.duration = std::isfinite(duration) ? std::max(duration, 0.0f) : 0.0f;
     if (kind == TweenKind::Sequence) {
         if (_spareSequences.empty()) {
@@ -330,51 +333,57 @@ void TweenWorld::Invoke(std::uint32_t index, std::function<void()> TweenCallback
     }
 }
 
+std::uint32_t TweenWorld::NextTopLevel(std::uint32_t from, std::uint32_t end) const {
+    if (from >= end) {
+        return end;
+    }
+    std::uint32_t word = from >> 6;
+    const std::uint32_t lastWord = (end - 1) >> 6;
+    std::uint64_t bits = _topLevel[word] & (~std::uint64_t{0} << (from & 63u));
+    while (bits == 0) {
+        if (++word > lastWord) {
+            return end;
+        }
+        bits = _topLevel[word];
+    }
+    return std::min(end, (word << 6) | static_cast<std::uint32_t>(std::countr_zero(bits)));
+}
+
 void TweenWorld::Update(float delta, float unscaledDelta) {
     Scope scope(*this);
     _updating = true;
     const double scaledStep = delta;
     const double unscaledStep = unscaledDelta;
     const std::uint32_t count = _count;
-    for (std::uint32_t c = 0; c * ChunkSize < count; ++c) {
-        TweenRecord* const first = _chunks[c]->records.data();
-        TweenRecord* const last = first + std::min(ChunkSize, count - c * ChunkSize);
-        for (TweenRecord* p = first; p != last; ++p) {
-            // Dead and nested records take neither path below: skipped
-            // without reading them. Indexed afresh, as a callback may add
-            // tweens and so move the flags.
-            if (_topLevel[c * ChunkSize + static_cast<std::uint32_t>(p - first)] == 0) {
-                continue;
+    // Dead and nested records take neither path below: skipped without
+    // reading them. The flags are read afresh after every record, as a
+    // callback may add or end tweens.
+    for (std::uint32_t index = NextTopLevel(0, count); index < count;
+         index = NextTopLevel(index + 1, count)) {
+        TweenRecord& r = At(index);
+        // A branch rather than an index into the two steps, so that the
+        // sum need not wait for the flags to load.
+        const double total = r.elapsed + (r.unscaled ? unscaledStep : scaledStep);
+        if (total < r.fastUntil && (r.watch == nullptr || r.watch->alive)) [[likely]] {
+            // Inside the running cycle with nothing else to do: just the value.
+            assert(r.alive && r.playing && !r.nested && !r.joining && !r.complete);
+            r.elapsed = total;
+            const float progress = static_cast<float>(total - r.progressOrigin) * r.progressRate;
+            try {
+                Apply(r, progress);
+            } catch (const std::exception& e) {
+                Log::Error(e.what());
+                KillNow(index, true);
+            } catch (...) {
+                Log::Error("unknown error in a tween");
+                KillNow(index, true);
             }
-            TweenRecord& r = *p;
-            // A branch rather than an index into the two steps, so that the
-            // sum need not wait for the flags to load.
-            const double total = r.elapsed + (r.unscaled ? unscaledStep : scaledStep);
-            const auto index = [&] {
-                return c * ChunkSize + static_cast<std::uint32_t>(p - first);
-            };
-            if (total < r.fastUntil && (r.watch == nullptr || r.watch->alive)) [[likely]] {
-                // Inside the running cycle with nothing else to do: just the value.
-                assert(r.alive && r.playing && !r.nested && !r.joining && !r.complete);
-                r.elapsed = total;
-                const float progress =
-                    static_cast<float>(total - r.progressOrigin) * r.progressRate;
-                try {
-                    Apply(r, progress);
-                } catch (const std::exception& e) {
-                    Log::Error(e.what());
-                    KillNow(index(), true);
-                } catch (...) {
-                    Log::Error("unknown error in a tween");
-                    KillNow(index(), true);
-                }
-                continue;
-            }
-            if (!r.alive || !r.playing || r.nested || r.joining || r.complete) {
-                continue;
-            }
-            GotoTotal(index(), total, false, false);
+            continue;
         }
+        if (!r.alive || !r.playing || r.nested || r.joining || r.complete) {
+            continue;
+        }
+        GotoTotal(index, total, false, false);
     }
     _updating = false;
     for (std::uint32_t index : _joining) {
@@ -712,7 +721,7 @@ void TweenWorld::KillNow(std::uint32_t index, bool runOnKill) {
     r.alive = false;
     r.playing = false;
     r.LeaveFastPath();
-    _topLevel[index] = 0;
+    SetTopLevel(index, false);
     ++d.generation;
     _dead.push_back(index);
     if (d.sequence) {
@@ -781,7 +790,7 @@ bool TweenWorld::AddChild(std::uint32_t sequence, std::uint32_t child, double st
     c.nested = true;
     c.playing = false;
     c.LeaveFastPath();
-    _topLevel[child] = 0;
+    SetTopLevel(child, false);
     Details(child).parent = sequence;
     TweenDetails& sd = Details(sequence);
     SequenceData& data = *sd.sequence;
@@ -825,21 +834,17 @@ int TweenWorld::KillAll(bool complete) {
     Scope scope(*this);
     int n = 0;
     const std::uint32_t count = _count;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const TweenRecord& r = At(i);
-        if (r.alive && !r.nested) {
-            Kill(i, complete);
-            ++n;
-        }
+    for (std::uint32_t i = NextTopLevel(0, count); i < count; i = NextTopLevel(i + 1, count)) {
+        Kill(i, complete);
+        ++n;
     }
     return n;
 }
 
 int TweenWorld::ActiveCount() {
     int n = 0;
-    for (std::uint32_t i = 0; i < _count; ++i) {
-        const TweenRecord& r = At(i);
-        n += (r.alive && !r.nested) ? 1 : 0;
+    for (const std::uint64_t word : _topLevel) {
+        n += std::popcount(word);
     }
     return n;
 }

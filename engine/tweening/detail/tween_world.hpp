@@ -209,9 +209,19 @@ private:
 
     std::vector<std::unique_ptr<Chunk>> _chunks;
     std::uint32_t _count = 0;  // high-water mark of used indices
-    // By index: alive and not nested, the records the frame update walks;
-    // written wherever either changes (Create, KillNow, AddChild).
-    std::vector<std::uint8_t> _topLevel;
+    // A bit by index: alive and not nested, the records the frame update
+    // walks; written wherever either changes (Create, KillNow, AddChild).
+    // Bits, so that the update steps over a word of dead or nested records
+    // at a time: a few tweens run among many used slots.
+    std::vector<std::uint64_t> _topLevel;
+    void SetTopLevel(std::uint32_t index, bool value) {
+        const std::uint64_t bit = std::uint64_t{1} << (index & 63u);
+        std::uint64_t& word = _topLevel[index >> 6];
+        word = value ? (word | bit) : (word & ~bit);
+    }
+    // The first top-level index at or after `from`, or `end` when none is
+    // below `end`.
+    std::uint32_t NextTopLevel(std::uint32_t from, std::uint32_t end) const;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _dead;  // killed, waiting for depth 0
     // An empty list that keeps its room: Reclaim trades it for `_dead`, so
@@ -232,11 +242,7 @@ int TweenWorld::ForTarget(const Object* target, F&& fn) {
     Scope scope(*this);
     int n = 0;
     const std::uint32_t count = _count;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const TweenRecord& r = At(i);
-        if (!r.alive || r.nested) {
-            continue;
-        }
+    for (std::uint32_t i = NextTopLevel(0, count); i < count; i = NextTopLevel(i + 1, count)) {
         const TweenDetails& d = Details(i);
         if (d.target.Get() == target || (d.transform.Get() != nullptr &&
                                          static_cast<const Object*>(d.transform.Get()) == target)) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -268,6 +269,34 @@ TEST_F(FloatTweenTest, TweenMadeInACallbackStartsInTheNextFrame) {
     EXPECT_TRUE(second.IsActive());
     Frames(1);
     EXPECT_FLOAT_EQ(value, 0.0f);
+}
+
+TEST_F(FloatTweenTest, OnlyLiveTweensRunAmongManyEndedOnes) {
+    // Slots over several words of the update's flags, most of them ended,
+    // the live ones at the words' edges; one ends a later one mid-update.
+    constexpr int Count = 260;
+    const std::set<int> kept{0, 62, 63, 64, 127, 128, 256, Count - 1};
+    std::vector<float> values(Count, 0.0f);
+    std::vector<Tween> tweens;
+    for (int i = 0; i < Count; ++i) {
+        float* v = &values[static_cast<std::size_t>(i)];
+        tweens.push_back(Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1.0f)
+                             .SetEase(EaseKind::Linear));
+    }
+    for (int i = 0; i < Count; ++i) {
+        if (!kept.contains(i)) {
+            tweens[static_cast<std::size_t>(i)].Kill();
+        }
+    }
+    EXPECT_EQ(Tweens::ActiveCount(), static_cast<int>(kept.size()));
+    tweens[0].OnUpdate([&tweens] { tweens[Count - 1].Kill(); });
+    Frames(30);
+    for (int i = 0; i < Count; ++i) {
+        const float expected = kept.contains(i) && i != Count - 1 ? 0.5f : 0.0f;
+        EXPECT_NEAR(values[static_cast<std::size_t>(i)], expected, 1e-3f) << "tween " << i;
+    }
+    EXPECT_EQ(Tweens::KillAll(), static_cast<int>(kept.size()) - 1);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 // Targets.
