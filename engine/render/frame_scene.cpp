@@ -63,7 +63,7 @@ void GatherFrame(FrameScene& frame, const CameraView& view, int width, int heigh
     RenderRegistry& registry = Registry();
 
     frame.light = LightSetup{};
-    for (DirectionalLight* light : registry.lights) {
+    for (DirectionalLight* light : registry.lights.Items()) {
         if (!IsDrawn(*light)) {
             continue;
         }
@@ -76,7 +76,7 @@ void GatherFrame(FrameScene& frame, const CameraView& view, int width, int heigh
         break;
     }
     frame.sky = SkySetup{};
-    for (RenderEnvironment* env : registry.environments) {
+    for (RenderEnvironment* env : registry.environments.Items()) {
         if (!IsDrawn(*env)) {
             continue;
         }
@@ -85,7 +85,7 @@ void GatherFrame(FrameScene& frame, const CameraView& view, int width, int heigh
     }
 
     const Vec3 forward = view.rotation * Vec3::Forward();
-    for (MeshRenderer* renderer : registry.meshes) {
+    for (MeshRenderer* renderer : registry.meshes.Items()) {
         if (!IsDrawn(*renderer)) {
             continue;
         }

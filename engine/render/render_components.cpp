@@ -18,30 +18,30 @@ MeshRenderer::MeshRenderer() {
     _wantsUpdate = false;
 }
 void MeshRenderer::OnEnable() {
-    Render::Registry().meshes.push_back(this);
+    Render::Registry().meshes.Add(this);
 }
 void MeshRenderer::OnDisable() {
-    Render::RenderRegistry::Remove(Render::Registry().meshes, this);
+    Render::Registry().meshes.Remove(this);
 }
 
 DirectionalLight::DirectionalLight() {
     _wantsUpdate = false;
 }
 void DirectionalLight::OnEnable() {
-    Render::Registry().lights.push_back(this);
+    Render::Registry().lights.Add(this);
 }
 void DirectionalLight::OnDisable() {
-    Render::RenderRegistry::Remove(Render::Registry().lights, this);
+    Render::Registry().lights.Remove(this);
 }
 
 RenderEnvironment::RenderEnvironment() {
     _wantsUpdate = false;
 }
 void RenderEnvironment::OnEnable() {
-    Render::Registry().environments.push_back(this);
+    Render::Registry().environments.Add(this);
 }
 void RenderEnvironment::OnDisable() {
-    Render::RenderRegistry::Remove(Render::Registry().environments, this);
+    Render::Registry().environments.Remove(this);
 }
 
 }  // namespace Engine

@@ -1,5 +1,5 @@
 // The render registry's lists keep the drawing order of what stays, whatever
-// order components leave in.
+// order components leave in, and whenever they are read.
 
 #include <gtest/gtest.h>
 
@@ -9,33 +9,64 @@
 
 namespace {
 
-using Engine::Render::RenderRegistry;
+using Engine::Render::DrawList;
 
 TEST(RenderRegistryTest, TakingOutKeepsTheOrderOfTheOthers) {
     struct Case {
         const char* name;
         std::vector<int> takenOut;  // indices into the items, in order
+        bool readBetween;           // the list read after each one
     };
     const Case cases[] = {
-        {"in the order they came", {2, 3, 4, 5, 6}},
-        {"last first", {6, 5, 4, 3, 2}},
-        {"scattered, one twice", {4, 0, 6, 4, 2}},
+        {"in the order they came", {2, 3, 4, 5, 6}, true},
+        {"in the order they came, unread", {2, 3, 4, 5, 6}, false},
+        {"last first", {6, 5, 4, 3, 2}, true},
+        {"scattered, one twice", {4, 0, 6, 4, 2}, true},
+        {"scattered, one twice, unread", {4, 0, 6, 4, 2}, false},
+        {"every one", {0, 1, 2, 3, 4, 5, 6, 7}, false},
     };
     for (const Case& c : cases) {
         int items[8] = {};
-        std::vector<int*> list;
+        DrawList<int> list;
+        std::vector<int*> expected;
         for (int& item : items) {
-            list.push_back(&item);
+            list.Add(&item);
+            expected.push_back(&item);
         }
-        std::vector<int*> expected = list;
         int notListed = 0;
-        RenderRegistry::Remove(list, &notListed);
+        list.Remove(&notListed);
         for (const int i : c.takenOut) {
-            RenderRegistry::Remove(list, &items[i]);
+            list.Remove(&items[i]);
             std::erase(expected, &items[i]);
-            ASSERT_EQ(list, expected) << c.name << ", after taking out " << i;
+            if (c.readBetween) {
+                ASSERT_EQ(list.Items(), expected) << c.name << ", after taking out " << i;
+            }
+        }
+        EXPECT_EQ(list.Items(), expected) << c.name;
+        // What comes later goes after what stayed.
+        int later = 0;
+        list.Add(&later);
+        expected.push_back(&later);
+        EXPECT_EQ(list.Items(), expected) << c.name;
+    }
+}
+
+TEST(RenderRegistryTest, LevelsComingAndGoingUnreadLeaveWhatStays) {
+    // Headless runs never draw: levels come and go and their meshes with
+    // them, the holes closed while they are taken out.
+    DrawList<int> list;
+    std::vector<int> levelMeshes(100);
+    int kept = 0;
+    list.Add(&kept);
+    for (int level = 0; level < 50; ++level) {
+        for (int& mesh : levelMeshes) {
+            list.Add(&mesh);
+        }
+        for (int& mesh : levelMeshes) {
+            list.Remove(&mesh);
         }
     }
+    EXPECT_EQ(list.Items(), std::vector<int*>{&kept});
 }
 
 }  // namespace
