@@ -75,9 +75,9 @@ void Lifecycle::CallHook(Component& c, void (Component::*hook)()) {
     }
 }
 
-void Lifecycle::CallTrigger(Component& c, TriggerCall kind, Collider& other) {
+bool Lifecycle::CallTrigger(Component& c, TriggerCall kind, Collider& other) {
     if (!c.IsAlive() || !c._live || (kind == TriggerCall::Continue && !c._takesTriggerContinue)) {
-        return;
+        return false;
     }
     DepthGuard depth;
     try {
@@ -97,6 +97,7 @@ void Lifecycle::CallTrigger(Component& c, TriggerCall kind, Collider& other) {
     } catch (...) {
         Log::Error("unknown error");
     }
+    return kind != TriggerCall::Continue || c._takesTriggerContinue;
 }
 
 void Lifecycle::ListForUpdate(LifecycleState& impl, Component& c) {
@@ -127,6 +128,7 @@ void Lifecycle::BringUp(Component& c) {
     }
     if (c.IsAlive() && c._enabled && !c._live && c._owner->ActiveInHierarchy()) {
         c._live = true;
+        ++s_liveChanges;
         NoteRunning(c._updateSlot, c._started);
         CallHook(c, &Component::OnEnable);
         if (c.IsAlive() && !c._started && c._startSlot < 0 && c._wantsUpdate) {

@@ -4,6 +4,7 @@
 // error raised there is caught, logged and survived).
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -25,7 +26,13 @@ struct Lifecycle {
     // Calls into user code: depth-counted, errors written to the error log.
     static void Guarded(const std::function<void()>& call);
     static void CallHook(Component& c, void (Component::*hook)());
-    static void CallTrigger(Component& c, TriggerCall kind, Collider& other);
+    // Whether `c` takes calls of this kind, as far as it can tell after it:
+    // false once a component's base OnTriggerContinue ran, or while it is not
+    // live (it can take calls again only after a LiveChanges() step).
+    static bool CallTrigger(Component& c, TriggerCall kind, Collider& other);
+    // A process-wide count of components becoming live (enabled on an active
+    // object): what heard no continue call may hear one after it grew.
+    static std::uint64_t LiveChanges() { return s_liveChanges; }
 
     static void Attached(Component& c);
     static void BringUp(Component& c);
@@ -54,6 +61,7 @@ struct Lifecycle {
     static void Relist(Component& c);
 
 private:
+    static inline std::uint64_t s_liveChanges = 0;
     // Appends `c` to the update list with its running flag; the one way in.
     static void ListForUpdate(LifecycleState& impl, Component& c);
     static void DestroyObjectNow(SceneObject& o);

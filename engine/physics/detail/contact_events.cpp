@@ -28,7 +28,7 @@ Rigidbody* PhysicsWorld::Impl::BodyOf(const Collider& c) const {
     return c.AttachedRigidbody();
 }
 
-void PhysicsWorld::Impl::Notify(Collider& self, detail::TriggerCall kind, Collider& other) {
+bool PhysicsWorld::Impl::Notify(Collider& self, detail::TriggerCall kind, Collider& other) {
     if (notifyLists.size() <= notifyDepth) {
         notifyLists.resize(notifyDepth + 1);
     }
@@ -38,10 +38,11 @@ void PhysicsWorld::Impl::Notify(Collider& self, detail::TriggerCall kind, Collid
         ~Leave() { --depth; }
     } leave{notifyDepth};
     // Indexed, not held by reference: a nested call may grow the lists.
+    bool taken = false;
     const auto callAll = [&](const SceneObject& object) {
         object.ComponentsInto(notifyLists[depth]);
         for (std::size_t i = 0; i < notifyLists[depth].size(); ++i) {
-            detail::Lifecycle::CallTrigger(*notifyLists[depth][i], kind, other);
+            taken |= detail::Lifecycle::CallTrigger(*notifyLists[depth][i], kind, other);
         }
     };
     SceneObject& owner = self.Owner();
@@ -51,22 +52,24 @@ void PhysicsWorld::Impl::Notify(Collider& self, detail::TriggerCall kind, Collid
             callAll(body->Owner());
         }
     }
+    return taken;
 }
 
-void PhysicsWorld::Impl::Dispatch(detail::TriggerCall kind, const Ref<Collider>& a,
+bool PhysicsWorld::Impl::Dispatch(detail::TriggerCall kind, const Ref<Collider>& a,
                                   const Ref<Collider>& b) {
     if (Application::IsQuitting()) {
-        return;
+        return false;
     }
     Collider* ca = a.Get();
     Collider* cb = b.Get();
     if (ca == nullptr || cb == nullptr) {
-        return;
+        return false;
     }
-    Notify(*ca, kind, *cb);
+    bool taken = Notify(*ca, kind, *cb);
     if (a.Get() != nullptr && b.Get() != nullptr) {
-        Notify(*cb, kind, *ca);
+        taken |= Notify(*cb, kind, *ca);
     }
+    return taken;
 }
 
 void PhysicsWorld::Impl::ReindexTriggers() {
@@ -148,10 +151,31 @@ void PhysicsWorld::Impl::ReportTriggers() {
                 continue;
             }
             t.begun = true;
-        } else if (!t.begun) {
+            Dispatch(ev.kind, ev.a, ev.b);
             continue;
         }
-        Dispatch(ev.kind, ev.a, ev.b);
+        if (!t.begun) {
+            continue;
+        }
+        // Continue: skipped while nobody can take it (no component that
+        // takes one is on either object or the objects carrying their
+        // bodies, and none became live since).
+        const Rigidbody* bodyA = BodyOf(*t.rawA);
+        const Rigidbody* bodyB = BodyOf(*t.rawB);
+        if (t.quiet && t.quietLiveChanges == detail::Lifecycle::LiveChanges() &&
+            t.quietBodyA == bodyA && t.quietBodyB == bodyB) {
+            continue;
+        }
+        const std::uint64_t liveChanges = detail::Lifecycle::LiveChanges();
+        const bool taken = Dispatch(ev.kind, ev.a, ev.b);
+        // The handlers may have ended contacts: found again by its key.
+        if (const std::size_t now = triggerIndex.Find(ev.key); now != detail::PairIndex::npos) {
+            TriggerContact& after = triggers[now];
+            after.quiet = !taken;
+            after.quietLiveChanges = liveChanges;
+            after.quietBodyA = bodyA;
+            after.quietBodyB = bodyB;
+        }
     }
 }
 }  // namespace Engine

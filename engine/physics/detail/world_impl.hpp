@@ -267,6 +267,13 @@ struct PhysicsWorld::Impl {
         std::uint64_t key;
         bool begun;
         std::int64_t seen;
+        // Set when no component took its last continue call: later ones are
+        // skipped while no component became live since (LiveChanges) and
+        // both colliders report to the same bodies' objects.
+        bool quiet = false;
+        std::uint64_t quietLiveChanges = 0;
+        const Rigidbody* quietBodyA = nullptr;
+        const Rigidbody* quietBodyB = nullptr;
     };
 
     struct TriggerEvent {
@@ -383,12 +390,13 @@ struct PhysicsWorld::Impl {
     // the set of bodies and the transforms above it are unchanged, otherwise
     // searched for again.
     Rigidbody* BodyOf(const Collider& c) const;
-    void Notify(Collider& self, detail::TriggerCall kind, Collider& other);
+    // Whether any component took the call (see Lifecycle::CallTrigger).
+    bool Notify(Collider& self, detail::TriggerCall kind, Collider& other);
     // The components a trigger call walks, one list per call in progress
     // (a handler may start another), their buffers kept from call to call.
     std::vector<std::vector<Component*>> notifyLists;
     std::size_t notifyDepth = 0;
-    void Dispatch(detail::TriggerCall kind, const Ref<Collider>& a, const Ref<Collider>& b);
+    bool Dispatch(detail::TriggerCall kind, const Ref<Collider>& a, const Ref<Collider>& b);
     void ReindexTriggers();
     void EndContactsOf(Collider& c);
     void NoteTrigger(const ColliderEntry& a, const ColliderEntry& b);

@@ -341,6 +341,10 @@ struct ReshapeCase {
     void (*reshape)(Transform& bar, BoxCollider& box);
 };
 
+void PrintTo(const ReshapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TriggerReshapeTest : public TriggerTest, public ::testing::WithParamInterface<ReshapeCase> {};
 
 TEST_P(TriggerReshapeTest, ABarThatMovesAndReshapesMeetsWhatItsNewShapeReaches) {
@@ -388,6 +392,60 @@ const ReshapeCase reshapeCases[] = {{"Turned",
                                      }}};
 
 INSTANTIATE_TEST_SUITE_P(Ways, TriggerReshapeTest, ::testing::ValuesIn(reshapeCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A contact whose continue calls nobody took: a component that can take
+// them, coming in one way or another, hears every one from then on.
+struct ListenerCase {
+    const char* name;
+    const char* listener;  // the object whose log hears the calls
+    void (*bringIn)(SceneObject& claw, SceneObject& listeningBody);
+};
+
+void PrintTo(const ListenerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TriggerListenerTest : public TriggerTest,
+                            public ::testing::WithParamInterface<ListenerCase> {};
+
+TEST_P(TriggerListenerTest, ComesToHearTheContinuesOfAQuietContact) {
+    SceneObject& quietBody = CreateObject("quiet");
+    quietBody.GetTransform().SetPosition({0, 1, 0});
+    quietBody.AddComponent<Rigidbody>().isKinematic = true;
+    SceneObject& claw = CreateObject("claw", &quietBody.GetTransform());
+    claw.GetTransform().SetLocalPosition({0, -1, 0});  // on the wall
+    claw.AddComponent<SphereCollider>().isTrigger = true;
+    claw.AddComponent<BeginOnly>();
+    auto& dormant = claw.AddComponent<TriggerLog>();
+    dormant.calls = &calls;
+    dormant.SetEnabled(false);
+    SceneObject& listeningBody = CreateObject("listening");
+    listeningBody.GetTransform().SetPosition({10, 0, 0});
+    listeningBody.AddComponent<Rigidbody>().isKinematic = true;
+    listeningBody.AddComponent<TriggerLog>().calls = &calls;
+    CreateObject("wall").AddComponent<BoxCollider>();
+    Step(4);
+    ASSERT_EQ(claw.GetComponent<BeginOnly>()->begins, 1);
+    ASSERT_TRUE(calls.empty());
+    GetParam().bringIn(claw, listeningBody);
+    Step(2);
+    const std::string heard = std::string(GetParam().listener) + ":continue:wall";
+    EXPECT_EQ(Of(GetParam().listener), (std::vector<std::string>{heard, heard}));
+}
+
+const ListenerCase listenerCases[] = {
+    {"Added", "claw",
+     [](SceneObject& claw, SceneObject&) {
+         claw.AddComponent<TriggerLog>().calls = claw.GetComponent<TriggerLog>()->calls;
+     }},
+    {"Enabled", "claw",
+     [](SceneObject& claw, SceneObject&) { claw.GetComponent<TriggerLog>()->SetEnabled(true); }},
+    {"MovedUnderItsBody", "listening", [](SceneObject& claw, SceneObject& body) {
+         claw.GetTransform().SetParent(&body.GetTransform(), true);
+     }}};
+
+INSTANTIATE_TEST_SUITE_P(Ways, TriggerListenerTest, ::testing::ValuesIn(listenerCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TriggerTest, ContinueComesOncePerPhysicsStepWhateverTheFrameRate) {
