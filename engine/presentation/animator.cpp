@@ -49,6 +49,18 @@ bool Animator::GetBool(std::string_view name) const {
     return it != _values.end() && it->second;
 }
 
+bool Animator::StateParameter(std::size_t state) {
+    ParameterSlot& slot = _parameters[state];
+    const std::string& name = states[state].parameter;
+    if (!slot.looked || slot.name != name) {
+        const auto it = _values.find(name);
+        slot.value = it != _values.end() ? &it->second : nullptr;
+        slot.name = name;
+        slot.looked = true;
+    }
+    return slot.value != nullptr && *slot.value;
+}
+
 Transform* Animator::Find(const std::string& path) const {
     Transform* t = &GetTransform();
     std::size_t start = 0;
@@ -130,9 +142,15 @@ void Animator::Retarget(bool snap) {
 void Animator::Evaluate(float deltaTime) {
     // The parameter values now, written over the last ones in place.
     bool changed = _shown.size() != states.size();
-    _shown.resize(states.size());
+    if (changed) {
+        _shown.resize(states.size());
+    }
+    if (_parameters.size() != states.size() || _parametersFor != _values.size()) {
+        _parameters.assign(states.size(), {});
+        _parametersFor = _values.size();
+    }
     for (std::size_t i = 0; i < states.size(); ++i) {
-        const bool value = GetBool(states[i].parameter);
+        const bool value = StateParameter(i);
         changed = changed || _shown[i] != value;
         _shown[i] = value;
     }

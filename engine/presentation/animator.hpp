@@ -11,6 +11,7 @@
 //
 //   animator.SetBool("IsOpen", true);
 
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <string>
@@ -72,11 +73,25 @@ private:
     };
     Transform* Find(const std::string& path) const;
     void Retarget(bool snap);
+    bool StateParameter(std::size_t state);
 
     std::map<std::string, bool, std::less<>> _values;
     std::vector<std::string> _warned;
     std::vector<Track> _tracks;
-    std::vector<bool> _shown;  // the parameter values the tracks were built for
+    // The parameter values the tracks were built for, a byte each (read
+    // every frame: no bit masks).
+    std::vector<std::uint8_t> _shown;
+    // Each state's parameter as last looked up: its name then and where its
+    // value is in `_values` (null when it had none). The map never drops an
+    // entry, so a value found stays where it is; a new entry (counted by
+    // the map's size) or a renamed state looks its name up again.
+    struct ParameterSlot {
+        std::string name;
+        const bool* value = nullptr;
+        bool looked = false;
+    };
+    std::vector<ParameterSlot> _parameters;
+    std::size_t _parametersFor = 0;  // `_values.size()` when looked up
     float _blend = 1.0f;
     bool _posed = false;
 };

@@ -65,4 +65,25 @@ TEST_F(AnimatorTest, UnknownParametersWarnOnce) {
     EXPECT_FALSE(animator->GetBool("Nothing"));
 }
 
+TEST_F(AnimatorTest, FollowsStatesRenamedAndParametersAddedInPlay) {
+    const auto nameStates = [this](const char* parameter) {
+        for (AnimatorState& state : animator->states) {
+            state.parameter = parameter;
+        }
+    };
+    Frames(1);
+    animator->SetBool("IsWide", true);
+    Frames(20);
+    EXPECT_NEAR(FingerAngle(), 0.0f, 1e-2f) << "no state names IsWide yet";
+    nameStates("IsWide");
+    Frames(20);
+    EXPECT_NEAR(FingerAngle(), 40.0f, 1e-2f) << "renamed to a parameter that is set";
+    nameStates("IsShut");
+    Frames(20);
+    EXPECT_NEAR(FingerAngle(), 0.0f, 1e-2f) << "renamed to one never set";
+    animator->SetBool("IsShut", true);
+    Frames(20);
+    EXPECT_NEAR(FingerAngle(), 40.0f, 1e-2f) << "that one set afterwards";
+}
+
 }  // namespace
