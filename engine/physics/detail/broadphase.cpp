@@ -14,17 +14,9 @@ using detail::IsMovingFast;
 using detail::PairKey;
 using namespace detail::tuning;
 
-bool PhysicsWorld::Impl::Contains(const Aabb& outer, const Aabb& inner) {
-    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
-           outer.max.x >= inner.max.x && outer.max.y >= inner.max.y && outer.max.z >= inner.max.z;
-}
-
-// The statics near a moving collider, looked up again only when it left
-// the region they were found for or the statics changed.
-const std::vector<int>& PhysicsWorld::Impl::NeighboursOf(ColliderEntry& e) {
-    if (e.neighboursVersion == staticsVersion && Contains(e.neighbourhood, e.bounds)) {
-        return e.neighbours;
-    }
+// Finds the statics near a moving collider again (see NeighboursOf), for a
+// neighbourhood reaching ahead by as far as it went since the last lookup.
+const std::vector<int>& PhysicsWorld::Impl::LookUpNeighbours(ColliderEntry& e) {
     e.neighbourhood = Grow(e.bounds, kNeighbourhood);
     if (e.neighboursVersion != 0) {
         const Vec3 went = e.bounds.min - e.lookedUpAt;

@@ -410,10 +410,20 @@ struct PhysicsWorld::Impl {
     void ReportTriggers();
 
     // --- touching pairs (broadphase.cpp) ---
-    static bool Contains(const Aabb& outer, const Aabb& inner);
+    static bool Contains(const Aabb& outer, const Aabb& inner) {
+        return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y &&
+               outer.min.z <= inner.min.z && outer.max.x >= inner.max.x &&
+               outer.max.y >= inner.max.y && outer.max.z >= inner.max.z;
+    }
     // The statics near a moving collider, looked up again only when it left
     // the region they were found for or the statics changed.
-    const std::vector<int>& NeighboursOf(ColliderEntry& e);
+    const std::vector<int>& NeighboursOf(ColliderEntry& e) {
+        if (e.neighboursVersion == staticsVersion && Contains(e.neighbourhood, e.bounds)) {
+            return e.neighbours;
+        }
+        return LookUpNeighbours(e);
+    }
+    const std::vector<int>& LookUpNeighbours(ColliderEntry& e);
     void Broadphase(float dt);
     void HandlePair(int sa, int sb, float dt);
 

@@ -341,7 +341,9 @@ void PhysicsWorld::Impl::SyncColliders() {
             }
             e.bounds = Grow(e.shape.BoundsWith(e.shapeExtent), kAabbMargin);
             e.stamp = stamp;
-            e.fields = FieldsOf(e);
+            if (firstSync || fieldsChanged) {
+                e.fields = FieldsOf(e);
+            }
             e.synced = true;
         }
         if (e.body >= 0) {
