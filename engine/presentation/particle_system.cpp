@@ -82,6 +82,13 @@ void ParticleSystem::ApplyPreset(ParticlePreset kind) {
 
 void ParticleSystem::OnCreate() {
     ApplyPreset(preset);
+    // Room for as many particles as the settings keep alive at once (the
+    // bursts and the emission that one lifetime overlaps), made with the
+    // system rather than at its first play.
+    const float cycles = looping ? 1.0f + lifetimeMax / std::max(duration, 0.01f) : 1.0f;
+    const float alive = static_cast<float>(burstCount) * cycles + rate * lifetimeMax + 1.0f;
+    _particles.reserve(static_cast<std::size_t>(
+        std::clamp(alive, 0.0f, static_cast<float>(std::max(maxParticles, 0)))));
 }
 
 void ParticleSystem::Start() {
