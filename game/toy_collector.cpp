@@ -77,21 +77,26 @@ void ToyCollector::OnGripperWentUp(Ostrel::Common::EventBus::EventSender /*sende
     const Engine::Vec3 landing = basketTarget ? basketTarget->LocalPosition() : Engine::Vec3{};
     Engine::Sequence s = Engine::Tweens::CreateSequence();
     s.Append(Engine::Tweens::LocalJump(t, landing, HopPower, 1, HopDuration));
-    s.AppendCallback([toyRef] {
-        if (Engine::SceneObject* o = toyRef.Get()) {
-            if (auto* collider = o->GetComponent<Engine::Collider>()) {
-                collider->isTrigger = false;
-            }
-            if (auto* body = o->GetComponent<Engine::Rigidbody>()) {
-                body->isKinematic = false;
-            }
+    // The toy is the sequence's target, so the sequence dies with it and its
+    // calls may take the toy itself (its memory outlives a destroy made
+    // during the tweens' update): a capture that small needs no allocation.
+    s.AppendCallback([toy] {
+        if (!toy->IsAlive()) {
+            return;
+        }
+        if (auto* collider = toy->GetComponent<Engine::Collider>()) {
+            collider->isTrigger = false;
+        }
+        if (auto* body = toy->GetComponent<Engine::Rigidbody>()) {
+            body->isKinematic = false;
         }
     });
-    s.AppendCallback([toyRef] {
-        if (Engine::SceneObject* o = toyRef.Get()) {
-            if (auto* body = o->GetComponent<Engine::Rigidbody>()) {
-                body->AddForce(RandomUnitVector() * PushStrength);
-            }
+    s.AppendCallback([toy] {
+        if (!toy->IsAlive()) {
+            return;
+        }
+        if (auto* body = toy->GetComponent<Engine::Rigidbody>()) {
+            body->AddForce(RandomUnitVector() * PushStrength);
         }
     });
     s.SetTarget(Engine::Ref<Engine::Object>(toy));
