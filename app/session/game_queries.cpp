@@ -128,7 +128,9 @@ std::optional<long long> LevelSceneObjectCount() {
 }
 
 Engine::CameraBrain* FindCameraBrain() {
-    return FindFirst<Engine::CameraBrain>();
+    // Without a brain anywhere there is nothing to find: the splash's and
+    // menus' frames then build no scene lists to look through.
+    return Engine::CameraBrain::Count() > 0 ? FindFirst<Engine::CameraBrain>() : nullptr;
 }
 
 }  // namespace Claw

@@ -54,8 +54,15 @@ void VirtualCamera::OnDisable() {
     detail::LiveList<VirtualCamera>::Remove(*this);
 }
 
+std::atomic<int> CameraBrain::s_count{0};
+
 CameraBrain::CameraBrain() {
     _wantsUpdate = false;
+    s_count.fetch_add(1, std::memory_order_relaxed);
+}
+
+CameraBrain::~CameraBrain() {
+    s_count.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void CameraBrain::UpdateCamera(float deltaTime) {

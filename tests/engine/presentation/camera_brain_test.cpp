@@ -96,4 +96,14 @@ TEST_F(CameraBrainTest, MatricesPutTheLookedAtPointInTheMiddleOfTheView) {
     EXPECT_EQ(Camera::Main(), camera);
 }
 
+TEST_F(CameraBrainTest, CountsTheBrainsThatExistEnabledOrNot) {
+    const int before = CameraBrain::Count();
+    SceneObject& other = CreateObject("Second Camera");
+    other.AddComponent<CameraBrain>().SetEnabled(false);
+    EXPECT_EQ(CameraBrain::Count(), before + 1);
+    Destroy(&other);
+    Frames(1);
+    EXPECT_EQ(CameraBrain::Count(), before);
+}
+
 }  // namespace
