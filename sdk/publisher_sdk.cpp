@@ -26,7 +26,7 @@ namespace {
 struct State {
     Engine::Ref<PublisherSdk> instance;
     std::filesystem::path file;
-    std::function<void(const std::string&)> observer;
+    std::function<void(const nlohmann::ordered_json&)> observer;
     std::string lastWriteError;
 };
 
@@ -140,7 +140,7 @@ void PublisherSdk::LevelStarted(std::string_view levelName) {
     nlohmann::ordered_json report;
     report["report"] = "level_started";
     report["level"] = levelName;
-    Record(report.dump());
+    Record(report);
 }
 
 void PublisherSdk::LevelFinished(bool won, float score, std::string_view levelName,
@@ -156,11 +156,12 @@ void PublisherSdk::LevelFinished(bool won, float score, std::string_view levelNa
     }
     report["level"] = levelName;
     report["properties"] = properties != nullptr ? nlohmann::ordered_json(*properties) : nullptr;
-    Record(report.dump());
+    Record(report);
 }
 
-void PublisherSdk::Record(const std::string& line) {
+void PublisherSdk::Record(const nlohmann::ordered_json& report) {
     State& state = Shared();
+    const std::string line = report.dump();
     if (!state.instance) {
         Engine::Log::Warning("PublisherSdk: not started; report dropped: " + line);
         return;
@@ -172,7 +173,7 @@ void PublisherSdk::Record(const std::string& line) {
         Engine::Log::Warning("PublisherSdk: " + error);
     }
     if (state.observer) {
-        state.observer(line);
+        state.observer(report);
     }
 }
 
@@ -189,7 +190,8 @@ std::filesystem::path PublisherSdk::AnalyticsFile() {
     return Engine::Preferences::DefaultFilePath().parent_path() / "analytics.jsonl";
 }
 
-void PublisherSdk::SetReportObserver(std::function<void(const std::string& line)> observer) {
+void PublisherSdk::SetReportObserver(
+    std::function<void(const nlohmann::ordered_json& report)> observer) {
     Shared().observer = std::move(observer);
 }
 

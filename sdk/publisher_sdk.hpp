@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -37,8 +38,10 @@ public:
     // Where reports go: analytics.jsonl beside the preferences file unless set.
     static void SetAnalyticsFile(std::filesystem::path file);
     static std::filesystem::path AnalyticsFile();
-    // Called with each report line as it is recorded (a trace, a test).
-    static void SetReportObserver(std::function<void(const std::string& line)> observer);
+    // Called with each report as it is recorded (a trace, a test): the
+    // report's line is its dump().
+    static void SetReportObserver(
+        std::function<void(const nlohmann::ordered_json& report)> observer);
     // Empty while every write succeeded.
     static const std::string& LastWriteError();
 
@@ -47,7 +50,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    static void Record(const std::string& line);
+    static void Record(const nlohmann::ordered_json& report);
 };
 
 }  // namespace Sdk

@@ -30,9 +30,8 @@ void TraceRecorder::SessionOpening(GameSession& session) {
 }
 
 void TraceRecorder::SessionStarting(GameSession& /*session*/) {
-    Sdk::PublisherSdk::SetReportObserver([this](const std::string& line) {
-        _trace.Write("sdk", nlohmann::ordered_json::parse(line));
-    });
+    Sdk::PublisherSdk::SetReportObserver(
+        [this](const nlohmann::ordered_json& report) { _trace.Write("sdk", report); });
 }
 
 void TraceRecorder::EventEmitted(const EmittedEvent& event) {
