@@ -5,6 +5,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,8 +40,9 @@ struct FieldInfo {
     // Reads `value` into the field of `object` (a pointer to the registered type).
     void (*read)(const FieldInfo& field, void* object, const nlohmann::json& value,
                  ReadContext& context) = nullptr;
-    // Type-erased member pointer (or accessor) that `read` knows how to use.
-    std::shared_ptr<const void> access;
+    // The member pointer that `read` knows how to use, kept by value: one
+    // buffer for every member type, instead of a shared copy of each kind.
+    alignas(std::max_align_t) std::array<unsigned char, 2 * sizeof(void*)> access{};
 };
 
 struct TypeInfo {

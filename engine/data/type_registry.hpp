@@ -34,6 +34,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -169,10 +170,13 @@ void TypeRegistry::AddSpec(TypeInfo& info, const FieldSpec<C, M>& decl) {
     using Member = M C::*;
     FieldInfo field;
     field.name = decl.name;
-    field.access = std::make_shared<Member>(decl.member);
+    static_assert(std::is_trivially_copyable_v<Member> && sizeof(Member) <= sizeof(field.access),
+                  "a member pointer fits the field's buffer");
+    std::memcpy(field.access.data(), &decl.member, sizeof(Member));
     field.read = [](const FieldInfo& self, void* object, const nlohmann::json& value,
                     ReadContext& context) {
-        const Member member = *static_cast<const Member*>(self.access.get());
+        Member member;
+        std::memcpy(&member, self.access.data(), sizeof(Member));
         C& target = *static_cast<T*>(object);
         FieldCodec<M>::Read(value, target.*member, context);
     };
