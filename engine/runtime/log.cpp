@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 
 namespace Engine::Log {
 
@@ -71,23 +70,25 @@ void Write(Level level, std::string_view text) {
         state.console.Write(level, text);
     }
     // A sink may remove itself (or write) while writing: each write walks a
-    // copy of the list, in a buffer kept per depth of nested writes (a deque,
-    // so that a nested write adding one leaves the outer ones in place).
-    thread_local std::deque<std::vector<std::shared_ptr<Sink>>> copies;
+    // copy of the list, in a buffer kept per depth of nested writes. A nested
+    // write may grow the list of buffers, which moves them: this one is
+    // reached by its depth at every step, and its sinks stay where they are.
+    thread_local std::vector<std::vector<std::shared_ptr<Sink>>> copies;
     thread_local std::size_t depth = 0;
     if (copies.size() <= depth) {
         copies.resize(depth + 1);
     }
-    std::vector<std::shared_ptr<Sink>>& sinks = copies[depth];
-    sinks.assign(state.list.begin(), state.list.end());
+    const std::size_t mine = depth;
+    copies[mine].assign(state.list.begin(), state.list.end());
     ++depth;
-    for (const auto& sink : sinks) {
-        if (level >= sink->Lowest()) {
-            sink->Write(level, text);
+    for (std::size_t i = 0; i < copies[mine].size(); ++i) {
+        Sink& sink = *copies[mine][i];
+        if (level >= sink.Lowest()) {
+            sink.Write(level, text);
         }
     }
     --depth;
-    sinks.clear();
+    copies[mine].clear();
 }
 
 bool Wants(Level level) {
