@@ -151,7 +151,7 @@ void PhysicsWorld::Impl::IntegratePositions(float dt) {
         rb._velocity = b.v;
         rb._angularVelocity = b.w;
         b.transform->SetPositionAndRotation(b.origin, b.rotation);
-        b.writtenStamp = b.transform->WorldChangeStamp();
+        b.writtenStamp = WorldChangeStampOf(b.transform);
         b.ownStamp = b.transform->ChangeStamp();
         // Sleep after staying slow for a while without gathering speed: a
         // body that is slow but accelerating (a slide starting on a slope

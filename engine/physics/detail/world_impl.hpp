@@ -352,7 +352,8 @@ struct PhysicsWorld::Impl {
     void AddBody(Rigidbody& b);
     void RemoveBody(Rigidbody& b);
     void SyncBodies(float dt);
-    // Transform::WorldChangeStamp, inline: every static is checked at every step.
+    // Transform::WorldChangeStamp, inline: every collider and body is checked
+    // at every step.
     static std::uint64_t WorldChangeStampOf(const Transform* t) {
         std::uint64_t stamp = t->ChangeStamp();
         for (t = t->Parent(); t != nullptr; t = t->Parent()) {

@@ -201,7 +201,7 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
                 b.sleepTimer = 0.0f;
             }
         }
-        const std::uint64_t stamp = b.transform->WorldChangeStamp();
+        const std::uint64_t stamp = WorldChangeStampOf(b.transform);
         b.moved = false;
         if (b.dynamic) {
             FindCarrier(b);
