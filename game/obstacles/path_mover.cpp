@@ -35,16 +35,32 @@ void CheckPathMover(const PathMover& mover, Engine::ReadContext& context) {
 
 }  // namespace
 
+const PathMover::Route& PathMover::CurrentRoute() const {
+    if (_route.made && _route.pingPong == pingPong && _route.points == points) {
+        return _route;
+    }
+    _route.points = points;
+    _route.pingPong = pingPong;
+    _route.made = true;
+    _route.legs.clear();
+    _route.length = 0.0;
+    const std::size_t size = RouteSize(points, pingPong);
+    for (std::size_t i = 1; i < size; ++i) {
+        const double leg =
+            (RoutePoint(points, pingPong, i) - RoutePoint(points, pingPong, i - 1)).Length();
+        _route.legs.push_back(leg);
+        _route.length += leg;
+    }
+    return _route;
+}
+
 ObstacleMotion::Pose PathMover::OffsetAt(double clock) const {
     if (points.empty()) {
         return {{}, Engine::Quat::Identity()};
     }
-    const std::size_t size = RouteSize(points, pingPong);
-    const auto route = [&](std::size_t i) { return RoutePoint(points, pingPong, i); };
-    double length = 0.0;
-    for (std::size_t i = 1; i < size; ++i) {
-        length += (route(i) - route(i - 1)).Length();
-    }
+    const Route& route = CurrentRoute();
+    const auto at = [&](std::size_t i) { return RoutePoint(points, pingPong, i); };
+    const double length = route.length;
     if (length <= 0.0 || speed <= 0.0f) {
         return {points.front(), Engine::Quat::Identity()};
     }
@@ -52,15 +68,15 @@ ObstacleMotion::Pose PathMover::OffsetAt(double clock) const {
     if (along < 0.0) {
         along += length;
     }
-    for (std::size_t i = 1; i < size; ++i) {
-        const double leg = (route(i) - route(i - 1)).Length();
+    for (std::size_t i = 1; i <= route.legs.size(); ++i) {
+        const double leg = route.legs[i - 1];
         if (along <= leg && leg > 0.0) {
-            return {Engine::Lerp(route(i - 1), route(i), static_cast<float>(along / leg)),
+            return {Engine::Lerp(at(i - 1), at(i), static_cast<float>(along / leg)),
                     Engine::Quat::Identity()};
         }
         along -= leg;
     }
-    return {route(size - 1), Engine::Quat::Identity()};
+    return {at(route.legs.size()), Engine::Quat::Identity()};
 }
 
 float PathMover::OffsetReach() const {

@@ -21,6 +21,21 @@ protected:
     Pose OffsetAt(double clock) const override;
     float OffsetReach() const override;
     Rates OffsetRates() const override;
+
+private:
+    // The route's legs and whole length, worked out for the points and
+    // pingPong they were worked out from (kept with them): asked for again
+    // only when either differs, as the fields may be written at any time.
+    struct Route {
+        std::vector<Engine::Vec3> points;
+        bool pingPong = true;
+        bool made = false;
+        std::vector<double> legs;
+        double length = 0.0;
+    };
+    const Route& CurrentRoute() const;
+
+    mutable Route _route;
 };
 
 }  // namespace Quorvale::Game::Obstacles

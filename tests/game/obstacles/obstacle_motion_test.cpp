@@ -120,6 +120,24 @@ TEST_F(ObstacleMotionTest, EachKindIsWhereItsClockSays) {
     }
 }
 
+TEST_F(ObstacleMotionTest, ASliderFollowsItsPathWrittenInPlay) {
+    Engine::SceneObject& object = Engine::CreateObject("Slider");
+    auto& slider = object.AddComponent<PathMover>();
+    slider.points = {{-3, 0, 0}, {3, 0, 0}};
+    slider.speed = 2.0f;
+    const auto markerAt = [&slider](double clock) { return Marker(slider.PoseAt(clock)); };
+    EXPECT_NEAR(markerAt(1.5).x, 1.0f, 1e-3f);
+    slider.points[1] = {9, 0, 0};  // one point moved in place
+    EXPECT_NEAR(markerAt(4.5).x, 7.0f, 1e-3f);
+    slider.points = {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}};  // a new path
+    slider.speed = 1.0f;
+    EXPECT_NEAR(markerAt(10.0).x, 5.0f, 1e-3f);
+    EXPECT_NEAR(markerAt(10.0).z, 2.0f, 1e-3f);
+    slider.pingPong = false;  // the same points, round in a loop
+    EXPECT_NEAR(markerAt(10.0).x, 3.5858f, 1e-3f);
+    EXPECT_NEAR(markerAt(10.0).z, 2.5858f, 1e-3f);
+}
+
 TEST_F(ObstacleMotionTest, TheFrameClockMovesItFromWhereItWasPlacedAndPhaseShiftsIt) {
     Engine::SceneObject& parent = Engine::CreateObject("Level");
     parent.GetTransform().SetPosition({0, 0, 100});
