@@ -9,6 +9,7 @@
 #include "engine/presentation/camera_brain.hpp"
 #include "engine/runtime/frame_phase.hpp"
 #include "engine/runtime/runtime.hpp"
+#include "engine/runtime/service_system.hpp"
 #include "engine/runtime/time.hpp"
 #include "framework/event_bus/event_bus.hpp"
 
@@ -24,15 +25,14 @@ struct Shakers {
 };
 
 // After the cameras (order 20), before the UI takes the pointer (30).
-void ShakePhase(Engine::Runtime& runtime) {
-    Shakers& shakers = runtime.Service<Shakers>();
+void ShakePhase(Shakers& shakers) {
     shakers.walked.assign(shakers.live.begin(), shakers.live.end());
     for (CameraShake* shake : shakers.walked) {
         shake->Apply(Engine::Time::Delta());
     }
 }
-[[maybe_unused]] const bool g_registered =
-    Engine::RegisterSystem(Engine::FramePhase::Presentation, 25, &ShakePhase, "camera shake");
+[[maybe_unused]] const bool g_registered = Engine::RegisterServiceSystem<&ShakePhase>(
+    Engine::FramePhase::Presentation, 25, "camera shake");
 
 }  // namespace
 
