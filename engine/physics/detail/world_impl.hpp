@@ -154,12 +154,6 @@ struct PhysicsWorld::Impl {
         int id = 0;                  // instance id, for pair keys
         std::uint64_t ancestry = 0;  // AncestryOf when the body was last resolved
         WorldShape shape;
-        // The pose's rotation and scale the shape was worked out for, and its
-        // extent: a box or sphere that only moved since keeps its axes and
-        // extent (see SyncColliders).
-        Quat shapeRotation{};
-        Vec3 shapeScale{};
-        Vec3 shapeExtent{};
         Aabb bounds;      // as used by the broadphase
         Aabb gridBounds;  // as inserted in the grid
         int stillSteps = 0;
@@ -170,6 +164,13 @@ struct PhysicsWorld::Impl {
         Vec3 lookedUpAt{};  // bounds.min then
         std::uint64_t neighboursVersion = 0;
         std::vector<int> neighbours;
+        // The pose's rotation and scale the shape was worked out for, and its
+        // extent: a box or sphere that only moved since keeps its axes and
+        // extent (see SyncColliders). Last: read only by a collider that
+        // moved, they keep the broadphase's fields closer together.
+        Quat shapeRotation{};
+        Vec3 shapeScale{};
+        Vec3 shapeExtent{};
 
         const BoxCollider& Box() const { return static_cast<const BoxCollider&>(*collider); }
         const SphereCollider& Sphere() const {
