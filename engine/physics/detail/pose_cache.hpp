@@ -26,7 +26,11 @@ public:
         if (slot.transform == &t && slot.generation == _generation) {
             return slot.pose;
         }
-        const WorldPose p = Of(*parent);
+        // A root parent's pose is its local one, read here without a call.
+        const WorldPose p =
+            parent->Parent() == nullptr
+                ? WorldPose{parent->LocalPosition(), parent->LocalRotation(), parent->LocalScale()}
+                : Of(*parent);
         // As WorldPoseOf composes it.
         const WorldPose pose{p.position + p.rotation * Scale(p.scale, t.LocalPosition()),
                              p.rotation * t.LocalRotation(), Scale(p.scale, t.LocalScale())};
