@@ -16,10 +16,7 @@ void LoadedScenes::Retire(std::unique_ptr<Scene> scene) {
     unloaded.push_back(std::move(scene));
 }
 
-void LoadedScenes::Sweep() {
-    if (unloaded.empty() && ObjectStore::StoresToCompact() == 0) {
-        return;  // no store anywhere has a slot to drop
-    }
+void LoadedScenes::SweepStores() {
     for (auto& scene : scenes) {
         scene->_objects.Compact();
     }

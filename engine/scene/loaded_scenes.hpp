@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object_store.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/scene/async_operation.hpp"
 #include "engine/scene/scene_manager.hpp"
@@ -50,11 +51,20 @@ struct LoadedScenes {
 
     // Keeps a scene whose objects were destroyed until the sweep frees them.
     void Retire(std::unique_ptr<Scene> scene);
-    // Compacts the scenes' objects and frees the unloaded scenes left empty.
-    void Sweep();
+    // Compacts the scenes' objects and frees the unloaded scenes left empty
+    // (checked inline: the frame sweeps several times, and almost always
+    // finds nothing to do).
+    void Sweep() {
+        if (!unloaded.empty() || ObjectStore::StoresToCompact() != 0) {
+            SweepStores();
+        }
+    }
 
     // The current runtime's.
     static LoadedScenes& Current();
+
+private:
+    void SweepStores();
 };
 
 // Carries out the scene operations asked for during the frame, in order.
