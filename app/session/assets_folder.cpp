@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -49,9 +49,14 @@ bool CheckWritableFolder(const fs::path& folder, std::string& error) {
     const fs::path probe = folder / ".claw-write-check";
     {
         errno = 0;
-        std::ofstream out(probe);
-        if (!(out << "ok") || !out.flush()) {
-            const int reason = errno;
+        std::FILE* out = std::fopen(probe.c_str(), "w");
+        bool written = out != nullptr && std::fputs("ok", out) >= 0;
+        int reason = errno;
+        if (out != nullptr && std::fclose(out) != 0 && written) {
+            written = false;
+            reason = errno;
+        }
+        if (!written) {
             error = fmt::format(
                 "the folder \"{0}\" cannot be written{1}", folder.string(),
                 reason != 0 ? std::string(": ") + std::strerror(reason) : std::string());

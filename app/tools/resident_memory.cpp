@@ -2,15 +2,20 @@
 
 #include <unistd.h>
 
-#include <fstream>
+#include <cstdio>
 
 namespace Claw {
 
 std::optional<long long> ResidentKilobytes() {
     // "size resident shared text lib data dt", in pages.
-    std::ifstream statm("/proc/self/statm");
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) {
+        return std::nullopt;
+    }
     long long size = 0, resident = 0;
-    if (!(statm >> size >> resident)) {
+    const bool read = std::fscanf(statm, "%lld %lld", &size, &resident) == 2;
+    std::fclose(statm);
+    if (!read) {
         return std::nullopt;
     }
     const long page = sysconf(_SC_PAGESIZE);

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "app/session/game_session.hpp"
@@ -27,8 +27,11 @@ void RunResultFile::SessionClosing(const SessionResult& result) {
                    {"toys", result.toysInBasket},
                    {"seconds", result.secondsInLevel}};
     }
-    std::ofstream out(_path);
-    if (!(out << written.dump() << "\n") || !out.flush()) {
+    const std::string line = written.dump() + "\n";
+    std::FILE* out = std::fopen(_path.c_str(), "w");
+    const bool complete =
+        out != nullptr && std::fwrite(line.data(), 1, line.size(), out) == line.size();
+    if (out == nullptr || std::fclose(out) != 0 || !complete) {
         _session->Fail(1, fmt::format("the run result \"{0}\" cannot be written.", _path));
     }
 }

@@ -4,15 +4,18 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/runtime/byte_reader.hpp"
 #include "engine/runtime/cache_folder.hpp"
 #include "engine/runtime/fnv_hash.hpp"
+#include "engine/runtime/whole_file.hpp"
 
 namespace Engine::SoundCache {
 
@@ -75,24 +78,27 @@ std::optional<AudioClip> Read(std::string_view recipe, int sampleRate, std::size
     if (folder.empty()) {
         return std::nullopt;
     }
-    std::ifstream in(FilePath(folder, recipe), std::ios::binary);
+    std::string bytes;
+    if (std::string why;
+        ReadWholeFile(FilePath(folder, recipe), std::numeric_limits<std::uintmax_t>::max(), bytes,
+                      why) != WholeFileRead::Ok) {
+        return std::nullopt;
+    }
+    ByteReader in(bytes);
     Header header{};
-    if (!in || !in.read(reinterpret_cast<char*>(&header), sizeof header) ||
-        std::memcmp(header.magic, Magic, sizeof Magic) != 0 || header.format != Format ||
-        header.sampleRate != sampleRate || header.recipeSize != recipe.size() ||
-        header.sampleCount != sampleCount) {
+    if (!in.Read(&header, 1) || std::memcmp(header.magic, Magic, sizeof Magic) != 0 ||
+        header.format != Format || header.sampleRate != sampleRate ||
+        header.recipeSize != recipe.size() || header.sampleCount != sampleCount) {
         return std::nullopt;
     }
     std::string kept(recipe.size(), '\0');
-    if (!in.read(kept.data(), static_cast<std::streamsize>(kept.size())) || kept != recipe) {
+    if (!in.Read(kept.data(), kept.size()) || kept != recipe) {
         return std::nullopt;
     }
     AudioClip clip;
     clip.sampleRate = sampleRate;
     clip.samples.resize(sampleCount);
-    if (!in.read(reinterpret_cast<char*>(clip.samples.data()),
-                 static_cast<std::streamsize>(sampleCount * sizeof(float))) ||
-        in.peek() != std::ifstream::traits_type::eof() ||
+    if (!in.Read(clip.samples.data(), sampleCount) || !in.AtEnd() ||
         Checksum(clip.samples) != header.checksum) {
         return std::nullopt;
     }
@@ -113,8 +119,8 @@ void Write(std::string_view recipe, const AudioClip& clip) {
         target.string() +
         fmt::format(".{0}.{1:08x}.tmp", static_cast<long>(::getpid()), std::random_device{}());
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
+        std::FILE* out = std::fopen(temporary.c_str(), "wb");
+        if (out == nullptr) {
             return;
         }
         Header header{};
@@ -124,12 +130,12 @@ void Write(std::string_view recipe, const AudioClip& clip) {
         header.recipeSize = recipe.size();
         header.sampleCount = clip.samples.size();
         header.checksum = Checksum(clip.samples);
-        out.write(reinterpret_cast<const char*>(&header), sizeof header);
-        out.write(recipe.data(), static_cast<std::streamsize>(recipe.size()));
-        out.write(reinterpret_cast<const char*>(clip.samples.data()),
-                  static_cast<std::streamsize>(clip.samples.size() * sizeof(float)));
-        out.close();
-        if (!out) {
+        const auto write = [out](const void* values, std::size_t bytes) {
+            return bytes == 0 || std::fwrite(values, 1, bytes, out) == bytes;
+        };
+        const bool written = write(&header, sizeof header) && write(recipe.data(), recipe.size()) &&
+                             write(clip.samples.data(), clip.samples.size() * sizeof(float));
+        if (std::fclose(out) != 0 || !written) {
             std::filesystem::remove(temporary, ec);
             return;
         }

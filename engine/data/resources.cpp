@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -290,16 +289,9 @@ json ParseJson(const std::string& key, const fs::path& file) {
                         fmt::format("the file is {0}; authored files may be at most {1} MB",
                                     Megabytes(bytes), detail::kMaxJsonFileBytes / (1024 * 1024)));
     }
-    // Read whole in one go: copied through a string stream, the reading
-    // took a fifth as long as the parse itself in the browser build.
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
     std::string text;
-    if (in) {
-        text.resize(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-        in.seekg(0);
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    }
-    if (!in) {
+    if (std::string why;
+        ReadWholeFile(file.string(), detail::kMaxJsonFileBytes, text, why) != WholeFileRead::Ok) {
         throw DataError(key, "", "the file cannot be read");
     }
     json doc;

@@ -4,16 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <limits>
 
 #include <unistd.h>
 
+#include "engine/runtime/byte_reader.hpp"
 #include "engine/runtime/cache_folder.hpp"
 #include "engine/runtime/fnv_hash.hpp"
 #include "engine/runtime/log.hpp"
+#include "engine/runtime/whole_file.hpp"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -194,34 +197,19 @@ void AddPredictions(std::vector<std::uint8_t>& pixels, int width, int height) {
 }
 
 template <class T>
-bool ReadValues(std::ifstream& in, T* values, std::size_t count) {
-    in.read(reinterpret_cast<char*>(values), static_cast<std::streamsize>(sizeof(T) * count));
-    return static_cast<bool>(in);
-}
-
-template <class T>
-void WriteValues(std::ofstream& out, const T* values, std::size_t count) {
-    out.write(reinterpret_cast<const char*>(values),
-              static_cast<std::streamsize>(sizeof(T) * count));
+bool WriteValues(std::FILE* out, const T* values, std::size_t count) {
+    return count == 0 || std::fwrite(values, sizeof(T), count, out) == count;
 }
 
 }  // namespace
 
 bool FontAtlas::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    std::string read;
+    if (std::string why; ReadWholeFile(path, kMaxInputFileBytes, read, why) != WholeFileRead::Ok) {
         Log::Error(fmt::format("Cannot read the font file \"{0}\".", path));
         return false;
     }
-    // Read whole in one go: a character at a time takes longer than the
-    // rest of loading from the cache.
-    std::vector<std::uint8_t> file(
-        static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()))) {
-        Log::Error(fmt::format("Cannot read the font file \"{0}\".", path));
-        return false;
-    }
+    const std::vector<std::uint8_t> file(read.begin(), read.end());
     std::string cachePath;
     std::uint64_t fontHash = 0;
     if (const std::string folder = Engine::CacheFolder(); !folder.empty() && !file.empty()) {
@@ -243,10 +231,14 @@ bool FontAtlas::Load(const std::string& path) {
 }
 
 bool FontAtlas::ReadCache(const std::string& cachePath, std::uint64_t fontHash) {
-    std::ifstream in(cachePath, std::ios::binary);
+    std::string bytes;
+    if (std::string why; ReadWholeFile(cachePath, std::numeric_limits<std::uintmax_t>::max(), bytes,
+                                       why) != WholeFileRead::Ok) {
+        return false;
+    }
+    ByteReader in(bytes);
     CacheHeader header{};
-    if (!in || !ReadValues(in, &header, 1) ||
-        std::memcmp(header.magic, CacheMagic, sizeof CacheMagic) != 0 ||
+    if (!in.Read(&header, 1) || std::memcmp(header.magic, CacheMagic, sizeof CacheMagic) != 0 ||
         header.format != CacheFormat || header.fontHash != fontHash ||
         header.bakeSize != _bakeSize || header.width <= 0 || header.height <= 0 ||
         header.width > 8192 || header.height > 8192 || header.glyphCount == 0 ||
@@ -256,9 +248,8 @@ bool FontAtlas::ReadCache(const std::string& cachePath, std::uint64_t fontHash) 
     std::vector<CachedGlyph> glyphs(header.glyphCount);
     std::vector<CachedKerning> kerning(header.kerningCount);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(header.width) * header.height);
-    if (!ReadValues(in, glyphs.data(), glyphs.size()) ||
-        !ReadValues(in, kerning.data(), kerning.size()) ||
-        !ReadValues(in, pixels.data(), pixels.size()) || in.peek() != EOF) {
+    if (!in.Read(glyphs.data(), glyphs.size()) || !in.Read(kerning.data(), kerning.size()) ||
+        !in.Read(pixels.data(), pixels.size()) || !in.AtEnd()) {
         return false;
     }
     AddPredictions(pixels, header.width, header.height);
@@ -293,8 +284,8 @@ void FontAtlas::WriteCache(const std::string& cachePath, std::uint64_t fontHash)
     const std::filesystem::path temporary =
         target.string() + fmt::format(".{0}.tmp", static_cast<long>(::getpid()));
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
+        std::FILE* out = std::fopen(temporary.c_str(), "wb");
+        if (out == nullptr) {
             return;  // no cache this time; the bake itself is fine
         }
         CacheHeader header{};
@@ -318,14 +309,12 @@ void FontAtlas::WriteCache(const std::string& cachePath, std::uint64_t fontHash)
         for (const auto& [pair, advance] : _kerning) {
             kerning.push_back({pair, advance});
         }
-        WriteValues(out, &header, 1);
-        WriteValues(out, glyphs.data(), glyphs.size());
-        WriteValues(out, kerning.data(), kerning.size());
         const std::vector<std::uint8_t> residuals = PredictionResiduals(_pixels, _width, _height);
-        WriteValues(out, residuals.data(), residuals.size());
-        out.flush();
-        if (!out) {
-            out.close();
+        const bool written = WriteValues(out, &header, 1) &&
+                             WriteValues(out, glyphs.data(), glyphs.size()) &&
+                             WriteValues(out, kerning.data(), kerning.size()) &&
+                             WriteValues(out, residuals.data(), residuals.size());
+        if (std::fclose(out) != 0 || !written) {
             std::filesystem::remove(temporary, ec);
             return;
         }

@@ -3,7 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <sstream>
+#include <cctype>
+#include <string_view>
 
 #include "engine/runtime/decimal_number.hpp"
 #include "engine/runtime/runtime.hpp"
@@ -14,11 +15,17 @@ namespace Engine {
 
 namespace {
 
-std::vector<std::string> Tokens(const std::string& line) {
+// The line's words, split at spaces, tabs, vertical tabs, form feeds and
+// carriage returns.
+std::vector<std::string> Tokens(std::string_view line) {
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     std::vector<std::string> tokens;
-    std::istringstream fields(line);
-    for (std::string token; fields >> token;) {
-        tokens.push_back(std::move(token));
+    for (auto at = line.begin(); at != line.end();) {
+        const auto start = std::find_if_not(at, line.end(), blank);
+        at = std::find_if(start, line.end(), blank);
+        if (start != at) {
+            tokens.emplace_back(start, at);
+        }
     }
     return tokens;
 }
@@ -73,8 +80,6 @@ bool ParseEvent(const std::vector<std::string>& tokens, std::size_t at, int line
 bool InputTimeline::Parse(std::string_view text, InputTimeline& out, std::string& error) {
     InputTimeline parsed;
     std::vector<Event> timed, byFrame;
-    std::istringstream stream{std::string(text)};
-    std::string line;
     int lineNumber = 0;
     const auto once = [&](bool alreadySet, const char* what) {
         if (alreadySet) {
@@ -82,7 +87,10 @@ bool InputTimeline::Parse(std::string_view text, InputTimeline& out, std::string
         }
         return !alreadySet;
     };
-    while (std::getline(stream, line)) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
         ++lineNumber;
         // Blank is whatever splitting into words leaves nothing of (a vertical
         // tab or form feed included).
