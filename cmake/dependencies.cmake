@@ -13,7 +13,11 @@ if(EMSCRIPTEN)
     endforeach()
     add_library(claw_fmt INTERFACE)
     target_include_directories(claw_fmt SYSTEM INTERFACE ${CLAW_WEB_INCLUDE})
-    target_compile_definitions(claw_fmt INTERFACE FMT_HEADER_ONLY)
+    # Without a static separator for the "L" format (which nothing here
+    # uses) fmt reaches for std::locale, and every locale facet of the
+    # standard library (money, time, wide characters: 100 KB) comes into
+    # the page with it.
+    target_compile_definitions(claw_fmt INTERFACE FMT_HEADER_ONLY FMT_STATIC_THOUSANDS_SEPARATOR=',')
     add_library(claw::fmt ALIAS claw_fmt)
     add_library(claw_json INTERFACE)
     target_include_directories(claw_json SYSTEM INTERFACE ${CLAW_WEB_INCLUDE})
