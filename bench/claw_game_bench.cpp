@@ -24,6 +24,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +149,11 @@ bool PlayWholeGame(benchmark::State& state, std::size_t levels, bool timePhases,
     game.frameAllocations.clear();
     game.frameSteady.clear();
     game.played = 0.0;
+    // CLAW_BENCH_TRACE_ALLOCATIONS=1 prints the call stack of every
+    // allocation in a steady frame (the untimed game's figures then mean
+    // nothing).
+    const bool trace = !timePhases && std::getenv("CLAW_BENCH_TRACE_ALLOCATIONS") != nullptr;
+    Bench::TraceAllocations(trace);
     while (static_cast<std::size_t>(session.Tally().won) < levels &&
            game.frameSeconds.size() < MaxFrames) {
         const std::uint64_t allocationsBefore = Bench::Allocations();
@@ -158,6 +164,12 @@ bool PlayWholeGame(benchmark::State& state, std::size_t levels, bool timePhases,
         game.frameAllocations.push_back(Bench::Allocations() - allocationsBefore);
         game.frameSeconds.push_back(seconds);
         game.frameSteady.push_back(kinds.TakeSteady());
+        if (trace) {
+            char frame[24];
+            std::snprintf(frame, sizeof frame, "%zu", game.frameSeconds.size());
+            Bench::TakeTracedAllocations(
+                game.frameSteady.back() && game.frameAllocations.back() > 0, frame);
+        }
         game.played += seconds;
         if (!stepped) {
             state.SkipWithError(("the game stopped: " + session.Error()).c_str());
@@ -170,6 +182,7 @@ bool PlayWholeGame(benchmark::State& state, std::size_t levels, bool timePhases,
     game.gameSeconds = Engine::Time::Elapsed();
     game.tally = session.Tally();
     session.Close();
+    Bench::TraceAllocations(false);
     return true;
 }
 
