@@ -186,6 +186,26 @@ Box Grown(const Box& box, float room) {
     return {box.min - Engine::Vec3{room, room, room}, box.max + Engine::Vec3{room, room, room}};
 }
 
+// The element of the first button under `object` (itself first, then its
+// children in order, active ones only) that takes the pointer, or null.
+const Engine::UiElement* FirstPressable(const Engine::SceneObject& object) {
+    if (!object.ActiveInHierarchy()) {
+        return nullptr;
+    }
+    if (const auto* button = object.GetComponent<Engine::UiButton>();
+        button != nullptr && button->CanTakePointer()) {
+        if (const auto* element = object.GetComponent<Engine::UiElement>()) {
+            return element;
+        }
+    }
+    for (const Engine::Transform* child : object.GetTransform().Children()) {
+        if (const Engine::UiElement* element = FirstPressable(child->Owner())) {
+            return element;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 ObstacleMotion::Pose AutoplayBot::Obstacle::PoseAt(double clock) const {
@@ -204,6 +224,14 @@ AutoplayBot::Solid AutoplayBot::Obstacle::Placed(const ObstacleMotion::Pose& wor
 AutoplayBot::AutoplayBot(std::uint64_t seed, BotSkill skill)
     : _skill(skill), _random(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {
     _path.reserve(MaxSteps);
+    // Room for the targets of any level and the lists made from them, so
+    // that the search at a level's start grows none of them.
+    _targets.reserve(TargetRoom);
+    _toys.reserve(TargetRoom);
+    _toysInReach.reserve(TargetRoom);
+    _obstaclesSeen.reserve(TargetRoom);
+    _obstacles.reserve(TargetRoom);
+    _obstaclesNear.reserve(TargetRoom);
 }
 
 float AutoplayBot::Noise() {
@@ -302,18 +330,11 @@ void AutoplayBot::PlayMenus(double time) {
         if (top == nullptr) {
             return;
         }
-        bool found = false;
-        for (Engine::UiButton* button : top->Owner().GetComponentsInChildren<Engine::UiButton>()) {
-            auto* element = button->Owner().GetComponent<Engine::UiElement>();
-            if (button->CanTakePointer() && element != nullptr) {
-                at = element->ScreenRect().Center();
-                found = true;
-                break;
-            }
-        }
-        if (!found) {
+        const Engine::UiElement* element = FirstPressable(top->Owner());
+        if (element == nullptr) {
             return;
         }
+        at = element->ScreenRect().Center();
     }
     _pointer.Press(at);
     _clicking = true;
@@ -324,8 +345,10 @@ PlayerController* AutoplayBot::Gripper() {
         return _gripper.Get();
     }
     _targets.clear();
-    for (Engine::Scene* scene : Engine::SceneManager::LoadedScenes()) {
-        for (Engine::SceneObject* object : scene->Objects()) {
+    Engine::SceneManager::LoadedScenesInto(_scenes);
+    for (Engine::Scene* scene : _scenes) {
+        scene->ObjectsInto(_objects);
+        for (Engine::SceneObject* object : _objects) {
             if (auto* found = object->GetComponent<PlayerController>()) {
                 _gripper = Engine::Ref<PlayerController>(found);
             }

@@ -29,7 +29,8 @@
 
 namespace Engine {
 class BoxCollider;
-}
+class Scene;
+}  // namespace Engine
 
 namespace Quorvale::Game::Core {
 template <class T>
@@ -152,6 +153,9 @@ private:
     };
     // In the order of zLow.
     std::vector<Target> _targets;
+    // The lists the search for the targets goes through, kept for the next.
+    std::vector<Engine::Scene*> _scenes;
+    std::vector<Engine::SceneObject*> _objects;
     // What the look ahead saw: the toys' boxes and the obstacles, the
     // latter placed as they are now only when a dive is checked against
     // them.
@@ -178,6 +182,9 @@ private:
     };
     static constexpr std::size_t StretchSteps = 16;
     static constexpr std::size_t MaxSteps = 256;  // past the look-ahead's 240
+    // Toys and obstacles a level holds at most, for the room kept (a level
+    // with more grows its lists once).
+    static constexpr std::size_t TargetRoom = 128;
     std::vector<PathStep> _path;
     std::array<Box, MaxSteps / StretchSteps + 1> _stretches{};
 };

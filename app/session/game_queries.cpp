@@ -25,10 +25,18 @@ std::vector<Engine::Scene*> ScenesInPlay() {
 
 namespace {
 
+// The scenes in play, each scene's objects in turn, into lists kept from
+// search to search (per thread, as a runtime is), so that a search made
+// every frame allocates nothing.
 template <class T>
 T* FindFirst() {
-    for (Engine::Scene* scene : ScenesInPlay()) {
-        for (Engine::SceneObject* object : scene->Objects()) {
+    thread_local std::vector<Engine::Scene*> scenes;
+    thread_local std::vector<Engine::SceneObject*> objects;
+    Engine::SceneManager::LoadedScenesInto(scenes);
+    scenes.push_back(&Engine::SceneManager::PersistentScene());
+    for (Engine::Scene* scene : scenes) {
+        scene->ObjectsInto(objects);
+        for (Engine::SceneObject* object : objects) {
             if (T* found = object->GetComponent<T>()) {
                 return found;
             }

@@ -339,15 +339,29 @@ void Lifecycle::DestroyObjectNow(SceneObject& root) {
         return;
     }
     LifecycleState& impl = State();
-    // Most destroyed objects have no children: skip the allocation then.
-    std::vector<SceneObject*> descendants;
+    // Most destroyed objects have no children: no list then. Otherwise the
+    // subtree goes into the list kept for this depth of nested destroys.
     SceneObject* single[1] = {&root};
+    std::span<SceneObject*> subtree(single);
+    struct Nest {
+        LifecycleState& impl;
+        bool entered = false;
+        ~Nest() {
+            if (entered) {
+                impl.subtrees[--impl.subtreeDepth].clear();
+            }
+        }
+    } nest{impl};
     if (!root._transform->_children.empty()) {
+        if (impl.subtrees.size() == impl.subtreeDepth) {
+            impl.subtrees.emplace_back();
+        }
+        std::vector<SceneObject*>& descendants = impl.subtrees[impl.subtreeDepth++];
+        nest.entered = true;
         CollectSubtree(root, descendants);
+        // The buffer stays put while nested destroys use deeper lists.
+        subtree = std::span<SceneObject*>(descendants);
     }
-    const std::span<SceneObject*> subtree = descendants.empty()
-                                                ? std::span<SceneObject*>(single)
-                                                : std::span<SceneObject*>(descendants);
     for (SceneObject* o : subtree) {
         o->_destroying = true;
     }

@@ -34,6 +34,10 @@ struct LifecycleState {
     std::vector<std::unique_ptr<Object>> graveyardSpare;  // empty, keeps its buffer
     std::vector<Transform*> hierarchyWalk;                // children an activation change walks
     std::vector<SceneObject*> objectsToCompact;           // had components removed
+    // The subtrees being destroyed, one list per nested destroy (a destroy
+    // hook may destroy another object), each keeping its room for the next.
+    std::vector<std::vector<SceneObject*>> subtrees;
+    std::size_t subtreeDepth = 0;
 
     // Whether Lifecycle::Sweep has anything to free or compact (the frame
     // sweeps several times and almost never does).

@@ -36,8 +36,16 @@ UiRect Canvas::ScreenRect() const {
 void Canvas::AllInto(std::vector<Canvas*>& out) {
     const std::vector<Canvas*>& live = detail::LiveList<Canvas>::Get().items;
     out.assign(live.begin(), live.end());
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // An insertion sort: stable like std::stable_sort, without the buffer
+    // that one allocates at each call, and quick for the few canvases.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Canvas* const canvas = out[i];
+        std::size_t j = i;
+        for (; j > 0 && canvas->sortOrder < out[j - 1]->sortOrder; --j) {
+            out[j] = out[j - 1];
+        }
+        out[j] = canvas;
+    }
 }
 
 void Canvas::OnEnable() {

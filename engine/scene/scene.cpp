@@ -43,13 +43,18 @@ std::vector<SceneObject*> Scene::RootObjects() const {
 
 std::vector<SceneObject*> Scene::Objects() const {
     std::vector<SceneObject*> out;
+    ObjectsInto(out);
+    return out;
+}
+
+void Scene::ObjectsInto(std::vector<SceneObject*>& out) const {
+    out.clear();
     out.reserve(_objects.Slots().size());
     for (const auto& o : _objects.Slots()) {
         if (o && o->IsAlive()) {
             out.push_back(o.get());
         }
     }
-    return out;
 }
 
 int Scene::ObjectCount() const {

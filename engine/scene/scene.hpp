@@ -42,6 +42,8 @@ public:
     std::vector<SceneObject*> RootObjects() const;
     // Every live object, in creation order.
     std::vector<SceneObject*> Objects() const;
+    // The same into `out`, which keeps its room: for a search made in play.
+    void ObjectsInto(std::vector<SceneObject*>& out) const;
     int ObjectCount() const;
     // Objects made in this scene, destroyed ones included until the end of
     // the frame frees them: what a part of a build made, at no cost.

@@ -338,10 +338,15 @@ void SetActiveScene(Scene& scene) {
 
 std::vector<Scene*> LoadedScenes() {
     std::vector<Scene*> out;
+    LoadedScenesInto(out);
+    return out;
+}
+
+void LoadedScenesInto(std::vector<Scene*>& out) {
+    out.clear();
     for (const auto& s : detail::LoadedScenes::Current().scenes) {
         out.push_back(s.get());
     }
-    return out;
 }
 
 Scene* FindScene(std::string_view path) {

@@ -90,6 +90,8 @@ Scene& ActiveScene();
 void SetActiveScene(Scene& scene);
 // Loaded scenes in load order, the persistent scene not included.
 std::vector<Scene*> LoadedScenes();
+// The same into `out`, which keeps its room: for a search made in play.
+void LoadedScenesInto(std::vector<Scene*>& out);
 // The first loaded scene with this path, or null.
 Scene* FindScene(std::string_view path);
 bool IsLoaded(const Scene* scene);
