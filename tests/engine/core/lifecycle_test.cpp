@@ -76,6 +76,19 @@ protected:
     }
 };
 
+// Runs whatever it is given at its OnDestroy.
+class DestroyHook : public Component {
+public:
+    std::function<void()> onDestroy;
+
+protected:
+    void OnDestroy() override {
+        if (onDestroy) {
+            onDestroy();
+        }
+    }
+};
+
 class Thrower : public Component {
 protected:
     void Start() override { throw std::runtime_error("boom in start"); }
@@ -293,6 +306,24 @@ TEST_F(LifecycleTest, ImmediateDestroyRunsCallbacksAndClearsHandlesAtOnce) {
     EXPECT_FALSE(childRef);
     EXPECT_EQ(calls, (Calls{"c.disable", "c.destroy"}));
     EXPECT_EQ(SceneManager::ActiveScene().ObjectCount(), 0);
+}
+
+TEST_F(LifecycleTest, ADestroyHookMayDestroyAnotherTreeWhileItsOwnIsTornDown) {
+    // Twice, so that the second round reuses what the first kept.
+    for (int round = 0; round < 2; ++round) {
+        calls.clear();
+        auto& first = CreateObject("A");
+        auto& a1 = CreateObject("A1", &first.GetTransform());
+        CreateObject("A2", &a1.GetTransform());
+        Add(a1, "a1");
+        auto& second = CreateObject("B");
+        auto& b1 = CreateObject("B1", &second.GetTransform());
+        Add(CreateObject("B2", &b1.GetTransform()), "b2");
+        first.AddComponent<DestroyHook>().onDestroy = [&] { DestroyImmediate(&second); };
+        DestroyImmediate(&first);
+        EXPECT_EQ(calls, (Calls{"a1.disable", "b2.disable", "b2.destroy", "a1.destroy"}));
+        EXPECT_EQ(SceneManager::ActiveScene().ObjectCount(), 0);
+    }
 }
 
 TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
