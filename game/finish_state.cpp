@@ -19,9 +19,13 @@ constexpr float GiantRise = 0.25f;
 constexpr float GiantRiseDuration = 1.0f;
 constexpr float GiantGrowth = 2.0f;
 constexpr float GiantGrowthDuration = 0.5f;
+// Room for the toys a level's basket holds: a level with more grows the
+// list once.
+constexpr std::size_t ToyRoom = 32;
 }  // namespace
 
 void FinishState::OnCreate() {
+    _closingToys.reserve(ToyRoom);
     if (Engine::ParticleSystem* effect = confetti.Get()) {
         effect->Pause();
     }
@@ -33,7 +37,8 @@ Engine::Routine FinishState::OnEnter() {
 }
 
 void FinishState::PlayClosingSequence() {
-    std::vector<Engine::Ref<Engine::SceneObject>> toys;
+    std::vector<Engine::Ref<Engine::SceneObject>>& toys = _closingToys;
+    toys.clear();
     if (Engine::SceneObject* basket = toyBasket.Get()) {
         for (Engine::Transform* child : basket->GetTransform().Children()) {
             toys.emplace_back(&child->Owner());
@@ -59,10 +64,17 @@ void FinishState::PlayClosingSequence() {
         Engine::Sequence s = Engine::Tweens::CreateSequence();
         s.AppendInterval(static_cast<float>(i) * ToyInterval);
         s.Append(Engine::Tweens::Jump(toy->GetTransform(), jump, JumpPower, 1, JumpDuration));
-        const Engine::Ref<Engine::SceneObject> toyRef(toy);
-        s.AppendCallback([toyRef] {
-            if (Engine::SceneObject* t = toyRef.Get()) {
-                t->SetActive(false);
+        // This state is the sequence's target, so the sequence dies with
+        // it: its calls may take the state and an index into its list,
+        // small enough to need no allocation.
+        const std::size_t index = static_cast<std::size_t>(i);
+        s.AppendCallback([this, index] {
+            // A closing sequence played again meanwhile listed the basket
+            // afresh: the same toys while the level lasts.
+            if (index < _closingToys.size()) {
+                if (Engine::SceneObject* t = _closingToys[index].Get()) {
+                    t->SetActive(false);
+                }
             }
         });
         if (Engine::SceneObject* giant = giantToy.Get()) {
@@ -76,9 +88,8 @@ void FinishState::PlayClosingSequence() {
         s.SetTarget(Engine::Ref<Engine::Object>(this));
         sq = s;
         if (i == count - 1) {
-            const Engine::Ref<Engine::ParticleSystem> effect = confetti;
-            s.AppendCallback([effect] {
-                if (Engine::ParticleSystem* e = effect.Get()) {
+            s.AppendCallback([this] {
+                if (Engine::ParticleSystem* e = confetti.Get()) {
                     e->Play();
                 }
             });

@@ -7,6 +7,8 @@
 // while it grows by 2 on each axis in 0.5 s; after the last toy confetti
 // plays and the victory screen opens, 0.4 x (n - 1) + 1.5 s after the enter.
 
+#include <vector>
+
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/transform.hpp"
@@ -37,6 +39,8 @@ private:
     void PlayClosingSequence();
 
     Engine::Sequence sq;
+    // The toys of the last closing sequence, which its calls hide in turn.
+    std::vector<Engine::Ref<Engine::SceneObject>> _closingToys;
 };
 
 }  // namespace Quorvale::Game

@@ -22,6 +22,11 @@ constexpr float PopDuration = 0.2f;
 constexpr float HopPower = 3.0f;
 constexpr float HopDuration = 1.0f;
 constexpr float PushStrength = 2.0f;
+// Room kept for the toys a level's basket receives and for those the grip
+// point holds at once (a second grab leaves the first there): a level with
+// more grows its list once.
+constexpr std::size_t BasketRoom = 32;
+constexpr std::size_t GripRoom = 4;
 
 // A direction drawn evenly over the unit sphere from the shared generator.
 Engine::Vec3 RandomUnitVector() {
@@ -33,6 +38,12 @@ Engine::Vec3 RandomUnitVector() {
 }  // namespace
 
 void ToyCollector::OnCreate() {
+    if (Engine::Transform* basket = basketTarget.Get()) {
+        basket->ReserveChildren(BasketRoom);
+    }
+    if (Engine::Transform* grip = toyTarget.Get()) {
+        grip->ReserveChildren(GripRoom);
+    }
     if (Engine::ParticleSystem* effect = buffEffect.Get()) {
         effect->Pause();
     }

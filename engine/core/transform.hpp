@@ -24,6 +24,9 @@ public:
     void SetParent(Transform* parent, bool keepWorldPose = true);
     const std::vector<Transform*>& Children() const { return _children; }
     int ChildCount() const { return static_cast<int>(_children.size()); }
+    // Makes room for `count` children, so that parenting as many in play
+    // allocates nothing.
+    void ReserveChildren(std::size_t count) { _children.reserve(count); }
     Transform& Child(int index) const { return *_children.at(index); }
     Transform& Root();
     bool IsChildOf(const Transform& ancestor) const;

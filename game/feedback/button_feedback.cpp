@@ -47,14 +47,10 @@ void ButtonFeedback::SetDepth(float pressed) {
 
 Engine::Tween ButtonFeedback::TweenDepth(float depth, float duration) {
     _tween.Kill();
-    const Engine::Ref<ButtonFeedback> self(this);
-    _tween = Engine::Tweens::To([self] { return self ? self->_depth : 0.0f; },
-                                [self](float v) {
-                                    if (self) {
-                                        self->SetDepth(v);
-                                    }
-                                },
-                                depth, duration)
+    // The feedback is the tween's target, so the tween dies with it and its
+    // calls may take the feedback itself: a capture that needs no allocation.
+    _tween = Engine::Tweens::To([this] { return _depth; }, [this](float v) { SetDepth(v); }, depth,
+                                duration)
                  .SetTarget(Engine::Ref<Engine::Object>(this));
     return _tween;
 }
