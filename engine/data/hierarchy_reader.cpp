@@ -14,46 +14,106 @@
 
 namespace Engine::detail {
 
+// The members of an object entry or a template instance (null when absent).
+struct EntryMembers {
+    const nlohmann::json* templatePath = nullptr;
+    const nlohmann::json* id = nullptr;
+    const nlohmann::json* name = nullptr;
+    const nlohmann::json* tag = nullptr;
+    const nlohmann::json* active = nullptr;
+    const nlohmann::json* transform = nullptr;
+    const nlohmann::json* overrides = nullptr;
+    const nlohmann::json* components = nullptr;
+    const nlohmann::json* children = nullptr;
+};
+
 namespace {
 
 using nlohmann::json;
 // Keys as string views: a lookup compares them without measuring them first.
 using namespace std::string_view_literals;
 
-constexpr std::string_view kObjectKeys[] = {"name",      "id",         "tag",     "active",
-                                            "transform", "components", "children"};
-constexpr std::string_view kInstanceKeys[] = {
-    "template", "id", "name", "tag", "active", "transform", "overrides", "components", "children"};
-constexpr std::string_view kTransformKeys[] = {"position", "rotation", "euler", "scale"};
-constexpr std::string_view kOverrideKeys[] = {"object", "component", "index", "fields"};
+struct TransformMembers {
+    const json* position = nullptr;
+    const json* rotation = nullptr;
+    const json* euler = nullptr;
+    const json* scale = nullptr;
+};
+struct OverrideMembers {
+    const json* object = nullptr;
+    const json* component = nullptr;
+    const json* index = nullptr;
+    const json* fields = nullptr;
+};
 
-template <std::size_t N>
-void CheckKeys(const json& entry, const std::string_view (&allowed)[N], const char* what,
-               ReadContext& context) {
+// A key an entry may have and where its value goes; a table lists them in
+// the order that messages name them.
+template <class Members>
+struct KeySlot {
+    std::string_view key;
+    const json* Members::*slot;
+};
+
+constexpr KeySlot<EntryMembers> kObjectKeys[] = {{"name", &EntryMembers::name},
+                                                 {"id", &EntryMembers::id},
+                                                 {"tag", &EntryMembers::tag},
+                                                 {"active", &EntryMembers::active},
+                                                 {"transform", &EntryMembers::transform},
+                                                 {"components", &EntryMembers::components},
+                                                 {"children", &EntryMembers::children}};
+constexpr KeySlot<EntryMembers> kInstanceKeys[] = {{"template", &EntryMembers::templatePath},
+                                                   {"id", &EntryMembers::id},
+                                                   {"name", &EntryMembers::name},
+                                                   {"tag", &EntryMembers::tag},
+                                                   {"active", &EntryMembers::active},
+                                                   {"transform", &EntryMembers::transform},
+                                                   {"overrides", &EntryMembers::overrides},
+                                                   {"components", &EntryMembers::components},
+                                                   {"children", &EntryMembers::children}};
+constexpr KeySlot<TransformMembers> kTransformKeys[] = {{"position", &TransformMembers::position},
+                                                        {"rotation", &TransformMembers::rotation},
+                                                        {"euler", &TransformMembers::euler},
+                                                        {"scale", &TransformMembers::scale}};
+constexpr KeySlot<OverrideMembers> kOverrideKeys[] = {{"object", &OverrideMembers::object},
+                                                      {"component", &OverrideMembers::component},
+                                                      {"index", &OverrideMembers::index},
+                                                      {"fields", &OverrideMembers::fields}};
+
+// The members of an entry, found in one pass over it against the keys it
+// may have, instead of a search of the entry for every key read. An unknown
+// key is refused (the first in the entry's order).
+template <class Members, std::size_t N>
+Members FindKeys(const json& entry, const KeySlot<Members> (&allowed)[N], const char* what,
+                 ReadContext& context) {
     if (!entry.is_object()) {
         context.Fail(fmt::format("expected {0} (an object), got {1}", what, DescribeJson(entry)));
     }
+    Members found;
     for (auto it = entry.begin(); it != entry.end(); ++it) {
-        if (std::find(std::begin(allowed), std::end(allowed), it.key()) == std::end(allowed)) {
+        const std::string& key = it.key();
+        const auto at = std::find_if(std::begin(allowed), std::end(allowed),
+                                     [&](const KeySlot<Members>& k) { return k.key == key; });
+        if (at == std::end(allowed)) {
             std::string keys;
-            for (std::string_view k : allowed) {
-                keys += (keys.empty() ? "" : ", ") + std::string(k);
+            for (const KeySlot<Members>& k : allowed) {
+                keys += (keys.empty() ? "" : ", ") + std::string(k.key);
             }
-            ReadContext::Segment at(context, it.key());
-            context.Fail(
-                fmt::format("unknown key \"{0}\" of {1} (keys: {2})", it.key(), what, keys));
+            ReadContext::Segment segment(context, key);
+            context.Fail(fmt::format("unknown key \"{0}\" of {1} (keys: {2})", key, what, keys));
         }
+        found.*(at->slot) = &it.value();
     }
+    return found;
 }
 
+// Reads a member found by FindKeys into `fallback` when it is present.
 template <class T>
-T ReadMember(const json& entry, std::string_view key, T fallback, ReadContext& context) {
-    auto it = entry.find(key);
-    if (it == entry.end()) {
+T ReadMember(const json* value, std::string_view key, T fallback, ReadContext& context) {
+    if (value == nullptr) {
         return fallback;
     }
     ReadContext::Segment at(context, key);
-    FieldCodec<T>::Read(*it, fallback, context);
+    FieldCodec<T>::Read(*value, fallback, context);
     return fallback;
 }
 
@@ -83,30 +143,30 @@ SceneObject& HierarchyReader::ReadEntry(const json& entry, Transform* parent, Re
                         kMaxHierarchyDepth));
     }
     if (entry.is_object() && entry.contains("template"sv)) {
-        return ReadInstance(entry, parent, context, top);
+        return ReadInstance(FindKeys(entry, kInstanceKeys, "a template instance", context), parent,
+                            context, top);
     }
-    CheckKeys(entry, kObjectKeys, "an object entry", context);
-    SceneObject& object =
-        _scene.CreateObject(ReadMember<std::string>(entry, "name", "SceneObject", context), parent);
+    const EntryMembers members = FindKeys(entry, kObjectKeys, "an object entry", context);
+    SceneObject& object = _scene.CreateObject(
+        ReadMember<std::string>(members.name, "name", "SceneObject", context), parent);
     if (top) {
         _roots.emplace_back(&object);
     }
-    AddId(entry, object, context);
-    ReadCommon(entry, object, context, false);
-    ReadChildrenAndComponents(entry, object, context);
-    if (!ReadMember<bool>(entry, "active", true, context)) {
+    AddId(members.id, object, context);
+    ReadCommon(members, object, context, false);
+    ReadChildrenAndComponents(members, object, context);
+    if (!ReadMember<bool>(members.active, "active", true, context)) {
         object.SetActive(false);
     }
     return object;
 }
 
-SceneObject& HierarchyReader::ReadInstance(const json& entry, Transform* parent,
+SceneObject& HierarchyReader::ReadInstance(const EntryMembers& entry, Transform* parent,
                                            ReadContext& context, bool top) {
-    CheckKeys(entry, kInstanceKeys, "a template instance", context);
     const AuthoredTemplate* authored = nullptr;
     {
         ReadContext::Segment at(context, "template");
-        const json& path = entry["template"];
+        const json& path = *entry.templatePath;
         if (!path.is_string()) {
             context.Fail("expected the path of a template, got " + DescribeJson(path));
         }
@@ -126,12 +186,12 @@ SceneObject& HierarchyReader::ReadInstance(const json& entry, Transform* parent,
         _roots.emplace_back(&root);
     }
     // From here on the instance belongs to this reader's hierarchy.
-    if (entry.contains("name"sv)) {
-        root.SetName(ReadMember<std::string>(entry, "name", root.Name(), context));
+    if (entry.name != nullptr) {
+        root.SetName(ReadMember<std::string>(entry.name, "name", root.Name(), context));
     }
-    AddId(entry, root, context);
+    AddId(entry.id, root, context);
     ReadCommon(entry, root, context, true);
-    if (auto overrides = entry.find("overrides"sv); overrides != entry.end()) {
+    if (const json* overrides = entry.overrides) {
         ReadContext::Segment at(context, "overrides");
         if (!overrides->is_array()) {
             context.Fail("expected an array of overrides, got " + DescribeJson(*overrides));
@@ -144,25 +204,25 @@ SceneObject& HierarchyReader::ReadInstance(const json& entry, Transform* parent,
     ReadChildrenAndComponents(entry, root, context);
     // The instance's checks run with the outer file's, after its overrides.
     _checks.insert(_checks.end(), inner._checks.begin(), inner._checks.end());
-    if (entry.contains("active"sv)) {
-        root.SetActive(ReadMember<bool>(entry, "active", true, context));
+    if (entry.active != nullptr) {
+        root.SetActive(ReadMember<bool>(entry.active, "active", true, context));
     }
     return root;
 }
 
-void HierarchyReader::ReadCommon(const json& entry, SceneObject& object, ReadContext& context,
-                                 bool partialTransform) {
-    if (auto tag = entry.find("tag"sv); tag != entry.end()) {
-        object.SetTag(ReadMember<std::string>(entry, "tag", object.Tag(), context));
+void HierarchyReader::ReadCommon(const EntryMembers& entry, SceneObject& object,
+                                 ReadContext& context, bool partialTransform) {
+    if (entry.tag != nullptr) {
+        object.SetTag(ReadMember<std::string>(entry.tag, "tag", object.Tag(), context));
     }
-    auto transform = entry.find("transform"sv);
-    if (transform == entry.end()) {
+    if (entry.transform == nullptr) {
         return;
     }
     ReadContext::Segment at(context, "transform");
-    CheckKeys(*transform, kTransformKeys, "a transform", context);
+    const TransformMembers transform =
+        FindKeys(*entry.transform, kTransformKeys, "a transform", context);
     Transform& t = object.GetTransform();
-    if (transform->contains("rotation"sv) && transform->contains("euler"sv)) {
+    if (transform.rotation != nullptr && transform.euler != nullptr) {
         context.Fail("give either \"rotation\" or \"euler\", not both");
     }
     // A template instance changes only what it names; a plain entry starts
@@ -170,17 +230,17 @@ void HierarchyReader::ReadCommon(const json& entry, SceneObject& object, ReadCon
     const Vec3 position = partialTransform ? t.LocalPosition() : Vec3{};
     const Quat rotation = partialTransform ? t.LocalRotation() : Quat{};
     const Vec3 scale = partialTransform ? t.LocalScale() : Vec3::One();
-    t.SetLocalPosition(ReadMember<Vec3>(*transform, "position", position, context));
-    t.SetLocalRotation(ReadMember<Quat>(*transform, "rotation", rotation, context));
-    if (transform->contains("euler"sv)) {
-        t.SetLocalEulerAngles(ReadMember<Vec3>(*transform, "euler", {}, context));
+    t.SetLocalPosition(ReadMember<Vec3>(transform.position, "position", position, context));
+    t.SetLocalRotation(ReadMember<Quat>(transform.rotation, "rotation", rotation, context));
+    if (transform.euler != nullptr) {
+        t.SetLocalEulerAngles(ReadMember<Vec3>(transform.euler, "euler", {}, context));
     }
-    t.SetLocalScale(ReadMember<Vec3>(*transform, "scale", scale, context));
+    t.SetLocalScale(ReadMember<Vec3>(transform.scale, "scale", scale, context));
 }
 
-void HierarchyReader::ReadChildrenAndComponents(const json& entry, SceneObject& object,
+void HierarchyReader::ReadChildrenAndComponents(const EntryMembers& entry, SceneObject& object,
                                                 ReadContext& context) {
-    if (auto components = entry.find("components"sv); components != entry.end()) {
+    if (const json* components = entry.components) {
         ReadContext::Segment at(context, "components");
         if (!components->is_array()) {
             context.Fail("expected an array of components, got " + DescribeJson(*components));
@@ -190,7 +250,7 @@ void HierarchyReader::ReadChildrenAndComponents(const json& entry, SceneObject& 
             ReadComponent((*components)[i], object, context);
         }
     }
-    if (auto children = entry.find("children"sv); children != entry.end()) {
+    if (const json* children = entry.children) {
         ReadContext::Segment at(context, "children");
         if (!children->is_array()) {
             context.Fail("expected an array of objects, got " + DescribeJson(*children));
@@ -203,18 +263,37 @@ void HierarchyReader::ReadChildrenAndComponents(const json& entry, SceneObject& 
 }
 
 void HierarchyReader::ReadComponent(const json& entry, SceneObject& owner, ReadContext& context) {
-    if (!entry.is_object() || !entry.contains("$type"sv)) {
+    // The reserved members, found in one pass; the fields are read by the
+    // registry's own pass.
+    const json* type = nullptr;
+    const json* id = nullptr;
+    const json* enabled = nullptr;
+    if (entry.is_object()) {
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            const std::string& key = it.key();
+            if (key.empty() || key[0] != '$') {
+                continue;
+            }
+            if (key == "$type"sv) {
+                type = &it.value();
+            } else if (key == "$id"sv) {
+                id = &it.value();
+            } else if (key == "$enabled"sv) {
+                enabled = &it.value();
+            }
+        }
+    }
+    if (type == nullptr) {
         context.Fail("expected a component {\"$type\": \"Name\", ...fields}, got " +
                      DescribeJson(entry));
     }
     const TypeInfo* info = nullptr;
     {
         ReadContext::Segment at(context, "$type");
-        const json& name = entry["$type"];
-        if (!name.is_string()) {
-            context.Fail("expected a type name, got " + DescribeJson(name));
+        if (!type->is_string()) {
+            context.Fail("expected a type name, got " + DescribeJson(*type));
         }
-        info = &TypeRegistry::Require(name.get_ref<const std::string&>(), context);
+        info = &TypeRegistry::Require(type->get_ref<const std::string&>(), context);
         if (info->category != TypeCategory::Component) {
             context.Fail(fmt::format("{0} is not a component type", info->name));
         }
@@ -222,30 +301,31 @@ void HierarchyReader::ReadComponent(const json& entry, SceneObject& owner, ReadC
     void* raw = info->create();
     std::unique_ptr<Component> owned(static_cast<Component*>(info->asObject(raw)));
     TypeRegistry::ReadFields(*info, raw, entry, context, {"$type", "$id", "$enabled"});
-    const bool enabled = ReadMember<bool>(entry, "$enabled", true, context);
+    const bool isEnabled = ReadMember<bool>(enabled, "$enabled", true, context);
     Component& component = owner.Attach(std::move(owned));
     if (info->check) {
         _checks.push_back({Ref<Component>(&component), info, context.File(), context.Pointer()});
     }
-    if (auto id = entry.find("$id"sv); id != entry.end()) {
+    if (id != nullptr) {
         ReadContext::Segment at(context, "$id");
         if (!id->is_string() || id->get_ref<const std::string&>().empty()) {
             context.Fail("expected an id (a non-empty string), got " + DescribeJson(*id));
         }
-        if (!_ids.emplace(id->get<std::string>(), &component).second) {
-            context.Fail(fmt::format("the id \"{0}\" is used twice", id->get<std::string>()));
+        if (!_ids.emplace(id->get_ref<const std::string&>(), &component).second) {
+            context.Fail(
+                fmt::format("the id \"{0}\" is used twice", id->get_ref<const std::string&>()));
         }
     }
-    if (!enabled) {
+    if (!isEnabled) {
         component.SetEnabled(false);
     }
 }
 
 void HierarchyReader::ApplyOverride(const json& entry, const HierarchyReader& inner,
                                     SceneObject& root, ReadContext& context) {
-    CheckKeys(entry, kOverrideKeys, "an override", context);
+    const OverrideMembers members = FindKeys(entry, kOverrideKeys, "an override", context);
     SceneObject* target = &root;
-    if (auto object = entry.find("object"sv); object != entry.end()) {
+    if (const json* object = members.object) {
         ReadContext::Segment at(context, "object");
         if (!object->is_string()) {
             context.Fail("expected the id of an object of the template, got " +
@@ -255,11 +335,11 @@ void HierarchyReader::ApplyOverride(const json& entry, const HierarchyReader& in
         target = found == nullptr ? nullptr : found->AsSceneObject();
         if (target == nullptr) {
             context.Fail(fmt::format("the template has no object with the id \"{0}\"",
-                                     object->get<std::string>()));
+                                     object->get_ref<const std::string&>()));
         }
     }
-    auto component = entry.find("component"sv);
-    if (component == entry.end()) {
+    const json* component = members.component;
+    if (component == nullptr) {
         context.Fail("an override names the \"component\" whose fields it sets");
     }
     const TypeInfo* info = nullptr;
@@ -273,7 +353,7 @@ void HierarchyReader::ApplyOverride(const json& entry, const HierarchyReader& in
             context.Fail(fmt::format("{0} is not a component type", info->name));
         }
     }
-    const int index = ReadMember<int>(entry, "index", 0, context);
+    const int index = ReadMember<int>(members.index, "index", 0, context);
     void* raw = nullptr;
     int seen = 0;
     for (Component* c : target->Components()) {
@@ -288,25 +368,24 @@ void HierarchyReader::ApplyOverride(const json& entry, const HierarchyReader& in
                         "so there is none at index {3}",
                         target->Name(), seen, info->name, index));
     }
-    auto fields = entry.find("fields"sv);
-    if (fields == entry.end()) {
+    if (members.fields == nullptr) {
         return;
     }
     ReadContext::Segment at(context, "fields");
-    TypeRegistry::ReadFields(*info, raw, *fields, context);
+    TypeRegistry::ReadFields(*info, raw, *members.fields, context);
 }
 
-void HierarchyReader::AddId(const json& entry, Object& target, ReadContext& context) {
-    auto id = entry.find("id"sv);
-    if (id == entry.end()) {
+void HierarchyReader::AddId(const json* id, Object& target, ReadContext& context) {
+    if (id == nullptr) {
         return;
     }
     ReadContext::Segment at(context, "id");
     if (!id->is_string() || id->get_ref<const std::string&>().empty()) {
         context.Fail("expected an id (a non-empty string), got " + DescribeJson(*id));
     }
-    if (!_ids.emplace(id->get<std::string>(), &target).second) {
-        context.Fail(fmt::format("the id \"{0}\" is used twice", id->get<std::string>()));
+    if (!_ids.emplace(id->get_ref<const std::string&>(), &target).second) {
+        context.Fail(
+            fmt::format("the id \"{0}\" is used twice", id->get_ref<const std::string&>()));
     }
 }
 

@@ -30,6 +30,9 @@ namespace Engine::detail {
 // walk hierarchies recursively, so there must be an end.
 inline constexpr int kMaxHierarchyDepth = 64;
 
+// The members of an object entry or a template instance, found once.
+struct EntryMembers;
+
 class HierarchyReader final : public ReferenceScope {
 public:
     explicit HierarchyReader(Scene& scene) : _scene(scene) {}
@@ -53,16 +56,16 @@ private:
     // `top`: made directly under the caller's parent, so destroyed on error.
     SceneObject& ReadEntry(const nlohmann::json& entry, Transform* parent, ReadContext& context,
                            bool top);
-    SceneObject& ReadInstance(const nlohmann::json& entry, Transform* parent, ReadContext& context,
+    SceneObject& ReadInstance(const EntryMembers& entry, Transform* parent, ReadContext& context,
                               bool top);
-    void ReadCommon(const nlohmann::json& entry, SceneObject& object, ReadContext& context,
+    void ReadCommon(const EntryMembers& entry, SceneObject& object, ReadContext& context,
                     bool partialTransform);
-    void ReadChildrenAndComponents(const nlohmann::json& entry, SceneObject& object,
+    void ReadChildrenAndComponents(const EntryMembers& entry, SceneObject& object,
                                    ReadContext& context);
     void ReadComponent(const nlohmann::json& entry, SceneObject& owner, ReadContext& context);
     void ApplyOverride(const nlohmann::json& entry, const HierarchyReader& inner, SceneObject& root,
                        ReadContext& context);
-    void AddId(const nlohmann::json& entry, Object& target, ReadContext& context);
+    void AddId(const nlohmann::json* id, Object& target, ReadContext& context);
 
     Scene& _scene;
     std::map<std::string, Object*, std::less<>> _ids;
