@@ -8,6 +8,11 @@ namespace Engine::detail {
 namespace {
 constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
 constexpr int kLimit = (1 << 20) - 1;
+// Cells and ids per cell the grid has room for from the start, so that
+// statics placed in play (kinematic colliders and toys coming to rest)
+// allocate nothing until a world holds more.
+constexpr std::size_t kCellRoom = 256;
+constexpr std::size_t kBucketRoom = 8;
 
 int CellCoord(float v, float inv) {
     const float c = std::floor(v * inv);
@@ -27,8 +32,21 @@ std::size_t Hash(std::uint64_t key, std::size_t mask) {
 
 StaticGrid::StaticGrid(float cellSize)
     : _cellSize(cellSize > 0.0f ? cellSize : 4.0f), _invCellSize(1.0f / _cellSize) {
-    _keys.assign(64, kEmpty);
-    _bucketOf.assign(64, -1);
+    _keys.assign(2 * kCellRoom, kEmpty);
+    _bucketOf.assign(2 * kCellRoom, -1);
+    MakeSpareBuckets();
+}
+
+void StaticGrid::MakeSpareBuckets() {
+    // Spare buckets with room, handed out lowest first, as new ones are.
+    _buckets.resize(kCellRoom);
+    for (auto& bucket : _buckets) {
+        bucket.reserve(kBucketRoom);
+    }
+    _freeBuckets.reserve(kCellRoom);
+    for (std::size_t b = kCellRoom; b-- > 0;) {
+        _freeBuckets.push_back(static_cast<int>(b));
+    }
 }
 
 StaticGrid::Range StaticGrid::CellsOf(const Aabb& b) const {
@@ -176,6 +194,7 @@ void StaticGrid::Clear() {
     std::fill(_bucketOf.begin(), _bucketOf.end(), -1);
     _buckets.clear();
     _freeBuckets.clear();
+    MakeSpareBuckets();
     _used = 0;
 }
 

@@ -41,6 +41,7 @@ private:
     int Find(std::uint64_t key) const;
     int FindOrAdd(std::uint64_t key);
     void Grow();
+    void MakeSpareBuckets();
     // The table slot holding the key, or -1.
     int SlotOf(std::uint64_t key) const;
     // Takes an emptied cell out of the table.
