@@ -324,7 +324,10 @@ struct PhysicsWorld::Impl {
     std::uint64_t movingChanges = 0;
     std::uint64_t sweepOrderOf = ~std::uint64_t{0};
 
-    explicit Impl(PhysicsWorld& w) : world(w) {}
+    explicit Impl(PhysicsWorld& w) : world(w) { MakeRoom(); }
+    // Room in the per-step lists for what a level holds, so that a step in
+    // play allocates nothing until a world holds more.
+    void MakeRoom();
 
     // --- registration and reading the scene (world_sync.cpp) ---
     static ShapeFields FieldsOf(const ColliderEntry& e);

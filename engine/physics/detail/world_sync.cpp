@@ -43,6 +43,28 @@ detail::ShapeFields PhysicsWorld::Impl::FieldsOf(const ColliderEntry& e) {
     return f;
 }
 
+namespace {
+constexpr std::size_t kBodyRoom = 64;
+constexpr std::size_t kColliderRoom = 256;
+constexpr std::size_t kContactRoom = 256;
+constexpr std::size_t kNeighbourRoom = 16;
+}  // namespace
+
+void PhysicsWorld::Impl::MakeRoom() {
+    freeColliders.reserve(kColliderRoom);
+    freeBodies.reserve(kBodyRoom);
+    moving.reserve(kColliderRoom);
+    constraints.reserve(kContactRoom);
+    previous.reserve(kContactRoom);
+    previousKeys.reserve(kContactRoom);
+    solverBodies.reserve(kBodyRoom + 1);
+    solverSlots.reserve(kBodyRoom);
+    islands.reserve(kBodyRoom);
+    islandStill.reserve(kBodyRoom);
+    triggers.reserve(kContactRoom);
+    events.reserve(kContactRoom);
+}
+
 void PhysicsWorld::Impl::AddCollider(Collider& c) {
     if (c._slot >= 0) {
         return;
@@ -53,7 +75,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
         freeColliders.pop_back();
     } else {
         slot = static_cast<int>(colliders.size());
-        colliders.emplace_back();
+        colliders.emplace_back().neighbours.reserve(kNeighbourRoom);
     }
     ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
     ResetEntry(e);

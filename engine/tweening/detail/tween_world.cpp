@@ -152,7 +152,26 @@ Quat SlerpUnclamped(Quat a, Quat b, float t) {
 
 }  // namespace
 
-TweenWorld::TweenWorld() = default;
+namespace {
+// Room made when the world is made, for the tweens and sequences a level's
+// play runs at once (a level's closing sequence runs one per toy), so that
+// creating and killing them in play allocates nothing until more run.
+constexpr std::size_t kTweenRoom = 256;
+constexpr std::size_t kSpareSequences = 32;
+constexpr std::size_t kSequenceItems = 8;
+}  // namespace
+
+TweenWorld::TweenWorld() {
+    _free.reserve(kTweenRoom);
+    _dead.reserve(kTweenRoom);
+    _deadSpare.reserve(kTweenRoom);
+    _joining.reserve(kTweenRoom);
+    _spareSequences.reserve(kTweenRoom);
+    for (std::size_t i = 0; i < kSpareSequences; ++i) {
+        auto& sequence = _spareSequences.emplace_back(std::make_unique<SequenceData>());
+        sequence->items.reserve(kSequenceItems);
+    }
+}
 TweenWorld::~TweenWorld() = default;
 
 TweenWorld& TweenWorld::Current() {
