@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -15,9 +17,18 @@ namespace Engine {
 
 namespace {
 
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+        return std::hash<std::string_view>{}(name);
+    }
+};
+
 struct Registry {
     std::vector<std::unique_ptr<TypeInfo>> entries;
-    std::map<std::string, const TypeInfo*, std::less<>> byName;
+    // Hashed, looked up by string views: every component of every file
+    // read finds its type here.
+    std::unordered_map<std::string, const TypeInfo*, NameHash, std::equal_to<>> byName;
     std::unordered_map<std::type_index, const TypeInfo*> byType;
     // Names claimed by more than one type, with the types' C++ names.
     std::map<std::string, std::vector<std::string>, std::less<>> conflicts;
@@ -165,8 +176,19 @@ void ReadFloats(const nlohmann::json& value, float* out, const char* const* name
                                      value.size()));
         }
         for (int i = 0; i < count; ++i) {
+            const nlohmann::json& element = value[static_cast<std::size_t>(i)];
+            // A number within a float's range is taken as it is; anything
+            // else goes through the float reader, at the element's place,
+            // for its message.
+            if (element.is_number()) {
+                const double number = element.get<double>();
+                if (std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max())) {
+                    out[i] = static_cast<float>(number);
+                    continue;
+                }
+            }
             ReadContext::Segment at(context, static_cast<std::size_t>(i));
-            FieldCodec<float>::Read(value[static_cast<std::size_t>(i)], out[i], context);
+            FieldCodec<float>::Read(element, out[i], context);
         }
         return;
     }
