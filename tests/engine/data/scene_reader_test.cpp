@@ -216,6 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"UnknownObjectKey", R"({"objects": [{"nmae": "A"}]})",
                  "scenes/level.json at /objects/0/nmae: unknown key \"nmae\" of an object entry "
                  "(keys: name, id, tag, active, transform, components, children)"},
+        BadScene{"OverridesOfAPlainObject",
+                 R"({"objects": [{"name": "A", "overrides": [], "zz": 1}]})",
+                 "scenes/level.json at /objects/0/overrides: unknown key \"overrides\" of an "
+                 "object entry (keys: name, id, tag, active, transform, components, children)"},
         BadScene{"TextForANumber", R"({"objects": [{"children": [{"components": [
                      {"$type": "SrGripper", "upSpeed": "fast"}]}]}]})",
                  "scenes/level.json at /objects/0/children/0/components/0/upSpeed: expected a "
