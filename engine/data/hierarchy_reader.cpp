@@ -264,14 +264,19 @@ void HierarchyReader::ReadChildrenAndComponents(const EntryMembers& entry, Scene
 
 void HierarchyReader::ReadComponent(const json& entry, SceneObject& owner, ReadContext& context) {
     // The reserved members, found in one pass; the fields are read by the
-    // registry's own pass.
+    // registry's own pass. An object's members come in the order of their
+    // keys, so the pass ends at the first key that sorts after '$'.
     const json* type = nullptr;
     const json* id = nullptr;
     const json* enabled = nullptr;
     if (entry.is_object()) {
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             const std::string& key = it.key();
-            if (key.empty() || key[0] != '$') {
+            const auto first = key.empty() ? 0u : static_cast<unsigned char>(key[0]);
+            if (first > '$') {
+                break;
+            }
+            if (first != '$') {
                 continue;
             }
             if (key == "$type"sv) {
