@@ -13,7 +13,7 @@
 // ahead of its load (SceneManager::PrepareScene), no scene loaded or
 // unloaded, no level's play begun or ended and no change of the menu on
 // top. Everything else, play and the frames while a menu stays up, is
-// steady, and none of it should allocate.
+// steady, and none of it may allocate: the benchmark fails when one does.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -67,7 +67,8 @@ public:
     bool TakeSteady() {
         // A scene loaded or unloaded: the handles of the loaded scenes differ.
         int handles = 0;
-        for (const Engine::Scene* scene : Engine::SceneManager::LoadedScenes()) {
+        Engine::SceneManager::LoadedScenesInto(_scenes);
+        for (const Engine::Scene* scene : _scenes) {
             handles = handles * 31 + scene->Handle();
         }
         const bool scenesChanged = handles != _sceneHandles;
@@ -101,6 +102,7 @@ private:
     bool _first = true, _loading = false, _loadCompleting = false, _loadEnded = false;
     bool _changed = false;
     int _sceneHandles = 0;
+    std::vector<Engine::Scene*> _scenes;  // kept, so that telling allocates nothing
     std::uint64_t _preparedParts = 0;
 };
 
@@ -253,6 +255,15 @@ void WholeGameFrame(benchmark::State& state) {
     state.counters["steady_allocating_frames"] = static_cast<double>(steadyAllocating);
     state.counters["steady_allocs"] = static_cast<double>(steadyAllocations);
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+    // A steady frame allocates nothing: one that does is a fault to find.
+    if (steadyAllocations > 0) {
+        state.SkipWithError((std::to_string(steadyAllocations) + " allocations in " +
+                             std::to_string(steadyAllocating) +
+                             " steady frames (CLAW_BENCH_TRACE_ALLOCATIONS=1 prints their "
+                             "call stacks)")
+                                .c_str());
+        return;
+    }
     // The second game, with its phases timed, plays the same frames.
     const double timedFrames = static_cast<double>(timed.frameSeconds.size());
     double total = 0.0;

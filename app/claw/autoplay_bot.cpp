@@ -232,6 +232,9 @@ AutoplayBot::AutoplayBot(std::uint64_t seed, BotSkill skill)
     _obstaclesSeen.reserve(TargetRoom);
     _obstacles.reserve(TargetRoom);
     _obstaclesNear.reserve(TargetRoom);
+    _actions.reserve(TargetRoom);
+    _scenes.reserve(SceneRoom);
+    _objects.reserve(ObjectRoom);
 }
 
 float AutoplayBot::Noise() {

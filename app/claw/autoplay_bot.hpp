@@ -185,6 +185,9 @@ private:
     // Toys and obstacles a level holds at most, for the room kept (a level
     // with more grows its lists once).
     static constexpr std::size_t TargetRoom = 128;
+    // Scenes loaded and objects in a scene, for the room kept for the search.
+    static constexpr std::size_t SceneRoom = 8;
+    static constexpr std::size_t ObjectRoom = 2048;
     std::vector<PathStep> _path;
     std::array<Box, MaxSteps / StretchSteps + 1> _stretches{};
 };

@@ -18,6 +18,18 @@ class Transform;
 namespace Engine::detail {
 
 struct LifecycleState {
+    // Room for what a level's play destroys and walks in a frame, so that
+    // play allocates nothing until it does more.
+    LifecycleState() {
+        constexpr std::size_t room = 256;
+        pendingDestroy.reserve(room);
+        pendingDestroySpare.reserve(room);
+        graveyard.reserve(room);
+        graveyardSpare.reserve(room);
+        hierarchyWalk.reserve(room);
+        objectsToCompact.reserve(room);
+    }
+
     int batchDepth = 0;
     std::vector<Ref<Component>> batchQueue;
     std::vector<Component*> updateList;  // creation order; null slots are swept

@@ -6,6 +6,7 @@
 #include "engine/math/mathf.hpp"
 #include "engine/presentation/detail/live_list.hpp"
 #include "engine/presentation/screen.hpp"
+#include "engine/presentation/ui_draw_list.hpp"
 
 namespace Engine {
 
@@ -50,6 +51,7 @@ void Canvas::AllInto(std::vector<Canvas*>& out) {
 
 void Canvas::OnEnable() {
     detail::LiveList<Canvas>::Add(*this);
+    UiDrawList::MakeRoom();
 }
 void Canvas::OnDisable() {
     detail::LiveList<Canvas>::Remove(*this);

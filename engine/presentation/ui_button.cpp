@@ -72,6 +72,8 @@ UiButton* UiButton::At(Vec2 screenPosition) {
 
 void UiButton::OnEnable() {
     detail::LiveList<UiButton>::Add(*this);
+    // The list of At made as buttons come up, with room for a screen's.
+    Runtime::Current().Service<ButtonsAt>().list.reserve(64);
 }
 void UiButton::OnDisable() {
     detail::LiveList<UiButton>::Remove(*this);

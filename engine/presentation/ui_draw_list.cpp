@@ -61,6 +61,12 @@ void Walk(F&& f) {
 
 }  // namespace
 
+void UiDrawList::MakeRoom() {
+    WalkBuffers& kept = Runtime::Current().Service<WalkBuffers>();
+    kept.canvases.reserve(16);
+    kept.stack.reserve(256);
+}
+
 void UiDrawList::Collect(std::vector<UiDrawItem>& out) {
     out.clear();
     Walk([&](SceneObject& o) {

@@ -39,6 +39,10 @@ namespace UiDrawList {
 void Collect(std::vector<UiDrawItem>& out);
 // The enabled buttons in the same order, into `out` (cleared first).
 void ButtonsInto(std::vector<UiButton*>& out);
+// Makes the walk's kept buffers, with room for a screen's canvases and
+// objects, so that the first walk in play allocates nothing (called as a
+// canvas comes up).
+void MakeRoom();
 }  // namespace UiDrawList
 
 }  // namespace Engine

@@ -148,6 +148,9 @@ void EventBus<TEvent>::AddListener(const EventListener<TEvent>& listener) {
         Engine::Log::Info(fmt::format("{0}: Adding listener", TypeName()));
     }
     state.listeners.push_back(listener);
+    // The event's name is made with the first listener, when a level is
+    // built, rather than at the first emit in play.
+    (void)EventTypeName();
     state.slotCount = state.listeners.size();
     ++state.liveCount;
 }

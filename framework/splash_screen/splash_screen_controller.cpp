@@ -98,6 +98,9 @@ void SplashScreenController::HandleLifetimeStage(SplashScreenLifetimeStage lifet
 // A routine on the controller: ends with it. Takes only a Ref, never a
 // reference, across its waits.
 Engine::Routine SplashScreenController::Sequence(Engine::Ref<SplashScreenController> self) {
+    // The controller is its fades' target, so they die with it and their
+    // calls may take it directly: captures that need no allocation.
+    SplashScreenController* const splash = self.Get();
     self->HandleLifetimeStage(SplashScreenLifetimeStage::BeforeFadeIn);
     self->SetLogoOpacity(0.0f);
     // The scene that follows is built while the splash shows.
@@ -116,16 +119,15 @@ Engine::Routine SplashScreenController::Sequence(Engine::Ref<SplashScreenControl
     {
         const SplashScreenConfigModule& config = Config();
         Engine::Tween fadeIn =
-            Engine::Tweens::Fade([self] { return self ? self->LogoOpacity() : 0.0f; },
-                                 [self](float a) {
-                                     if (self) {
-                                         self->SetLogoOpacity(a);
-                                     }
-                                 },
-                                 1.0f, config.FadeInDuration())
+            Engine::Tweens::Fade([splash] { return splash->LogoOpacity(); },
+                                 [splash](float a) { splash->SetLogoOpacity(a); }, 1.0f,
+                                 config.FadeInDuration())
                 .SetEase(config.FadeInEase())
                 .SetTarget(Engine::Ref<Engine::Object>(self.Get()));
-        co_await fadeIn;
+        // Waited for through a reference into this routine's frame, which
+        // the check fits in without allocating (a tween's own wait holds a
+        // copy of its handle).
+        co_await Engine::WaitUntil([&fadeIn] { return !fadeIn.IsActive() || fadeIn.IsComplete(); });
     }
     if (!self) {
         co_return;
@@ -140,16 +142,13 @@ Engine::Routine SplashScreenController::Sequence(Engine::Ref<SplashScreenControl
     {
         const SplashScreenConfigModule& config = Config();
         Engine::Tween fadeOut =
-            Engine::Tweens::Fade([self] { return self ? self->LogoOpacity() : 0.0f; },
-                                 [self](float a) {
-                                     if (self) {
-                                         self->SetLogoOpacity(a);
-                                     }
-                                 },
-                                 0.0f, config.FadeOutDuration())
+            Engine::Tweens::Fade([splash] { return splash->LogoOpacity(); },
+                                 [splash](float a) { splash->SetLogoOpacity(a); }, 0.0f,
+                                 config.FadeOutDuration())
                 .SetEase(config.FadeOutEase())
                 .SetTarget(Engine::Ref<Engine::Object>(self.Get()));
-        co_await fadeOut;
+        co_await Engine::WaitUntil(
+            [&fadeOut] { return !fadeOut.IsActive() || fadeOut.IsComplete(); });
     }
     if (!self) {
         co_return;

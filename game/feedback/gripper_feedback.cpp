@@ -23,6 +23,9 @@ void GripperFeedback::OnCreate() {
     if (Engine::Transform* m = model.Get()) {
         _restScale = m->LocalScale();
     }
+    // The haptics' state is made on first use: here, as the level is built,
+    // rather than at the first catch in play.
+    (void)Engine::Haptics::Requested();
 }
 
 void GripperFeedback::OnEnable() {

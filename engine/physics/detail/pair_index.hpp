@@ -54,6 +54,13 @@ public:
         }
     }
 
+    // Makes room for `count` keys, so that storing as many allocates nothing.
+    void Reserve(std::size_t count) {
+        while (count * 2 > _slots.size()) {
+            Grow();
+        }
+    }
+
 private:
     std::size_t Home(std::uint64_t key) const {
         // Fibonacci hashing: the high bits of the product are well mixed.

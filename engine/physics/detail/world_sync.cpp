@@ -63,6 +63,13 @@ void PhysicsWorld::Impl::MakeRoom() {
     islandStill.reserve(kBodyRoom);
     triggers.reserve(kContactRoom);
     events.reserve(kContactRoom);
+    triggerIndex.Reserve(kContactRoom);
+    // The lists of the components a trigger call reaches, for a few nested
+    // calls.
+    notifyLists.resize(4);
+    for (auto& list : notifyLists) {
+        list.reserve(kNeighbourRoom);
+    }
 }
 
 void PhysicsWorld::Impl::AddCollider(Collider& c) {
