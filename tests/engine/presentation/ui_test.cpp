@@ -118,6 +118,24 @@ TEST_F(UiTest, GroupAlphaMultipliesDownTheHierarchy) {
     EXPECT_EQ(items.size(), 1u) << "inactive objects are not drawn";
 }
 
+TEST_F(UiTest, CanvasesComeInSortOrderThenInTheOrderTheyCameUp) {
+    // The fixture's canvas has order 0 and came up first.
+    std::vector<Canvas*> made{canvas};
+    for (const int order : {2, 0, -1, 2, 0}) {
+        Canvas& c = CreateObject("Canvas").AddComponent<Canvas>();
+        c.sortOrder = order;
+        made.push_back(&c);
+    }
+    std::vector<Canvas*> all;
+    Canvas::AllInto(all);
+    EXPECT_EQ(all, (std::vector<Canvas*>{made[3], made[0], made[2], made[5], made[1], made[4]}));
+    // Again after one is re-enabled: it now comes last among its equals.
+    made[0]->SetEnabled(false);
+    made[0]->SetEnabled(true);
+    Canvas::AllInto(all);
+    EXPECT_EQ(all, (std::vector<Canvas*>{made[3], made[2], made[5], made[0], made[1], made[4]}));
+}
+
 struct TapCase {
     const char* name;
     Vec2 down, up;
