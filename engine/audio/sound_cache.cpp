@@ -7,15 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "engine/runtime/byte_reader.hpp"
 #include "engine/runtime/cache_folder.hpp"
 #include "engine/runtime/fnv_hash.hpp"
-#include "engine/runtime/whole_file.hpp"
 
 namespace Engine::SoundCache {
 
@@ -78,31 +75,32 @@ std::optional<AudioClip> Read(std::string_view recipe, int sampleRate, std::size
     if (folder.empty()) {
         return std::nullopt;
     }
-    std::string bytes;
-    if (std::string why;
-        ReadWholeFile(FilePath(folder, recipe), std::numeric_limits<std::uintmax_t>::max(), bytes,
-                      why) != WholeFileRead::Ok) {
+    // Read straight into the clip: the music's files are megabytes, and a
+    // copy held in between costs a frame's worth of page faults and copying.
+    std::FILE* file = std::fopen(FilePath(folder, recipe).c_str(), "rb");
+    if (file == nullptr) {
         return std::nullopt;
     }
-    ByteReader in(bytes);
+    const auto read = [file](void* into, std::size_t bytes) {
+        return std::fread(into, 1, bytes, file) == bytes;
+    };
+    std::optional<AudioClip> found;
     Header header{};
-    if (!in.Read(&header, 1) || std::memcmp(header.magic, Magic, sizeof Magic) != 0 ||
-        header.format != Format || header.sampleRate != sampleRate ||
-        header.recipeSize != recipe.size() || header.sampleCount != sampleCount) {
-        return std::nullopt;
-    }
     std::string kept(recipe.size(), '\0');
-    if (!in.Read(kept.data(), kept.size()) || kept != recipe) {
-        return std::nullopt;
-    }
     AudioClip clip;
     clip.sampleRate = sampleRate;
-    clip.samples.resize(sampleCount);
-    if (!in.Read(clip.samples.data(), sampleCount) || !in.AtEnd() ||
-        Checksum(clip.samples) != header.checksum) {
-        return std::nullopt;
+    if (read(&header, sizeof header) && std::memcmp(header.magic, Magic, sizeof Magic) == 0 &&
+        header.format == Format && header.sampleRate == sampleRate &&
+        header.recipeSize == recipe.size() && header.sampleCount == sampleCount &&
+        read(kept.data(), kept.size()) && kept == recipe) {
+        clip.samples.resize(sampleCount);
+        if (read(clip.samples.data(), sampleCount * sizeof(float)) && std::fgetc(file) == EOF &&
+            Checksum(clip.samples) == header.checksum) {
+            found = std::move(clip);
+        }
     }
-    return clip;
+    std::fclose(file);
+    return found;
 }
 
 void Write(std::string_view recipe, const AudioClip& clip) {
