@@ -148,13 +148,24 @@ bool Overlaps(Engine::Vec3 lo, Engine::Vec3 hi, const Solid& solid) {
 // The room left for rounding when a box is ruled out by a box round it: a
 // hundredth, more far from the origin. Not a number, or no bound, leaves
 // nothing ruled out.
+// The farthest a box's numbers lie from nought, numbers that are not ones
+// left out, so that the widest of two boxes is the wider of theirs.
 template <class Box>
-float RoundingRoom(const Box& a, const Box& b) {
+float Widest(const Box& box) {
     float widest = 0.0f;
-    for (const Engine::Vec3 v : {a.min, a.max, b.min, b.max}) {
+    for (const Engine::Vec3 v : {box.min, box.max}) {
         widest = std::max({widest, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
     }
+    return widest;
+}
+
+float RoundingRoomFor(float widest) {
     return 0.01f + 4e-5f * widest;
+}
+
+template <class Box>
+float RoundingRoom(const Box& a, const Box& b) {
+    return RoundingRoomFor(std::max(Widest(a), Widest(b)));
 }
 
 // Whether every number of the box is one and finite.
@@ -613,8 +624,9 @@ AutoplayBot::DivePlan AutoplayBot::PlanDive(float swayFirst) {
 // when there are none, and then no dive from here grabs.
 bool AutoplayBot::FindToysInReach(const DivePlan& plan) {
     _toysInReach.clear();
+    const float reachWidest = Widest(plan.reach);
     for (const Box& toy : _toys) {
-        if (!Apart(toy, Grown(plan.reach, RoundingRoom(toy, plan.reach)))) {
+        if (!Apart(toy, Grown(plan.reach, RoundingRoomFor(std::max(Widest(toy), reachWidest))))) {
             _toysInReach.push_back(toy);
         }
     }
@@ -690,29 +702,39 @@ bool AutoplayBot::TracePath(const DivePlan& plan, bool rise) {
     float travelled = 0.0f;
     bool diving = true;
     bool reachesToy = false;
+    // What every step reads, taken once: the steps write into _path, which
+    // the compiler cannot tell apart from these. The same sums in the same
+    // order as before.
+    const float x0 = plan.x0, y0 = plan.y0, swayFirst = plan.swayFirst;
+    const float down = gripper->downSpeed * SimStep, up = gripper->upSpeed * SimStep;
+    const float stride = plan.speed * SimStep;
+    const Engine::Vec3 aimed = plan.centreNow + _aim;
+    const Engine::Vec3 forward = plan.forward, half = plan.half;
+    const Box* const toysBegin = _toysInReach.data();
+    const Box* const toysEnd = toysBegin + _toysInReach.size();
     _path.clear();
     for (float elapsed = 0.0f; elapsed < SimHorizon; elapsed += SimStep) {
-        if (elapsed < plan.swayFirst) {
+        if (elapsed < swayFirst) {
             phase += SimStep;
             x = -PlayerController::SwayAmplitude *
                 std::sin(PlayerController::SwayFrequency * phase);
         } else if (diving) {
-            y = std::max(diveToY, y - gripper->downSpeed * SimStep);
+            y = std::max(diveToY, y - down);
         } else {
-            y = std::min(PlayerController::TopHeight, y + gripper->upSpeed * SimStep);
+            y = std::min(PlayerController::TopHeight, y + up);
             phase += SimStep;
             x = -PlayerController::SwayAmplitude *
                 std::sin(PlayerController::SwayFrequency * phase);
         }
-        travelled += plan.speed * SimStep;
+        travelled += stride;
         // Where the bot believes the claw will be: its aim error included.
-        const Engine::Vec3 centre = plan.centreNow + _aim + plan.forward * travelled +
-                                    Engine::Vec3{x - plan.x0, y - plan.y0, 0.0f};
-        const Engine::Vec3 lo = centre - plan.half, hi = centre + plan.half;
+        const Engine::Vec3 centre =
+            aimed + forward * travelled + Engine::Vec3{x - x0, y - y0, 0.0f};
+        const Engine::Vec3 lo = centre - half, hi = centre + half;
         _path.push_back({centre, elapsed});
         if (diving) {
-            for (const Box& toy : _toysInReach) {
-                if (Overlaps(lo, hi, toy.min, toy.max)) {
+            for (const Box* toy = toysBegin; toy != toysEnd; ++toy) {
+                if (Overlaps(lo, hi, toy->min, toy->max)) {
                     reachesToy = true;
                     diving = false;  // a grab sends it back up
                 }
