@@ -34,18 +34,4 @@ void ReadContext::FailAt(const std::string& pointer, std::string_view reason) co
     throw DataError(_file, pointer, std::string(reason));
 }
 
-ReadContext::Segment::Segment(ReadContext& context, std::string_view key) : _context(context) {
-    if (context._steps.empty()) {
-        context._steps.reserve(16);
-    }
-    context._steps.push_back({key.data() != nullptr ? key.data() : "", key.size()});
-}
-
-ReadContext::Segment::Segment(ReadContext& context, std::size_t index) : _context(context) {
-    if (context._steps.empty()) {
-        context._steps.reserve(16);
-    }
-    context._steps.push_back({nullptr, index});
-}
-
 }  // namespace Engine

@@ -36,10 +36,15 @@ public:
 
     // Enters an object member or array element for its lifetime; the key
     // must outlive the segment (a key of the document read, a literal).
+    // Defined here, so that the readers' many entries and exits are inlined.
     class Segment {
     public:
-        Segment(ReadContext& context, std::string_view key);
-        Segment(ReadContext& context, std::size_t index);
+        Segment(ReadContext& context, std::string_view key) : _context(context) {
+            context.Enter({key.data() != nullptr ? key.data() : "", key.size()});
+        }
+        Segment(ReadContext& context, std::size_t index) : _context(context) {
+            context.Enter({nullptr, index});
+        }
         ~Segment() { _context._steps.pop_back(); }
         Segment(const Segment&) = delete;
         Segment& operator=(const Segment&) = delete;
@@ -54,6 +59,13 @@ private:
         const char* key;
         std::size_t sizeOrIndex;
     };
+
+    void Enter(Step step) {
+        if (_steps.empty()) {
+            _steps.reserve(16);
+        }
+        _steps.push_back(step);
+    }
 
     std::string _file;
     std::string _pointer;  // where the context started
