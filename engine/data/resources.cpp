@@ -245,13 +245,9 @@ fs::path ExistingFile(const std::string& key) {
     return file;
 }
 
-}  // namespace
-
-// The file parsed, or while files are kept, the kept document when the
-// file is as it was.
-std::shared_ptr<const json> ReadJsonShared(std::string_view path) {
-    const std::string key = Normalize(path);
-    const fs::path file = ExistingFile(key);
+// The file at `key`, found at `file` (a regular file), parsed, or while files
+// are kept, the kept document when the file is as it was.
+std::shared_ptr<const json> ReadJsonAt(const std::string& key, const fs::path& file) {
     if (!keepParsed) {
         return std::make_shared<const json>(ParseJson(key, file));
     }
@@ -268,6 +264,13 @@ std::shared_ptr<const json> ReadJsonShared(std::string_view path) {
     auto doc = std::make_shared<const json>(ParseJson(key, file));
     Parsed().insert_or_assign(file, ParsedFile{bytes, changed, doc});
     return doc;
+}
+
+}  // namespace
+
+std::shared_ptr<const json> ReadJsonShared(std::string_view path) {
+    const std::string key = Normalize(path);
+    return ReadJsonAt(key, ExistingFile(key));
 }
 
 json ReadJson(std::string_view path) {
@@ -436,24 +439,24 @@ Asset& LoadReferencedAsset(const std::string& path, ReadContext& context) {
         return *kept;
     }
     // Problems of the path itself belong to the referring field; problems
-    // inside the referred file name that file.
+    // inside the referred file name that file. The file is found once and
+    // read from where it was found.
     std::string key;
-    const bool cached = [&] {
-        try {
-            key = Resources::Normalize(path);
-            if (ResourceStore::Current().Find(key) != nullptr) {
-                return true;
-            }
-            Resources::Resolve(key);
-            return false;
-        } catch (const DataError& e) {
-            context.Fail(fmt::format("\"{0}\": {1}", path, e.Reason()));
+    fs::path file;
+    try {
+        key = Resources::Normalize(path);
+        if (Asset* kept = ResourceStore::Current().Find(key)) {
+            return *kept;
         }
-    }();
-    if (!cached && !Resources::Exists(key)) {
+        file = Resources::Resolve(key);
+    } catch (const DataError& e) {
+        context.Fail(fmt::format("\"{0}\": {1}", path, e.Reason()));
+    }
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
         context.Fail(fmt::format("the asset \"{0}\" does not exist", path));
     }
-    return Resources::LoadAsset(key);
+    return Resources::LoadParsed(key, Resources::ReadJsonAt(key, file));
 }
 
 }  // namespace detail
