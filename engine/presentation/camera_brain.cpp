@@ -1,6 +1,8 @@
 #include "engine/presentation/camera_brain.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
@@ -14,6 +16,13 @@ namespace Engine {
 
 namespace {
 std::uint64_t g_activationClock = 0;
+
+// Bit for bit: a zero's sign and a NaN's payload count as a change.
+bool SameBits(Vec3 a, Vec3 b) {
+    const float left[] = {a.x, a.y, a.z};
+    const float right[] = {b.x, b.y, b.z};
+    return std::memcmp(left, right, sizeof left) == 0;
+}
 }  // namespace
 
 VirtualCamera::VirtualCamera() {
@@ -28,7 +37,12 @@ CameraPose VirtualCamera::UpdatePose() {
     if (Transform* target = lookAt.Get()) {
         const Vec3 dir = target->Position() - t.Position();
         if (dir.SqrLength() > 1e-10f) {
-            t.SetRotation(Quat::LookRotation(dir));
+            if (!_looked || !SameBits(dir, _lookedAlong)) {
+                _lookRotation = Quat::LookRotation(dir);
+                _lookedAlong = dir;
+                _looked = true;
+            }
+            t.SetRotation(_lookRotation);
         }
     }
     return {t.Position(), t.Rotation(), fieldOfView};

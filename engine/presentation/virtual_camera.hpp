@@ -49,6 +49,13 @@ protected:
 
 private:
     std::uint64_t _activation = 0;
+    // The last direction looked along and the rotation it gave: a view
+    // whose target keeps its offset (a camera following what it looks at)
+    // turns the same way frame after frame. Compared bit for bit, so a
+    // reused rotation is exactly the one computed anew.
+    Vec3 _lookedAlong{};
+    Quat _lookRotation{};
+    bool _looked = false;
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/math/mat4.hpp"
@@ -79,6 +81,47 @@ TEST_F(CameraBrainTest, FollowsAndLooksAtTargets) {
     target.GetTransform().SetPosition({2, 1, 30});
     Frames(1);
     EXPECT_EQ(CameraPosition(), (Vec3{2, 6, 20}));
+}
+
+TEST_F(CameraBrainTest, LooksAlongTheDirectionOfEachFrameExactly) {
+    // The view keeps the rotation it worked out while the direction to its
+    // target stays the same bit for bit, and turns anew when it changes.
+    SceneObject& ghost = CreateObject("ghost");
+    SceneObject& focus = CreateObject("focus");
+    VirtualCamera& v = Vcam("run", {}, 1);
+    v.follow = &ghost.GetTransform();
+    v.followOffset = {0, 10, -10};
+    v.lookAt = &focus.GetTransform();
+    struct Step {
+        const char* what;
+        Vec3 ghost;
+        Vec3 focus;
+    };
+    const Step steps[] = {
+        {"first view", {0, 0, 0}, {0, 0, 10}},
+        {"nothing moved", {0, 0, 0}, {0, 0, 10}},
+        {"both moved together", {0, 0, 5}, {0, 0, 15}},
+        {"the focus moved aside", {0, 0, 5}, {3, 0, 15}},
+        {"the focus moved up", {0, 0, 5}, {3, 4, 15}},
+        {"back to the first", {0, 0, 0}, {0, 0, 10}},
+        {"a negative zero across", {0, 0, 0}, {-0.0f, 0, 10}},
+        {"a positive zero again", {0, 0, 0}, {0, 0, 10}},
+    };
+    for (const Step& step : steps) {
+        ghost.GetTransform().SetPosition(step.ghost);
+        focus.GetTransform().SetPosition(step.focus);
+        // Something else turning the view between frames changes nothing.
+        v.GetTransform().SetRotation(Quat::Euler({0, 90, 0}));
+        Frames(1);
+        const Vec3 dir = step.focus - (step.ghost + v.followOffset);
+        const Quat expected = Quat::LookRotation(dir);
+        const Quat shown = camera->GetTransform().Rotation();
+        const float want[] = {expected.x, expected.y, expected.z, expected.w};
+        const float got[] = {shown.x, shown.y, shown.z, shown.w};
+        EXPECT_EQ(std::memcmp(got, want, sizeof got), 0)
+            << step.what << ": got " << got[0] << ' ' << got[1] << ' ' << got[2] << ' ' << got[3]
+            << ", want " << want[0] << ' ' << want[1] << ' ' << want[2] << ' ' << want[3];
+    }
 }
 
 TEST_F(CameraBrainTest, MatricesPutTheLookedAtPointInTheMiddleOfTheView) {
