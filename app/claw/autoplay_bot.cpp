@@ -374,6 +374,7 @@ PlayerController* AutoplayBot::Gripper() {
                 target.object = Engine::Ref<Engine::SceneObject>(object);
                 target.parent = object->GetTransform().Parent();
                 target.toy = toy;
+                target.widest = Widest(target.box);
                 if (auto* motion = object->GetComponentInParent<ObstacleMotion>();
                     motion != nullptr && !toy) {
                     // Its shape in the moving object's own space, to be placed
@@ -473,7 +474,7 @@ void AutoplayBot::LookAhead(float fromZ, float toZ) {
             if (object->GetTransform().Parent() != target.parent) {
                 continue;
             }
-            _toys.push_back(target.box);
+            _toys.push_back({target.box, target.widest});
         } else {
             _obstaclesSeen.push_back(&target);
         }
@@ -625,9 +626,10 @@ AutoplayBot::DivePlan AutoplayBot::PlanDive(float swayFirst) {
 bool AutoplayBot::FindToysInReach(const DivePlan& plan) {
     _toysInReach.clear();
     const float reachWidest = Widest(plan.reach);
-    for (const Box& toy : _toys) {
-        if (!Apart(toy, Grown(plan.reach, RoundingRoomFor(std::max(Widest(toy), reachWidest))))) {
-            _toysInReach.push_back(toy);
+    for (const ToySeen& toy : _toys) {
+        if (!Apart(toy.box,
+                   Grown(plan.reach, RoundingRoomFor(std::max(toy.widest, reachWidest))))) {
+            _toysInReach.push_back(toy.box);
         }
     }
     return !_toysInReach.empty();

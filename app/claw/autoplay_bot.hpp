@@ -143,6 +143,9 @@ private:
         Engine::Ref<Engine::SceneObject> object;
         const Engine::Transform* parent = nullptr;
         Box box;
+        // The farthest its box's numbers lie from nought, for the rounding
+        // room of a test against it.
+        float widest = 0.0f;
         bool toy = false;
         Obstacle obstacle;
         Engine::Ref<Quorvale::Game::Obstacles::ObstacleMotion> motion;
@@ -159,7 +162,11 @@ private:
     // What the look ahead saw: the toys' boxes and the obstacles, the
     // latter placed as they are now only when a dive is checked against
     // them.
-    std::vector<Box> _toys;
+    struct ToySeen {
+        Box box;
+        float widest;
+    };
+    std::vector<ToySeen> _toys;
     std::vector<Target*> _obstaclesSeen;
     std::vector<Obstacle> _obstacles;
     // The toys a dive from here might grab, and the obstacles it might
