@@ -774,18 +774,21 @@ bool AutoplayBot::PathTouchesObstacle(const DivePlan& plan) {
     const std::size_t stretches = (_path.size() + StretchSteps - 1) / StretchSteps;
     // Nought while every number of the path is one.
     float unbounded = 0.0f;
+    const PathStep* const steps = _path.data();
     for (std::size_t s = 0; s < stretches; ++s) {
-        Box& stretch = _stretches[s];
-        stretch = {_path[s * StretchSteps].centre, _path[s * StretchSteps].centre};
+        // Built in a local box and stored once: the compiler cannot tell the
+        // kept boxes apart from the path it reads.
+        Box stretch = {steps[s * StretchSteps].centre, steps[s * StretchSteps].centre};
         const std::size_t end = std::min(_path.size(), (s + 1) * StretchSteps);
         for (std::size_t i = s * StretchSteps; i < end; ++i) {
-            const Engine::Vec3 c = _path[i].centre;
+            const Engine::Vec3 c = steps[i].centre;
             stretch.min = {std::min(stretch.min.x, c.x), std::min(stretch.min.y, c.y),
                            std::min(stretch.min.z, c.z)};
             stretch.max = {std::max(stretch.max.x, c.x), std::max(stretch.max.y, c.y),
                            std::max(stretch.max.z, c.z)};
             unbounded += (c.x + c.y + c.z) * 0.0f;
         }
+        _stretches[s] = stretch;
     }
     Box whole = _stretches[0];
     for (std::size_t s = 1; s < stretches; ++s) {
