@@ -36,12 +36,17 @@ void Animator::SetBool(std::string_view name, bool value) {
         Log::Warning(
             fmt::format("Animator on \"{0}\" has no parameter \"{1}\".", Owner().Name(), name));
     }
+    if (_lastSet != nullptr && _lastSet->first == name) {
+        _lastSet->second = value;
+        return;
+    }
     auto it = _values.find(name);
     if (it == _values.end()) {
-        _values.emplace(std::string(name), value);
+        it = _values.emplace(std::string(name), value).first;
     } else {
         it->second = value;
     }
+    _lastSet = &*it;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -135,7 +140,9 @@ void Animator::Retarget(bool snap) {
     }
     _blend = snap || blendTime <= 0.0f ? 1.0f : 0.0f;
     if (_blend >= 1.0f) {
-        Evaluate(0.0f);
+        // A cut: straight to the poses (Evaluate would find nothing changed
+        // and the blend at rest, and leave the transforms where they are).
+        ApplyTracks(Mathf::SmoothStep(1.0f));
     }
 }
 
@@ -169,7 +176,10 @@ void Animator::Evaluate(float deltaTime) {
     } else {
         _blend = 1.0f;
     }
-    const float k = Mathf::SmoothStep(_blend);
+    ApplyTracks(Mathf::SmoothStep(_blend));
+}
+
+void Animator::ApplyTracks(float k) {
     for (const Track& track : _tracks) {
         Transform* t = track.transform.Get();
         if (t == nullptr) {

@@ -73,9 +73,13 @@ private:
     };
     Transform* Find(const std::string& path) const;
     void Retarget(bool snap);
+    void ApplyTracks(float k);
     bool StateParameter(std::size_t state);
 
     std::map<std::string, bool, std::less<>> _values;
+    // The entry the last SetBool wrote, so that a parameter set every frame
+    // is not searched for again (the map never drops an entry).
+    std::pair<const std::string, bool>* _lastSet = nullptr;
     std::vector<std::string> _warned;
     std::vector<Track> _tracks;
     // The parameter values the tracks were built for, a byte each (read

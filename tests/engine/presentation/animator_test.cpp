@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/core/lifetime.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/math/mathf.hpp"
@@ -63,6 +66,31 @@ TEST_F(AnimatorTest, UnknownParametersWarnOnce) {
     EXPECT_EQ(log.Sink().Count(Log::Level::Warning, "has no parameter \"IsClosed\""), 1);
     EXPECT_TRUE(animator->GetBool("IsClosed"));
     EXPECT_FALSE(animator->GetBool("Nothing"));
+}
+
+TEST_F(AnimatorTest, EachSetWritesItsOwnParameter) {
+    // Names that share a start, set in turns and again in a row: every
+    // parameter reads what was last set under its name, and the states
+    // follow theirs.
+    struct Set {
+        const char* name;
+        bool value;
+    };
+    const Set sets[] = {
+        {"IsOpen", true},     {"IsOpen", true}, {"IsOpenWide", false}, {"IsOpen", false},
+        {"IsOpenWide", true}, {"Is", true},     {"IsOpen", true},      {"IsOpen", false},
+        {"Is", false},        {"IsOpen", true},
+    };
+    std::map<std::string, bool> expected;
+    for (const Set& set : sets) {
+        animator->SetBool(set.name, set.value);
+        expected[set.name] = set.value;
+        for (const auto& [name, value] : expected) {
+            EXPECT_EQ(animator->GetBool(name), value) << name << " after setting " << set.name;
+        }
+    }
+    Frames(20);
+    EXPECT_NEAR(FingerAngle(), 40.0f, 1e-2f) << "IsOpen was last set true";
 }
 
 TEST_F(AnimatorTest, FollowsStatesRenamedAndParametersAddedInPlay) {
