@@ -186,10 +186,17 @@ fs::path Resolve(std::string_view path) {
             return known->second;
         }
     }
-    const fs::path root = fs::weakly_canonical(absoluteRoot, error);
-    const fs::path full = fs::weakly_canonical(root / key, error);
-    if (error || !IsWithin(full, root)) {
-        throw DataError(key, "", "the path leaves the assets folder");
+    // A canonical path has no link in any of its leading parts, so a file
+    // that resolves to within the folder as written shows that folder to be
+    // canonical already: the folder is worked out on its own only otherwise.
+    fs::path full = fs::weakly_canonical(absoluteRoot / key, error);
+    if (error || !absoluteRoot.has_filename() || absoluteRoot != absoluteRoot.lexically_normal() ||
+        !IsWithin(full, absoluteRoot)) {
+        const fs::path root = fs::weakly_canonical(absoluteRoot, error);
+        full = fs::weakly_canonical(root / key, error);
+        if (error || !IsWithin(full, root)) {
+            throw DataError(key, "", "the path leaves the assets folder");
+        }
     }
     if (!resolvedKey.empty() && fs::exists(full, error)) {
         Resolved().emplace(std::move(resolvedKey), full);

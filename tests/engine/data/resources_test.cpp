@@ -122,6 +122,27 @@ TEST_F(ResourcesTest, RefusesPathsThatLeaveTheAssetsFolder) {
     }
 }
 
+// However the assets folder is named (through a link to it, with "./" or a
+// trailing "/"), its files resolve to the same places and a link inside that
+// leads out of it is refused.
+TEST_F(ResourcesTest, ResolvesTheSameWhateverTheFolderIsCalled) {
+    namespace fs = std::filesystem;
+    Write("sounds/a.json", R"({"$type": "RsSound", "volume": 0.5})");
+    std::ofstream(root / "secret.json") << R"({"$type": "RsSound"})";
+    fs::create_symlink(root / "assets" / "sounds" / "a.json", root / "assets" / "inside.json");
+    fs::create_symlink(root / "secret.json", root / "assets" / "out.json");
+    fs::create_directory_symlink(root / "assets", root / "linked");
+    const fs::path file = fs::canonical(root / "assets" / "sounds" / "a.json");
+    for (const fs::path& folder : {root / "linked", root / "assets/", root / "./assets",
+                                   root / "linked" / "." / "sounds" / ".."}) {
+        Engine::Resources::SetRoot(folder);
+        EXPECT_EQ(Engine::Resources::Resolve("sounds/a.json"), file) << folder;
+        EXPECT_EQ(Engine::Resources::Resolve("inside.json"), file) << folder;
+        EXPECT_THROW(Engine::Resources::Resolve("out.json"), Engine::DataError) << folder;
+        EXPECT_FALSE(Engine::Resources::Exists("out.json")) << folder;
+    }
+}
+
 struct BadAsset {
     const char* name;
     const char* text;
