@@ -543,6 +543,9 @@ bool AutoplayBot::DiveGrabsToy(float swayFirst) {
     // What a player sees ahead: the toys on the track, the obstacles.
     const float z = Gripper()->GetTransform().Position().z;
     LookAhead(z - LookBehind, z + LookAheadDistance);
+    if (_toys.empty()) {
+        return false;  // no toy on the track ahead to be in reach
+    }
     const DivePlan plan = PlanDive(swayFirst);
     // The claw's path does not depend on the obstacles: whether it grabs at
     // all first, and only the path of a dive that grabs is checked against
