@@ -1,16 +1,14 @@
 #include "engine/audio/sound_cache.hpp"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/runtime/cache_file.hpp"
 #include "engine/runtime/cache_folder.hpp"
 #include "engine/runtime/fnv_hash.hpp"
 
@@ -108,40 +106,15 @@ void Write(std::string_view recipe, const AudioClip& clip) {
     if (folder.empty()) {
         return;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::filesystem::path target = FilePath(folder, recipe);
-    // The process id alone may be shared (every browser build's process has
-    // the same one), so a random tag keeps writers apart.
-    const std::filesystem::path temporary =
-        target.string() +
-        fmt::format(".{0}.{1:08x}.tmp", static_cast<long>(::getpid()), std::random_device{}());
-    {
-        std::FILE* out = std::fopen(temporary.c_str(), "wb");
-        if (out == nullptr) {
-            return;
-        }
-        Header header{};
-        std::memcpy(header.magic, Magic, sizeof Magic);
-        header.format = Format;
-        header.sampleRate = clip.sampleRate;
-        header.recipeSize = recipe.size();
-        header.sampleCount = clip.samples.size();
-        header.checksum = Checksum(clip.samples);
-        const auto write = [out](const void* values, std::size_t bytes) {
-            return bytes == 0 || std::fwrite(values, 1, bytes, out) == bytes;
-        };
-        const bool written = write(&header, sizeof header) && write(recipe.data(), recipe.size()) &&
-                             write(clip.samples.data(), clip.samples.size() * sizeof(float));
-        if (std::fclose(out) != 0 || !written) {
-            std::filesystem::remove(temporary, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-    }
+    Header header{};
+    std::memcpy(header.magic, Magic, sizeof Magic);
+    header.format = Format;
+    header.sampleRate = clip.sampleRate;
+    header.recipeSize = recipe.size();
+    header.sampleCount = clip.samples.size();
+    header.checksum = Checksum(clip.samples);
+    WriteCacheFile(FilePath(folder, recipe), {BytesOf(&header, 1), recipe,
+                                              BytesOf(clip.samples.data(), clip.samples.size())});
 }
 
 }  // namespace Engine::SoundCache

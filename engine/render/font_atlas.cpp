@@ -4,15 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <limits>
 
-#include <unistd.h>
-
 #include "engine/runtime/byte_reader.hpp"
+#include "engine/runtime/cache_file.hpp"
 #include "engine/runtime/cache_folder.hpp"
 #include "engine/runtime/fnv_hash.hpp"
 #include "engine/runtime/log.hpp"
@@ -196,11 +194,6 @@ void AddPredictions(std::vector<std::uint8_t>& pixels, int width, int height) {
     }
 }
 
-template <class T>
-bool WriteValues(std::FILE* out, const T* values, std::size_t count) {
-    return count == 0 || std::fwrite(values, sizeof(T), count, out) == count;
-}
-
 }  // namespace
 
 bool FontAtlas::Load(const std::string& path) {
@@ -276,53 +269,32 @@ bool FontAtlas::ReadCache(const std::string& cachePath, std::uint64_t fontHash) 
 }
 
 void FontAtlas::WriteCache(const std::string& cachePath, std::uint64_t fontHash) const {
-    // Written aside and renamed into place, so that a reader (another
-    // program starting at the same time) never sees half a file.
-    std::error_code ec;
-    const std::filesystem::path target(cachePath);
-    std::filesystem::create_directories(target.parent_path(), ec);
-    const std::filesystem::path temporary =
-        target.string() + fmt::format(".{0}.tmp", static_cast<long>(::getpid()));
-    {
-        std::FILE* out = std::fopen(temporary.c_str(), "wb");
-        if (out == nullptr) {
-            return;  // no cache this time; the bake itself is fine
-        }
-        CacheHeader header{};
-        std::memcpy(header.magic, CacheMagic, sizeof CacheMagic);
-        header.format = CacheFormat;
-        header.fontHash = fontHash;
-        header.glyphCount = static_cast<std::uint32_t>(_glyphs.size());
-        header.kerningCount = static_cast<std::uint32_t>(_kerning.size());
-        header.width = _width;
-        header.height = _height;
-        header.bakeSize = _bakeSize;
-        header.ascent = _ascent;
-        header.descent = _descent;
-        header.lineGap = _lineGap;
-        std::vector<CachedGlyph> glyphs;
-        for (const auto& [cp, g] : _glyphs) {
-            glyphs.push_back({static_cast<std::uint32_t>(cp), g.advance, g.offsetX, g.offsetY, g.x,
-                              g.y, g.w, g.h});
-        }
-        std::vector<CachedKerning> kerning;
-        for (const auto& [pair, advance] : _kerning) {
-            kerning.push_back({pair, advance});
-        }
-        const std::vector<std::uint8_t> residuals = PredictionResiduals(_pixels, _width, _height);
-        const bool written = WriteValues(out, &header, 1) &&
-                             WriteValues(out, glyphs.data(), glyphs.size()) &&
-                             WriteValues(out, kerning.data(), kerning.size()) &&
-                             WriteValues(out, residuals.data(), residuals.size());
-        if (std::fclose(out) != 0 || !written) {
-            std::filesystem::remove(temporary, ec);
-            return;
-        }
+    CacheHeader header{};
+    std::memcpy(header.magic, CacheMagic, sizeof CacheMagic);
+    header.format = CacheFormat;
+    header.fontHash = fontHash;
+    header.glyphCount = static_cast<std::uint32_t>(_glyphs.size());
+    header.kerningCount = static_cast<std::uint32_t>(_kerning.size());
+    header.width = _width;
+    header.height = _height;
+    header.bakeSize = _bakeSize;
+    header.ascent = _ascent;
+    header.descent = _descent;
+    header.lineGap = _lineGap;
+    std::vector<CachedGlyph> glyphs;
+    for (const auto& [cp, g] : _glyphs) {
+        glyphs.push_back(
+            {static_cast<std::uint32_t>(cp), g.advance, g.offsetX, g.offsetY, g.x, g.y, g.w, g.h});
     }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
+    std::vector<CachedKerning> kerning;
+    for (const auto& [pair, advance] : _kerning) {
+        kerning.push_back({pair, advance});
     }
+    const std::vector<std::uint8_t> residuals = PredictionResiduals(_pixels, _width, _height);
+    // Not kept, the atlas is baked again at the next start.
+    WriteCacheFile(cachePath, {BytesOf(&header, 1), BytesOf(glyphs.data(), glyphs.size()),
+                               BytesOf(kerning.data(), kerning.size()),
+                               BytesOf(residuals.data(), residuals.size())});
 }
 
 bool FontAtlas::Bake(const std::vector<std::uint8_t>& file) {

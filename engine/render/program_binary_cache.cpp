@@ -1,15 +1,13 @@
 #include "engine/render/program_binary_cache.hpp"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/runtime/cache_file.hpp"
 #include "engine/runtime/cache_folder.hpp"
 #include "engine/runtime/fnv_hash.hpp"
 #include "engine/runtime/whole_file.hpp"
@@ -121,25 +119,7 @@ void Store(GLuint program, std::string_view vertexSource, std::string_view fragm
     header.checksum = Fnv1a(std::string_view(file).substr(sizeof header));
     std::memcpy(file.data(), &header, sizeof header);
 
-    // Written aside and renamed into place, so that a program starting at
-    // the same time never reads half a file.
-    std::error_code ec;
-    const std::filesystem::path target(path);
-    std::filesystem::create_directories(target.parent_path(), ec);
-    const std::string temporary = fmt::format("{0}.{1}.tmp", path, static_cast<long>(::getpid()));
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (out == nullptr) {
-        return;  // no cache this time: the program itself is fine
-    }
-    const bool complete = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    if (std::fclose(out) != 0 || !complete) {
-        std::filesystem::remove(temporary, ec);
-        return;
-    }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-    }
+    WriteCacheFile(path, {file});  // a program not kept is linked again next time
 }
 
 #endif  // __EMSCRIPTEN__
